@@ -1,0 +1,47 @@
+# Shared helpers: every source folder is one library whose sources are found
+# by glob, so adding a file never needs a CMakeLists edit.
+
+set(VELMORA_WARNINGS -Wall -Wextra)
+
+# velmora_library(<folder> DEPS <targets...>)
+# Creates velmora_<folder> from the folder's .cpp/.h/.ui files, or an
+# interface target while the folder holds no sources yet.
+function(velmora_library folder)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  file(GLOB sources CONFIGURE_DEPENDS
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.h
+    ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
+  set(target velmora_${folder})
+  list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
+  set(has_cpp FALSE)
+  foreach(s IN LISTS sources)
+    if(s MATCHES "\\.cpp$")
+      set(has_cpp TRUE)
+    endif()
+  endforeach()
+  if(has_cpp)
+    add_library(${target} STATIC ${sources})
+    target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
+    target_link_libraries(${target} PUBLIC ${ARG_DEPS})
+    set_target_properties(${target} PROPERTIES AUTOUIC_SEARCH_PATHS ${CMAKE_CURRENT_SOURCE_DIR})
+  else()
+    add_library(${target} INTERFACE)
+    target_include_directories(${target} INTERFACE ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${target} INTERFACE ${ARG_DEPS})
+  endif()
+endfunction()
+
+# Qt and VTK headers are system headers: warnings are for our own code only.
+set(VELMORA_QT Qt5::Core Qt5::Gui Qt5::Widgets)
+
+# velmora_executable(<name> <sources...> DEPS <targets...>)
+# Every executable registers VTK's OpenGL implementations (module autoinit).
+function(velmora_executable name)
+  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
+  target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${VTK_LIBRARIES})
+  vtk_module_autoinit(TARGETS ${name} MODULES ${VTK_LIBRARIES})
+endfunction()

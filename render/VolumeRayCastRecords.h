@@ -1,0 +1,57 @@
+// The two records that pass a ray between the mapper and the kernel.
+//
+// The mapper fills the per-image record once before an image is cast; every
+// field points at data that already exists (VTK's classification tables, the
+// gradient estimator's arrays, the shader's tables), so filling it copies no
+// tables. The per-ray record lives on the casting thread's stack.
+#pragma once
+
+class vtkVolume;
+
+// Inputs that hold for every ray of one image.
+struct VolumeRayCastStaticInfo {
+    vtkVolume* Volume = nullptr;
+
+    // Scalar data: VTK_UNSIGNED_CHAR or VTK_UNSIGNED_SHORT samples.
+    const void* ScalarDataPointer = nullptr;
+    int ScalarDataType = 0;
+    int DataSize[3] = {0, 0, 0};      // nx, ny, nz
+    int DataIncrement[3] = {0, 0, 0}; // 1, nx, nx*ny
+
+    int InterpolationType = 1; // VTK_NEAREST_INTERPOLATION (0) or VTK_LINEAR_INTERPOLATION (1)
+    int Shading = 1;           // 0 off, 1 on
+    int ColorChannels = 3;     // 1 grey, 3 RGB
+
+    // Classification tables, indexed by integer scalar value, ArraySize entries.
+    const float* CorrectedScalarOpacityArray = nullptr; // already corrected for the sample distance
+    const float* RGBArray = nullptr;                    // 3 floats per value
+    const float* GrayArray = nullptr;                   // 1 float per value
+    int ArraySize = 0;                                  // table length L
+
+    // Gradient opacity: 256 entries by gradient magnitude, or a constant >= 0
+    // that replaces the table (negative: the table applies).
+    const float* GradientOpacityArray = nullptr;
+    float GradientOpacityConstant = -1.0f;
+
+    // Per voxel: 8-bit gradient magnitude and encoded normal.
+    const unsigned char* GradientMagnitudes = nullptr;
+    const unsigned short* EncodedNormals = nullptr;
+
+    // Per encoded normal: diffuse and specular shading tables.
+    const float* RedDiffuseShadingTable = nullptr;
+    const float* GreenDiffuseShadingTable = nullptr;
+    const float* BlueDiffuseShadingTable = nullptr;
+    const float* RedSpecularShadingTable = nullptr;
+    const float* GreenSpecularShadingTable = nullptr;
+    const float* BlueSpecularShadingTable = nullptr;
+};
+
+// One ray: start and increment in voxel index coordinates.
+struct VolumeRayCastDynamicInfo {
+    float TransformedStart[3] = {0, 0, 0};
+    float TransformedIncrement[3] = {0, 0, 0};
+    int NumberOfStepsToTake = 0;
+
+    float Color[4] = {0, 0, 0, 0}; // R, G, B, A in [0, 1]
+    int NumberOfStepsTaken = 0;
+};

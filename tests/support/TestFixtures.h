@@ -1,0 +1,31 @@
+// Small helpers shared by the tests.
+#pragma once
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QString>
+#include <QTemporaryDir>
+
+namespace velmora::test {
+
+// Lets queued Qt events (repaints, deferred deletes) run for a short while.
+inline void processEvents(int milliseconds = 50)
+{
+    QElapsedTimer timer;
+    timer.start();
+    do {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+    } while (timer.elapsed() < milliseconds);
+}
+
+// A scratch directory removed at the end of the test.
+class ScratchDir {
+public:
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    bool valid() const { return dir_.isValid(); }
+
+private:
+    QTemporaryDir dir_;
+};
+
+} // namespace velmora::test

@@ -1,0 +1,86 @@
+// CPU ray cast mapper: generates one ray per pixel of the renderer's viewport,
+// clips it to the volume, hands it to a VolumeRayCastFunction kernel and draws
+// the resulting premultiplied RGBA image.
+//
+// VTK supplies the classification tables (vtkVolume), the gradient estimate
+// with encoded normals and the shading tables; the mapper owns the geometry
+// (camera rays, world-to-voxel transform, clipping), the parallel cast and an
+// optional accumulation of several casts for depth of field.
+#pragma once
+
+#include <vtkVolumeMapper.h>
+
+#include <memory>
+
+class VolumeRayCastFunction;
+class vtkEncodedGradientShader;
+class vtkFiniteDifferenceGradientEstimator;
+class vtkImageData;
+class vtkRayCastImageDisplayHelper;
+class vtkRenderer;
+class vtkVolume;
+class vtkWindow;
+
+class VolumeRayCastMapper : public vtkVolumeMapper {
+public:
+    static VolumeRayCastMapper* New();
+    vtkTypeMacro(VolumeRayCastMapper, vtkVolumeMapper);
+    void PrintSelf(ostream& os, vtkIndent indent) override;
+
+    // The kernel that composites each ray (reference counted; may be null, in
+    // which case nothing is drawn and an error is reported on render).
+    void SetVolumeRayCastFunction(VolumeRayCastFunction* function);
+    VolumeRayCastFunction* GetVolumeRayCastFunction();
+
+    // Distance between samples along a ray, in world units (default 1.0).
+    // Non-positive or non-finite values are refused with an error.
+    void SetSampleDistance(double worldUnits);
+    double GetSampleDistance() const;
+
+    // Worker threads for one cast; 0 means vtkSMPTools' default.
+    void SetNumberOfThreads(int threads);
+    int GetNumberOfThreads() const;
+
+    // Images cast so far: every Render casts anew.
+    int GetNumberOfCasts() const;
+
+    // Depth of field accumulation: while on, every cast adds its premultiplied
+    // RGBA image into a float buffer and the displayed image is the average of
+    // the passes so far. ResetAccumulation clears the sum; switching
+    // accumulation off clears it too. A change of viewport size restarts it.
+    void SetAccumulate(bool on);
+    bool GetAccumulate() const;
+    void ResetAccumulation();
+    int GetAccumulatedPasses() const;
+
+    // The last cast image, 8-bit premultiplied RGBA, covering the whole
+    // viewport (rows bottom-up), and its size. Meant for tests and tools that
+    // want the volume's contribution without the window's background.
+    const unsigned char* GetLastImage() const;
+    void GetLastImageSize(int size[2]) const;
+
+    // Gradient estimation is rebuilt only when the input changes; this counts
+    // the rebuilds.
+    int GetNumberOfGradientBuilds() const;
+
+    void Render(vtkRenderer* renderer, vtkVolume* volume) override;
+    void ReleaseGraphicsResources(vtkWindow* window) override;
+
+    // The 8-bit gradient magnitudes span 0..M (256 for 8-bit data, 4096 for
+    // 16-bit data); vtkVolume builds the gradient opacity table from these.
+    float GetGradientMagnitudeScale() override;
+    float GetGradientMagnitudeBias() override;
+    float GetGradientMagnitudeScale(int component) override;
+    float GetGradientMagnitudeBias(int component) override;
+
+protected:
+    VolumeRayCastMapper();
+    ~VolumeRayCastMapper() override;
+
+private:
+    VolumeRayCastMapper(const VolumeRayCastMapper&) = delete;
+    void operator=(const VolumeRayCastMapper&) = delete;
+
+    struct Internals;
+    std::unique_ptr<Internals> Impl;
+};

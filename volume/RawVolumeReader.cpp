@@ -1,0 +1,164 @@
+#include "volume/RawVolumeReader.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QtEndian>
+
+#include <vtkImageData.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkUnsignedShortArray.h>
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdlib>
+#include <type_traits>
+#include <vector>
+
+namespace {
+
+// Optional header in front of the samples of a 16-bit file.
+constexpr qint64 SixteenBitHeaderBytes = 6;
+
+template <typename Sample>
+using ScalarArray = std::conditional_t<std::is_same_v<Sample, unsigned char>,
+                                       vtkUnsignedCharArray, vtkUnsignedShortArray>;
+
+// Counts how often every possible sample value occurs.
+template <typename Sample>
+std::vector<std::int64_t> countValues(const Sample* samples, std::int64_t count)
+{
+    std::vector<std::int64_t> counts(std::size_t(1) << (8 * sizeof(Sample)), 0);
+    for (std::int64_t n = 0; n < count; ++n)
+        ++counts[samples[n]];
+    return counts;
+}
+
+// Square-root compression of the bins (each count h becomes sqrt(P/h)*h for
+// the peak count P), with bin 0, the background, cleared.
+void compressHistogram(const std::int64_t bins[256], int histogram[256])
+{
+    const std::int64_t peak = *std::max_element(bins, bins + 256);
+    for (int b = 0; b < 256; ++b) {
+        const std::int64_t h = bins[b];
+        const double compressed = h > 0 ? std::sqrt(double(peak) / double(h)) * double(h) : 0.0;
+        histogram[b] = compressed >= double(INT_MAX) ? INT_MAX : int(compressed);
+    }
+    histogram[0] = 0;
+}
+
+} // namespace
+
+RawVolumeReader::RawVolumeReader(const QString& fileName, const int dimensions[3],
+                                 const float spacing[3])
+    : image_(vtkImageData::New())
+    , fileName_(fileName)
+{
+    std::copy(dimensions, dimensions + 3, dimensions_);
+    std::copy(spacing, spacing + 3, spacing_);
+    read();
+}
+
+RawVolumeReader::~RawVolumeReader()
+{
+    image_->Delete();
+}
+
+void RawVolumeReader::getHistogram(int histogram[256]) const
+{
+    std::copy(histogram_, histogram_ + 256, histogram);
+}
+
+bool RawVolumeReader::isEightBit(const QString& fileName)
+{
+    return fileName.endsWith(".raw", Qt::CaseSensitive) ||
+           fileName.endsWith(".RAW", Qt::CaseSensitive);
+}
+
+std::int64_t RawVolumeReader::sampleCount(const int dimensions[3])
+{
+    std::int64_t count = 1;
+    for (int axis = 0; axis < 3; ++axis) {
+        if (dimensions[axis] < 1 || __builtin_mul_overflow(count, dimensions[axis], &count))
+            return -1;
+    }
+    std::int64_t bytes = 0;
+    return __builtin_mul_overflow(count, 2, &bytes) ? -1 : count;
+}
+
+void RawVolumeReader::read()
+{
+    const bool eightBit = isEightBit(fileName_);
+    maxValue_ = eightBit ? 256 : 4096;
+    image_->SetOrigin(0.0, 0.0, 0.0);
+    image_->SetSpacing(spacing_[0], spacing_[1], spacing_[2]);
+
+    const std::int64_t count = sampleCount(dimensions_);
+    if (count < 0) {
+        error_ = WrongDimensions;
+        return;
+    }
+    image_->SetDimensions(dimensions_);
+    if (eightBit)
+        readSamples<unsigned char>(count);
+    else
+        readSamples<unsigned short>(count);
+}
+
+template <typename Sample>
+void RawVolumeReader::readSamples(std::int64_t count)
+{
+    const qint64 bytes = count * qint64(sizeof(Sample));
+    // Only regular files: opening a FIFO or device could block or never end.
+    QFile file(fileName_);
+    if (!QFileInfo(fileName_).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+        error_ = CannotOpen;
+        return;
+    }
+    qint64 size = file.size();
+    if (sizeof(Sample) == 2 && size == bytes + SixteenBitHeaderBytes) {
+        if (!file.seek(SixteenBitHeaderBytes)) {
+            error_ = CannotOpen;
+            return;
+        }
+        size -= SixteenBitHeaderBytes;
+    }
+    // Checked before allocating: the buffer is never larger than the file.
+    if (size != bytes) {
+        error_ = WrongDimensions;
+        return;
+    }
+
+    auto* samples = static_cast<Sample*>(std::malloc(std::size_t(bytes)));
+    if (!samples || file.read(reinterpret_cast<char*>(samples), bytes) != bytes) {
+        std::free(samples);
+        error_ = CannotOpen;
+        return;
+    }
+    if constexpr (sizeof(Sample) == 2) {
+        if (QSysInfo::ByteOrder == QSysInfo::BigEndian)
+            qFromLittleEndian<Sample>(samples, count, samples);
+    }
+
+    const std::vector<std::int64_t> counts = countValues(samples, count);
+    std::int64_t bins[256] = {};
+    if constexpr (sizeof(Sample) == 1) {
+        std::copy(counts.begin(), counts.end(), bins);
+    } else {
+        const auto top = std::find_if(counts.rbegin(), counts.rend(),
+                                      [](std::int64_t c) { return c > 0; });
+        const int largest = int(counts.rend() - top) - 1;
+        // All-zero volumes keep scale 1.0 instead of dividing by zero.
+        scale_ = largest > 0 ? 256.0 / largest : 1.0;
+        for (int value = 0; value <= largest; ++value)
+            bins[std::min(255, int(value * scale_))] += counts[value];
+    }
+    compressHistogram(bins, histogram_);
+
+    // The array takes over the buffer and frees it with the image.
+    auto scalars = vtkSmartPointer<ScalarArray<Sample>>::New();
+    scalars->SetArray(samples, count, 0, ScalarArray<Sample>::VTK_DATA_ARRAY_FREE);
+    image_->GetPointData()->SetScalars(scalars);
+}

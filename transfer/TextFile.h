@@ -1,0 +1,40 @@
+// Line-oriented reading and whole-file writing shared by the readers and
+// writers of the transfer function, gradient and Focus+Context files.
+#pragma once
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+
+#include <optional>
+#include <string_view>
+#include <vector>
+
+class QIODevice;
+
+namespace velmora::textfile {
+
+// The longest line a reader takes; a longer line is cut there and its rest
+// is read as the next line.
+constexpr int maxLineLength = 254;
+
+// The next line with its line end, or no value at the end of the input.
+std::optional<QByteArray> readLine(QIODevice& input);
+
+// Up to maxCount further lines, fewer when the input ends first.
+QList<QByteArray> readLines(QIODevice& input, qint64 maxCount);
+
+// The count on the first line: a decimal integer with white space around it.
+std::optional<int> readCount(QIODevice& input);
+
+// The fields of a line separated by the given character.
+std::vector<std::string_view> splitFields(std::string_view line, char separator);
+
+// How often a character occurs in a line.
+int countOf(std::string_view line, char c);
+
+// Creates or empties the file and writes the contents as text; false when
+// the file cannot be opened or written completely.
+bool writeFile(const QString& fileName, const QByteArray& contents);
+
+} // namespace velmora::textfile

@@ -1,0 +1,25 @@
+// Turning points with the volume orientation (three angles in degrees).
+//
+// The volume turns about its centre: first about x, then about y, then about
+// z. The outline views draw the box turned this way, and the focus region
+// editor moves its centre between the volume's own frame and the view.
+#pragma once
+
+#include <array>
+
+namespace velmora {
+
+// Degrees to radians, with the factor the whole program uses.
+constexpr double kDegreesToRadians = 0.0174532925;
+
+using Vector3 = std::array<double, 3>;
+
+// Turns p about x by orientation[0], then about y by orientation[1], then
+// about z by orientation[2] (degrees).
+Vector3 turnByOrientation(const Vector3& p, const float orientation[3]);
+
+// Undoes turnByOrientation: about z by -orientation[2], then about y by
+// -orientation[1], then about x by -orientation[0].
+Vector3 turnBackByOrientation(const Vector3& p, const float orientation[3]);
+
+} // namespace velmora

@@ -1,0 +1,33 @@
+#include "editors/focalEditor.h"
+
+#include "editors/FormSupport.h"
+#include "ui_focalEditor.h"
+
+focalEditor::focalEditor(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+    , ui(std::make_unique<Ui::focalEditor>())
+{
+    velmora::prepareForm(this, name, modal);
+    ui->setupUi(this);
+    languageChange();
+    velmora::sizeForm(this, QSize(606, 301));
+
+    connect(ui->cancelButton, &QPushButton::clicked, this, &QWidget::close);
+    connect(ui->okayButton, &QPushButton::clicked, this, &focalEditor::okayButtonPressed);
+    connect(ui->frontView, &OutlineView::changeFocalPoint, ui->uprightView,
+            &OutlineView::updateFocalPoint);
+    connect(ui->uprightView, &OutlineView::changeFocalPoint, ui->frontView,
+            &OutlineView::updateFocalPoint);
+}
+
+focalEditor::~focalEditor() = default;
+
+void focalEditor::okayButtonPressed()
+{
+    velmora::warnNotImplemented("focalEditor::okayButtonPressed()");
+}
+
+void focalEditor::languageChange()
+{
+    ui->retranslateUi(this);
+}

@@ -1,0 +1,24 @@
+#include "volume/DimDialogForm.h"
+
+DimDialogForm::DimDialogForm(QWidget* parent, const char* name, bool modal,
+                             Qt::WindowFlags flags)
+    : QDialog(parent, flags)
+{
+    if (name)
+        setObjectName(QString::fromLatin1(name));
+    setModal(modal);
+    ui.setupUi(this);
+    connect(ui.okButton, &QPushButton::clicked, this, &DimDialogForm::okayAction);
+    connect(ui.cancelButton, &QPushButton::clicked, this, &DimDialogForm::reject);
+    languageChange();
+}
+
+void DimDialogForm::okayAction()
+{
+    qWarning("DimDialogForm::okayAction(): Not implemented yet");
+}
+
+void DimDialogForm::languageChange()
+{
+    ui.retranslateUi(this);
+}

@@ -1,0 +1,136 @@
+#include "render/DepthOfFieldRenderer.h"
+
+#include "render/VolumeRayCastMapper.h"
+
+#include <vtkCamera.h>
+#include <vtkMatrix4x4.h>
+
+#include <cmath>
+
+namespace {
+
+constexpr double TwoPi = 6.2831853;
+constexpr double DegreesPerRadian = 57.29577957855229;
+
+} // namespace
+
+DepthOfFieldRenderer::DepthOfFieldRenderer(vtkCamera* camera, VolumeRayCastMapper* mapper,
+                                           RenderPass renderPass)
+    : camera_(camera), mapper_(mapper), renderPass_(std::move(renderPass))
+{
+}
+
+double DepthOfFieldRenderer::ringAngle(double lensThickness, double distance)
+{
+    if (!(distance > 0.0)) {
+        return 0.0; // camera at the focal point: no direction to turn about
+    }
+    // The tangent rather than its inverse; both agree for the small ratios of
+    // practice, and images made so far rely on this one.
+    const double angle = DegreesPerRadian * std::tan(0.5 * lensThickness / distance);
+    return std::isfinite(angle) ? angle : 0.0;
+}
+
+double DepthOfFieldRenderer::focalDistance() const
+{
+    // The position passes through single precision, as it always has.
+    double position[3];
+    double focalPoint[3];
+    camera_->GetPosition(position);
+    camera_->GetFocalPoint(focalPoint);
+    double sum = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double delta = static_cast<float>(position[axis]) - focalPoint[axis];
+        sum += delta * delta;
+    }
+    return std::sqrt(sum);
+}
+
+void DepthOfFieldRenderer::renderPlain()
+{
+    if (mapper_) {
+        mapper_->SetAccumulate(false);
+    }
+    renderPass_();
+}
+
+void DepthOfFieldRenderer::beginAccumulation()
+{
+    mapper_->SetAccumulate(true);
+    mapper_->ResetAccumulation();
+}
+
+void DepthOfFieldRenderer::endAccumulation()
+{
+    // The window keeps showing the average; later renders are plain again.
+    mapper_->SetAccumulate(false);
+}
+
+void DepthOfFieldRenderer::renderRing(double lensThickness, int samplePoints)
+{
+    if (samplePoints <= 0 || !mapper_) {
+        renderPlain();
+        return;
+    }
+    const double step = TwoPi / samplePoints;
+    const double alpha = ringAngle(lensThickness, focalDistance());
+
+    beginAccumulation();
+    renderPass_(); // the unmoved view is the first pass
+    for (int i = 0; i < samplePoints; ++i) {
+        const double phi = i * step;
+        const double azimuth = std::cos(phi) * alpha;
+        const double elevation = std::sin(phi) * alpha;
+        camera_->Azimuth(azimuth);
+        camera_->Elevation(elevation);
+        if (status_) {
+            status_(QStringLiteral("Render Velmora %1/%2").arg(i + 1).arg(samplePoints));
+        }
+        renderPass_();
+        camera_->Elevation(-elevation);
+        camera_->Azimuth(-azimuth);
+    }
+    endAccumulation();
+}
+
+void DepthOfFieldRenderer::renderRandom(double lensThickness, int samplePoints)
+{
+    if (samplePoints <= 0 || !mapper_) {
+        renderPlain();
+        return;
+    }
+    double position[3];
+    double focalPoint[3];
+    double viewUp[3];
+    camera_->GetPosition(position);
+    camera_->GetFocalPoint(focalPoint);
+    camera_->GetViewUp(viewUp);
+    // Rows 0 and 1 of the view transform are the camera's right and up axes
+    // in world coordinates: an orthonormal pair perpendicular to the view.
+    vtkMatrix4x4* view = camera_->GetViewTransformMatrix();
+    double right[3];
+    double up[3];
+    for (int axis = 0; axis < 3; ++axis) {
+        right[axis] = view->GetElement(0, axis);
+        up[axis] = view->GetElement(1, axis);
+    }
+
+    std::uniform_real_distribution<double> unit(0.0, 1.0);
+    beginAccumulation();
+    for (int i = 0; i < samplePoints; ++i) {
+        const double distance = unit(random_) * lensThickness;
+        const double angle = unit(random_) * TwoPi;
+        const double offsetRight = distance * std::cos(angle);
+        const double offsetUp = distance * std::sin(angle);
+        camera_->SetPosition(position[0] + offsetRight * right[0] + offsetUp * up[0],
+                             position[1] + offsetRight * right[1] + offsetUp * up[1],
+                             position[2] + offsetRight * right[2] + offsetUp * up[2]);
+        camera_->SetFocalPoint(focalPoint);
+        camera_->SetViewUp(viewUp);
+        renderPass_();
+    }
+    camera_->SetPosition(position);
+    camera_->SetFocalPoint(focalPoint);
+    camera_->SetViewUp(viewUp);
+    endAccumulation();
+}

@@ -20,6 +20,7 @@ class vtkRayCastImageDisplayHelper;
 class vtkRenderer;
 class vtkVolume;
 class vtkWindow;
+struct VolumeRayCastStaticInfo;
 
 class VolumeRayCastMapper : public vtkVolumeMapper {
 public:
@@ -80,6 +81,15 @@ protected:
 private:
     VolumeRayCastMapper(const VolumeRayCastMapper&) = delete;
     void operator=(const VolumeRayCastMapper&) = delete;
+
+    // The steps of one render, in order.
+    vtkImageData* PrepareInput();
+    void UpdateGradients(vtkImageData* input);
+    void FillStaticInfo(vtkImageData* input, vtkVolume* volume, VolumeRayCastStaticInfo* info);
+    bool SetUpGeometry(vtkRenderer* renderer, vtkVolume* volume, vtkImageData* input,
+                       const int viewport[2]);
+    void CastImage(const VolumeRayCastStaticInfo& info, const int viewport[2]);
+    void DisplayImage(vtkRenderer* renderer, vtkVolume* volume);
 
     struct Internals;
     std::unique_ptr<Internals> Impl;

@@ -1,0 +1,32 @@
+// Sums float RGBA images of one size and yields their average as 8-bit RGBA.
+// Used for depth of field: compositing over a constant background is linear,
+// so averaging the premultiplied casts equals averaging the finished images.
+#pragma once
+
+#include <vector>
+
+class ImageAccumulator {
+public:
+    // Forgets every pass.
+    void Reset();
+
+    // Adds one image of width x height RGBA floats. An image of another size
+    // than the sum so far starts a new sum.
+    void Add(const float* rgba, int width, int height);
+
+    int GetPasses() const { return Passes; }
+
+    // Writes the average of the passes (all zero without passes) as 8-bit
+    // RGBA, rounded to nearest; out holds width * height * 4 bytes.
+    void Average(unsigned char* out) const;
+
+private:
+    std::vector<double> Sum;
+    int Width = 0;
+    int Height = 0;
+    int Passes = 0;
+};
+
+// Converts count RGBA floats in [0, 1] to bytes, rounding to nearest and
+// clamping values outside the range (NaN becomes 0).
+void ConvertToBytes(const float* values, long long count, double scale, unsigned char* out);

@@ -1,0 +1,155 @@
+// Writes a synthetic CT-like phantom volume as a raw file named by the
+// volume naming rules, for tests, benchmarks and first runs.
+#include "volume/PhantomVolume.h"
+
+#include <QDir>
+#include <QString>
+#include <QStringList>
+
+#include <cstdio>
+#include <optional>
+
+namespace {
+
+const char* const Usage =
+    "Usage: velmora-generate [options]\n"
+    "Writes a CT-like phantom volume (air, skin, soft tissue, a bone shell, a\n"
+    "dense off-centre sphere and a bar) as a raw file and prints its path.\n"
+    "\n"
+    "Options:\n"
+    "  --size N              N x N x N samples (default 128)\n"
+    "  --size-xyz X Y Z      X x Y x Z samples (instead of --size)\n"
+    "  --bits 8|16           sample size (default 8): 8-bit files end in .raw,\n"
+    "                        16-bit files (little-endian, 0..4095) in .dat\n"
+    "  --spacing SX SY SZ    voxel spacing (default 1 1 1), written into the name\n"
+    "  --output-dir DIR      folder for the file, created if missing (default .)\n"
+    "  --help                show this help\n"
+    "\n"
+    "Example: velmora-generate --size 256 --bits 16 --output-dir /tmp\n"
+    "  writes /tmp/phantom_256x256x256.dat\n";
+
+struct Options {
+    int dimensions[3] = {128, 128, 128};
+    int bits = 8;
+    double spacing[3] = {1.0, 1.0, 1.0};
+    QString outputDir = ".";
+    bool help = false;
+};
+
+class ArgumentError {
+public:
+    explicit ArgumentError(QString message) : message(std::move(message)) {}
+    QString message;
+};
+
+// Walks the argument list; every take* reports a missing or malformed value.
+class Arguments {
+public:
+    Arguments(int argc, char** argv)
+    {
+        for (int i = 1; i < argc; ++i)
+            args_ << QString::fromLocal8Bit(argv[i]);
+    }
+    bool atEnd() const { return next_ >= args_.size(); }
+    QString takeOption() { return args_[next_++]; }
+
+    QString takeText(const QString& option)
+    {
+        if (atEnd())
+            throw ArgumentError(QString("%1 needs a value").arg(option));
+        return args_[next_++];
+    }
+    int takeInt(const QString& option)
+    {
+        const QString text = takeText(option);
+        bool ok = false;
+        const int value = text.toInt(&ok, 10);
+        if (!ok)
+            throw ArgumentError(QString("%1: '%2' is not an integer").arg(option, text));
+        return value;
+    }
+    double takeDouble(const QString& option)
+    {
+        const QString text = takeText(option);
+        bool ok = false;
+        const double value = text.toDouble(&ok);
+        if (!ok)
+            throw ArgumentError(QString("%1: '%2' is not a number").arg(option, text));
+        return value;
+    }
+
+private:
+    QStringList args_;
+    int next_ = 0;
+};
+
+Options parse(int argc, char** argv)
+{
+    Options options;
+    Arguments args(argc, argv);
+    bool sizeGiven = false;
+    bool sizeXyzGiven = false;
+    while (!args.atEnd()) {
+        const QString option = args.takeOption();
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+        } else if (option == "--size") {
+            const int n = args.takeInt(option);
+            options.dimensions[0] = options.dimensions[1] = options.dimensions[2] = n;
+            sizeGiven = true;
+        } else if (option == "--size-xyz") {
+            for (int& n : options.dimensions)
+                n = args.takeInt(option);
+            sizeXyzGiven = true;
+        } else if (option == "--bits") {
+            options.bits = args.takeInt(option);
+        } else if (option == "--spacing") {
+            for (double& s : options.spacing)
+                s = args.takeDouble(option);
+        } else if (option == "--output-dir") {
+            options.outputDir = args.takeText(option);
+        } else {
+            throw ArgumentError(QString("unknown option '%1' (see --help)").arg(option));
+        }
+    }
+    if (sizeGiven && sizeXyzGiven)
+        throw ArgumentError("give either --size or --size-xyz, not both");
+    return options;
+}
+
+int fail(const QString& message, int code)
+{
+    std::fprintf(stderr, "velmora-generate: %s\n", message.toLocal8Bit().constData());
+    return code;
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    Options options;
+    try {
+        options = parse(argc, argv);
+    } catch (const ArgumentError& error) {
+        return fail(error.message, 2);
+    }
+    if (options.help) {
+        std::fputs(Usage, stdout);
+        return 0;
+    }
+
+    PhantomVolume phantom(options.dimensions[0], options.dimensions[1], options.dimensions[2],
+                          options.bits);
+    phantom.setSpacing(options.spacing[0], options.spacing[1], options.spacing[2]);
+    QString error;
+    if (!phantom.isValid(&error))
+        return fail(error, 2);
+    if (!QDir().mkpath(options.outputDir))
+        return fail(QString("cannot create output directory %1").arg(options.outputDir), 1);
+
+    const QString path = phantom.writeTo(options.outputDir, &error);
+    if (path.isEmpty())
+        return fail(error, 1);
+    std::printf("%s\n", path.toLocal8Bit().constData());
+    return 0;
+}

@@ -1,0 +1,332 @@
+// The trilinear, interpolate-first compositing loop. One instantiation per
+// sample type, per "any method on" and per shading, so a plain render pays
+// nothing for the methods and the inner loop holds no virtual call and no
+// allocation.
+#pragma once
+
+#include "render/CompositeCastSettings.h"
+#include "render/VolumeRayCastRecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+
+namespace compositeloop {
+
+// A ray stops once its remaining transparency is at or below this.
+constexpr float kOpacityTermination = 0.02f;
+// Dithering lines: white at opacity 0.1, i.e. premultiplied grey 0.1.
+constexpr float kLineOpacity = 0.1f;
+
+// Offsets from a cell's origin voxel, fixed for a whole ray.
+struct CellOffsets {
+    std::int64_t corner[8]; // corner (a, b, e) at index a + 2b + 4e
+    std::int64_t dy;
+    std::int64_t dz;
+};
+
+inline CellOffsets cellOffsets(const CompositeCastSettings& c)
+{
+    CellOffsets o;
+    o.dy = c.size[0];
+    o.dz = c.sliceSize;
+    for (int n = 0; n < 8; ++n)
+        o.corner[n] = (n & 1) + ((n >> 1) & 1) * o.dy + ((n >> 2) & 1) * o.dz;
+    return o;
+}
+
+// One sample's cell: origin voxel, fractions and the eight corner weights
+// (same corner order as CellOffsets).
+struct Cell {
+    int i, j, k;
+    std::int64_t offset;
+    float f[3];
+    float w[8];
+};
+
+inline int cellIndex(float p, int last)
+{
+    // Truncation equals floor for p >= 0; the clamp keeps a position that
+    // rounding pushed a hair outside the volume from reading past the data.
+    int i = static_cast<int>(p);
+    return i < 0 ? 0 : (i > last ? last : i);
+}
+
+inline void locate(const CompositeCastSettings& c, const CellOffsets& o, const float p[3], Cell* cell)
+{
+    cell->i = cellIndex(p[0], c.size[0] - 2);
+    cell->j = cellIndex(p[1], c.size[1] - 2);
+    cell->k = cellIndex(p[2], c.size[2] - 2);
+    cell->offset = cell->i + cell->j * o.dy + cell->k * o.dz;
+    const float fx = p[0] - cell->i, fy = p[1] - cell->j, fz = p[2] - cell->k;
+    cell->f[0] = fx;
+    cell->f[1] = fy;
+    cell->f[2] = fz;
+    const float ox = 1.0f - fx, oy = 1.0f - fy, oz = 1.0f - fz;
+    cell->w[0] = ox * oy * oz;
+    cell->w[1] = fx * oy * oz;
+    cell->w[2] = ox * fy * oz;
+    cell->w[3] = fx * fy * oz;
+    cell->w[4] = ox * oy * fz;
+    cell->w[5] = fx * oy * fz;
+    cell->w[6] = ox * fy * fz;
+    cell->w[7] = fx * fy * fz;
+}
+
+template <typename T, typename V>
+inline float interpolate(const T* base, const CellOffsets& o, const Cell& cell, V* corners)
+{
+    float sum = 0.0f;
+    for (int n = 0; n < 8; ++n) {
+        corners[n] = static_cast<V>(base[o.corner[n]]);
+        sum += cell.w[n] * static_cast<float>(corners[n]);
+    }
+    return sum;
+}
+
+// Negative central-difference gradient at the eight corners, trilinearly
+// interpolated. Along an axis whose outer neighbours are not read (the cell
+// lies at or next to that border), each outer value is replaced by the
+// cell corner next to it, which makes the difference one-sided.
+template <typename T>
+inline void gradient(const CompositeCastSettings& c, const CellOffsets& o, const T* data,
+                     const Cell& cell, const float v[8], float g[3])
+{
+    const std::int64_t step[3] = {1, o.dy, o.dz};
+    const std::int64_t rowOffset = cell.i + cell.j * o.dy;
+    const bool inside[3] = {
+        1 < cell.i && cell.i < c.size[0] - 2,
+        o.dy < rowOffset && rowOffset < o.dy * (c.size[1] - 2),
+        o.dz < cell.offset && cell.offset < o.dz * (c.size[2] - 2),
+    };
+    const float weight[3][2] = {{1.0f - cell.f[0], cell.f[0]},
+                                {1.0f - cell.f[1], cell.f[1]},
+                                {1.0f - cell.f[2], cell.f[2]}};
+    const T* base = data + cell.offset;
+    for (int axis = 0; axis < 3; ++axis) {
+        const int bit = 1 << axis;
+        const float low = weight[axis][0];
+        const float high = weight[axis][1];
+        float sum = 0.0f;
+        for (int n = 0; n < 8; ++n) {
+            if (n & bit)
+                continue;
+            // Corner pair (n, n + bit) along this axis shares the weights of
+            // the other two axes.
+            float across = 1.0f;
+            for (int other = 0; other < 3; ++other)
+                if (other != axis)
+                    across *= weight[other][(n >> other) & 1];
+            float before = v[n];
+            float after = v[n + bit];
+            if (inside[axis]) {
+                before = static_cast<float>(base[o.corner[n] - step[axis]]);
+                after = static_cast<float>(base[o.corner[n + bit] + step[axis]]);
+            }
+            sum += across * (low * (before - v[n + bit]) + high * (v[n] - after));
+        }
+        g[axis] = 0.5f * sum;
+    }
+}
+
+// Silhouette term S and the unit gradient; both 0 where the gradient is 0.
+inline float silhouette(const CompositeCastSettings& c, const float g[3], const float view[3],
+                        float unit[3])
+{
+    const float magnitude = std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
+    if (!(magnitude > 0.0f)) {
+        unit[0] = unit[1] = unit[2] = 0.0f;
+        return 0.0f;
+    }
+    const float inverse = 1.0f / magnitude;
+    unit[0] = g[0] * inverse;
+    unit[1] = g[1] * inverse;
+    unit[2] = g[2] * inverse;
+    float t = 1.0f - std::fabs(unit[0] * view[0] + unit[1] * view[1] + unit[2] * view[2]);
+    t = std::min(1.0f, std::max(0.0f, t)); // rounding must not reach pow with a negative base
+    const float strength = std::min(1.0f, magnitude / c.gradientRange);
+    return strength * (c.silhouetteConstant + c.silhouetteSlope * std::pow(t, c.silhouetteExponent));
+}
+
+// The lamp rule: inside the cone (or the opposite one with backside) the
+// context goes; outside, the focus goes, softly over a band of the cosine.
+inline void applyLamp(const CompositeCastSettings& c, const float unit[3], float* o, float* k)
+{
+    const float dot = c.lampDirection[0] * unit[0] + c.lampDirection[1] * unit[1] +
+                      c.lampDirection[2] * unit[2];
+    if (dot > c.lampCosAngle || (c.lampBackside && dot < -c.lampCosAngle)) {
+        *k = 0.0f;
+        return;
+    }
+    if (c.lampTransferFactor == 0.0f) {
+        *o = 0.0f;
+        return;
+    }
+    float f = 1.0f - std::fabs(dot - c.lampCosAngle) / (0.2f * c.lampTransferFactor);
+    if (f < 0.0f)
+        f = 0.0f;
+    *k *= 1.0f - f;
+    *o *= f;
+}
+
+// Focus opacity o and context opacity k of one sample after the method rules
+// (decision table and lamp). m is the dithering mask value.
+inline void applyMethods(const CompositeCastSettings& c, int m, float s, float q, float w, float red,
+                         const float unit[3], float* o, float* k)
+{
+    const float context = s * q;
+    if (c.focusContext && (!c.dithering || m == 1)) {
+        *o *= red * (1.0f - w);
+        *k = context * w * red;
+    } else if (c.focusContext || c.dithering) {
+        if (m != 1)
+            *o = 0.0f;
+        *k = (m != 1 && c.ditherContext) ? context : 0.0f;
+    } else {
+        *k = c.magicLamp ? context : 0.0f;
+    }
+    if (c.magicLamp)
+        applyLamp(c, unit, o, k);
+}
+
+inline float gradientOpacity(const CompositeCastSettings& c, const CellOffsets& o, const Cell& cell)
+{
+    if (!c.useGradientOpacityTable)
+        return c.gradientOpacityConstant;
+    const unsigned char* base = c.gradientMagnitudes + cell.offset;
+    float sum = 0.0f;
+    for (int n = 0; n < 8; ++n)
+        sum += cell.w[n] * base[o.corner[n]];
+    int gm = static_cast<int>(sum);
+    gm = gm < 0 ? 0 : (gm > 255 ? 255 : gm);
+    return c.gradientOpacity[gm];
+}
+
+// Lit colour of the transfer function at idx: diffuse and specular shading
+// interpolated from the corners' encoded normals.
+inline void litColour(const CompositeCastSettings& c, const CellOffsets& o, const Cell& cell,
+                      int idx, float colour[3])
+{
+    const unsigned short* base = c.normals + cell.offset;
+    unsigned short normal[8];
+    for (int n = 0; n < 8; ++n)
+        normal[n] = base[o.corner[n]];
+    const float* rgb = c.rgb + 3 * idx;
+    for (int ch = 0; ch < 3; ++ch) {
+        const float* diffuse = c.diffuse[ch];
+        const float* specular = c.specular[ch];
+        float d = 0.0f, s = 0.0f;
+        for (int n = 0; n < 8; ++n) {
+            d += cell.w[n] * diffuse[normal[n]];
+            s += cell.w[n] * specular[normal[n]];
+        }
+        colour[ch] = d * rgb[ch] + s;
+    }
+}
+
+template <typename T, bool AnyMethod, bool Shaded>
+void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamicInfo* ray)
+{
+    const CellOffsets offsets = cellOffsets(c);
+    const float* start = ray->TransformedStart;
+    const float* increment = ray->TransformedIncrement;
+    const int steps = ray->NumberOfStepsToTake;
+    const int last = c.arraySize - 1;
+
+    float view[3] = {0.0f, 0.0f, 0.0f};
+    if (AnyMethod) {
+        const float length = std::sqrt(increment[0] * increment[0] + increment[1] * increment[1] +
+                                       increment[2] * increment[2]);
+        if (length > 0.0f)
+            for (int a = 0; a < 3; ++a)
+                view[a] = increment[a] / length;
+    }
+
+    float r = 0.0f, g = 0.0f, b = 0.0f, remaining = 1.0f;
+    int taken = 0;
+    Cell cell;
+    float corners[8];
+    while (taken < steps && remaining > kOpacityTermination) {
+        // From the start each time rather than p += increment: no drift over
+        // long rays.
+        const float p[3] = {start[0] + taken * increment[0], start[1] + taken * increment[1],
+                            start[2] + taken * increment[2]};
+        ++taken;
+        locate(c, offsets, p, &cell);
+        const float s = interpolate(data + cell.offset, offsets, cell, corners);
+        int idx = static_cast<int>(s);
+        idx = idx < 0 ? 0 : (idx > last ? last : idx);
+
+        float o = c.scalarOpacity[idx];
+        float k = 0.0f;
+        int m = 0;
+        const float* contextColour = nullptr;
+        if (AnyMethod) {
+            if (c.dithering) {
+                const unsigned char value = c.mask[cell.offset];
+                m = (value == 1 || value == 2) ? value : 0;
+            }
+            float w = 0.0f, red = 1.0f, q = 0.0f, silhouetteTerm = 0.0f;
+            float unit[3] = {0.0f, 0.0f, 0.0f};
+            if (c.needQuantities) {
+                if (c.focusContext)
+                    c.focus.evaluate(p, &w, &red);
+                if (c.contextOpacity) {
+                    q = c.contextOpacity[idx];
+                    contextColour = c.contextColor + 3 * idx;
+                }
+                if (q > 0.0f) {
+                    float grad[3];
+                    gradient(c, offsets, data, cell, corners, grad);
+                    silhouetteTerm = silhouette(c, grad, view, unit);
+                }
+            }
+            applyMethods(c, m, silhouetteTerm, q, w, red, unit, &o, &k);
+        }
+
+        if (o > 0.0f)
+            o *= gradientOpacity(c, offsets, cell);
+
+        float colour[3];
+        float alpha;
+        if (o > 0.0f) {
+            if (Shaded) {
+                litColour(c, offsets, cell, idx, colour);
+            } else {
+                const float* rgb = c.rgb + 3 * idx;
+                colour[0] = rgb[0];
+                colour[1] = rgb[1];
+                colour[2] = rgb[2];
+            }
+            for (int ch = 0; ch < 3; ++ch)
+                colour[ch] *= o;
+            if (AnyMethod && k > 0.0f)
+                for (int ch = 0; ch < 3; ++ch)
+                    colour[ch] += k * contextColour[ch];
+            alpha = std::min(1.0f, o + k);
+        } else if (AnyMethod && m == 2) {
+            colour[0] = colour[1] = colour[2] = kLineOpacity;
+            alpha = kLineOpacity;
+        } else if (AnyMethod && k > 0.0f) {
+            for (int ch = 0; ch < 3; ++ch)
+                colour[ch] = k * contextColour[ch];
+            alpha = std::min(1.0f, k);
+        } else {
+            continue;
+        }
+        r += colour[0] * remaining;
+        g += colour[1] * remaining;
+        b += colour[2] * remaining;
+        remaining *= 1.0f - alpha;
+    }
+
+    if (remaining < kOpacityTermination)
+        remaining = 0.0f;
+    ray->Color[0] = std::min(r, 1.0f);
+    ray->Color[1] = std::min(g, 1.0f);
+    ray->Color[2] = std::min(b, 1.0f);
+    ray->Color[3] = 1.0f - remaining;
+    ray->NumberOfStepsTaken = taken;
+}
+
+} // namespace compositeloop

@@ -117,6 +117,16 @@ void OutlineView::paintEvent(QPaintEvent*)
     drawMarker(painter, pixelPoint_[0], v, s);
 }
 
+void OutlineView::resizeEvent(QResizeEvent* event)
+{
+    QWidget::resizeEvent(event);
+    // Until the first paint the pixel point only stands for the point it was
+    // placed from; keep it doing so while the layout settles the size, so an
+    // OK pressed before the view was ever drawn still returns that point.
+    if (!pixelsFixed_)
+        placePixelPoint(centredPoint());
+}
+
 void OutlineView::drawBox(QPainter& painter, double s) const
 {
     const int halfW = width() / 2, halfH = height() / 2;

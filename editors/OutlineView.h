@@ -63,6 +63,7 @@ protected:
     virtual void drawMarker(QPainter& painter, int x, int v, double scale) = 0;
 
     void paintEvent(QPaintEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;
 
 private:

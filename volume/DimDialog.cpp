@@ -1,6 +1,7 @@
 #include "volume/DimDialog.h"
 
 #include "platform/DialogService.h"
+#include "ui_DimDialogForm.h"
 
 #include <algorithm>
 
@@ -20,7 +21,7 @@ void DimDialog::getDimensions(int dimensions[3]) const
 
 void DimDialog::okayAction()
 {
-    const QString texts[3] = {ui.xdim->text(), ui.ydim->text(), ui.zdim->text()};
+    const QString texts[3] = {ui->xdim->text(), ui->ydim->text(), ui->zdim->text()};
     if (std::any_of(texts, texts + 3, [](const QString& t) { return t.isEmpty(); })) {
         DialogService::instance().information(this, tr(MessageCaption),
                                               tr("Please fill in all values!"));

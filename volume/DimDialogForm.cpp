@@ -1,17 +1,22 @@
 #include "volume/DimDialogForm.h"
 
+#include "ui_DimDialogForm.h"
+
 DimDialogForm::DimDialogForm(QWidget* parent, const char* name, bool modal,
                              Qt::WindowFlags flags)
     : QDialog(parent, flags)
+    , ui(std::make_unique<Ui::DimDialogForm>())
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
     setModal(modal);
-    ui.setupUi(this);
-    connect(ui.okButton, &QPushButton::clicked, this, &DimDialogForm::okayAction);
-    connect(ui.cancelButton, &QPushButton::clicked, this, &DimDialogForm::reject);
+    ui->setupUi(this);
+    connect(ui->okButton, &QPushButton::clicked, this, &DimDialogForm::okayAction);
+    connect(ui->cancelButton, &QPushButton::clicked, this, &DimDialogForm::reject);
     languageChange();
 }
+
+DimDialogForm::~DimDialogForm() = default;
 
 void DimDialogForm::okayAction()
 {
@@ -20,5 +25,5 @@ void DimDialogForm::okayAction()
 
 void DimDialogForm::languageChange()
 {
-    ui.retranslateUi(this);
+    ui->retranslateUi(this);
 }

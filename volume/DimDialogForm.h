@@ -3,9 +3,13 @@
 // the behaviour.
 #pragma once
 
-#include "ui_DimDialogForm.h"
-
 #include <QDialog>
+
+#include <memory>
+
+namespace Ui {
+class DimDialogForm;
+}
 
 class DimDialogForm : public QDialog {
     Q_OBJECT
@@ -13,6 +17,7 @@ class DimDialogForm : public QDialog {
 public:
     explicit DimDialogForm(QWidget* parent = nullptr, const char* name = nullptr,
                            bool modal = false, Qt::WindowFlags flags = {});
+    ~DimDialogForm() override;
 
 public slots:
     virtual void okayAction();
@@ -21,5 +26,6 @@ protected slots:
     virtual void languageChange();
 
 protected:
-    Ui::DimDialogForm ui;
+    // The generated widgets; its header is private to this library.
+    std::unique_ptr<Ui::DimDialogForm> ui;
 };

@@ -1,0 +1,117 @@
+// vtkQtRenderWindow: the Qt OpenGL widget that is also the VTK render window.
+//
+// Design. Qt and VTK both want to own the object: a QWidget is deleted by its
+// parent, a vtkObject by its last reference. Inheriting from both (and from
+// QVTKOpenGLNativeWidget, which keeps a counted reference to its window)
+// would leave one of the two owners pointing at a dead object. So the pair is
+// split: this widget is a QVTKOpenGLNativeWidget and owns, through it, one
+// vtkQtOpenGLRenderWindow (a vtkGenericOpenGLRenderWindow). Both halves answer
+// to the name "vtkQtRenderWindow", and each forwards to the other what the
+// other owns:
+//  - Qt owns the context, the frame buffer and the swap. VTK's Render() on
+//    either half becomes a synchronous Qt repaint (updateGL); the repaint's
+//    paintGL renders the VTK renderers into Qt's context. When the widget is
+//    not on screen the frame is drawn into its off-screen frame buffer, so a
+//    capture right after Render() always reads the new frame.
+//  - Qt's size is VTK's size: SetSize on either half resizes the widget, and
+//    every widget resize sets the VTK size (one VTK pixel per widget pixel;
+//    the device pixel ratio is not applied).
+//  - No VTK interactor is attached: the QVTKInteractor and camera style that
+//    QVTKOpenGLNativeWidget installs are removed and its event forwarding is
+//    bypassed, so mouse and keys change nothing until a
+//    vtkQtRenderWindowInteractor is set.
+// Code that wants the VTK object itself (renderers' GetRenderWindow(), window
+// capture, observers) uses GetRenderWindow(); vtkRenderer::GetRenderWindow()
+// on a renderer of this window returns that same object.
+//
+// Public API
+//   vtkQtRenderWindow(parent, name, flags)  child or top-level widget; name = object name
+//   New()                     a shown top-level window (creates a QApplication if none exists);
+//                             the caller deletes it with delete
+//   GetRenderWindow()         the VTK render window (lives as long as the widget, or longer
+//                             while someone holds a reference)
+//   Render(), updateGL()      draw a frame now
+//   AddRenderer, RemoveRenderer, GetRenderers
+//   SetSize(w, h), SetSize(int[2]), GetSize()
+//   MakeCurrent()             make the widget's OpenGL context current (after initialisation)
+//   MakeRenderWindowInteractor()  creates and attaches a vtkQtRenderWindowInteractor; the
+//                             window holds its reference (do not Delete it)
+//   SetInteractor(i), GetInteractor()   attach or detach (null) an interactor
+//   GetClassName(), IsA(name), PrintSelf(os, indent)   as the VTK half answers
+//   SetDebug/GetDebug         the VTK half's debug flag: debug lines for paint, resize, init
+#pragma once
+
+#include <QVTKOpenGLNativeWidget.h>
+#include <vtkIndent.h>
+#include <vtkType.h>
+
+#include <ostream>
+
+class vtkQtOpenGLRenderWindow;
+class vtkQtRenderWindowInteractor;
+class vtkRenderer;
+class vtkRendererCollection;
+class vtkRenderWindowInteractor;
+
+class vtkQtRenderWindow : public QVTKOpenGLNativeWidget
+{
+    Q_OBJECT
+
+public:
+    explicit vtkQtRenderWindow(
+        QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    ~vtkQtRenderWindow() override;
+
+    static vtkQtRenderWindow* New();
+
+    vtkQtOpenGLRenderWindow* GetRenderWindow() const;
+
+    void Render();
+    void updateGL();
+    void MakeCurrent();
+
+    void AddRenderer(vtkRenderer* renderer);
+    void RemoveRenderer(vtkRenderer* renderer);
+    vtkRendererCollection* GetRenderers() const;
+
+    void SetSize(int width, int height);
+    void SetSize(int size[2]);
+    int* GetSize() const;
+
+    vtkRenderWindowInteractor* MakeRenderWindowInteractor();
+    void SetInteractor(vtkQtRenderWindowInteractor* interactor);
+    vtkQtRenderWindowInteractor* GetInteractor() const;
+
+    const char* GetClassName() const;
+    vtkTypeBool IsA(const char* type) const;
+    void PrintSelf(std::ostream& os, vtkIndent indent) const;
+    void SetDebug(bool debug);
+    bool GetDebug() const;
+
+    QSize sizeHint() const override;
+    QSize minimumSizeHint() const override;
+
+    // True while paintGL runs: VTK render requests then render directly.
+    bool isPainting() const { return Painting; }
+
+protected:
+    bool event(QEvent* event) override;
+    void initializeGL() override;
+    void resizeGL(int width, int height) override;
+    void paintGL() override;
+
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void focusInEvent(QFocusEvent* event) override;
+    void focusOutEvent(QFocusEvent* event) override;
+
+private:
+    void setInitialGLState();
+    void detachRenderers();
+
+    vtkQtOpenGLRenderWindow* Window = nullptr; // owned through QVTKOpenGLNativeWidget
+    bool Painting = false;
+    unsigned long PaintCount = 0;
+};

@@ -1,0 +1,241 @@
+// The focus region editor, driven as a user would: open it on a region,
+// click in the views, move the slider, reset to the camera, press OK.
+#include "editors/focusContextEditorImpl.h"
+#include "editors/focusContextWidget.h"
+
+#include "tests/editors/EditorTestSupport.h"
+
+#include <QSlider>
+
+#include <cmath>
+
+using namespace velmora::test;
+
+namespace {
+
+const int kExtent[3] = { 256, 200, 120 };
+const double kCameraAtCentre[3] = { 128, 100, 60 };
+
+focusContextWidget* frontView(QWidget& d) { return part<focusContextWidget>(d, "frontView"); }
+focusContextWidget* uprightView(QWidget& d) { return part<focusContextWidget>(d, "uprightView"); }
+QSlider* radiusSlider(QWidget& d) { return part<QSlider>(d, "radiusSlider"); }
+
+QPoint viewCentre(QWidget* view) { return QPoint(view->width() / 2, view->height() / 2); }
+
+struct Region {
+    double x, y, z, radius;
+};
+
+Region result(const focusContextEditorImpl& editor)
+{
+    const float* c = editor.focalPoint();
+    return { c[0], c[1], c[2], editor.radius() };
+}
+
+} // namespace
+
+// The centre is turned into the view and back, so OK without a change gives
+// it back up to the pixel truncation whatever the orientation.
+TEST(focusContextEditor, OkWithoutChangeReturnsTheCentre)
+{
+    const float orientations[][3] = {
+        { 0, 0, 0 }, { 30, 45, 60 }, { 90, 0, 0 }, { -120, 200, 15 }, { 0, 0, 270 },
+    };
+    const float centres[][3] = {
+        { 128, 100, 60 }, { 20.5f, 180.25f, 7 }, { 300, -20, 60 }, { 0, 200, 120 },
+    };
+    for (const auto& o : orientations)
+        for (const auto& c : centres) {
+            focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent, o,
+                                          kCameraAtCentre, c, 64);
+            showAndWait(editor);
+            const double s = frontView(editor)->scale();
+            ASSERT_GT(s, 0.0);
+            clickButton(editor, "okayButton");
+            ASSERT_TRUE(editor.wasAccepted());
+            const Region r = result(editor);
+            SCOPED_TRACE(testing::Message() << "orientation " << o[0] << " " << o[1] << " " << o[2]
+                                            << ", centre " << c[0] << " " << c[1] << " " << c[2]);
+            const double shift = std::sqrt((r.x - c[0]) * (r.x - c[0]) + (r.y - c[1]) * (r.y - c[1])
+                                           + (r.z - c[2]) * (r.z - c[2]));
+            EXPECT_LT(shift, 2.0 / s);
+            EXPECT_EQ(r.radius, 64.f);
+        }
+}
+
+// The slider spans radii 0 to half the x extent; a radius off its steps
+// comes back rounded down to a step, and always as a whole number.
+TEST(focusContextEditor, RadiusGoesThroughTheSlider)
+{
+    struct Case { int xExtent; float radius; int sliderValue; float expected; };
+    const Case cases[] = {
+        { 256, 64.f, 500, 64.f },    // exactly the slider's initial value
+        { 256, 64.7f, 505, 64.f },
+        { 256, 40.f, 312, 39.f },
+        { 256, 300.f, 1000, 128.f }, // beyond half the extent
+        { 255, 200.f, 1000, 127.f },
+        { 256, 0.f, 0, 0.f },
+        { 256, -5.f, 0, 0.f },
+        { 256, NAN, 0, 0.f },
+    };
+    for (const Case& c : cases) {
+        const int extent[3] = { c.xExtent, 50, 50 };
+        const float orientation[3] = { 0, 0, 0 };
+        const float centre[3] = { 10, 10, 10 };
+        focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", extent, orientation,
+                                      kCameraAtCentre, centre, c.radius);
+        EXPECT_EQ(radiusSlider(editor)->value(), c.sliderValue) << c.radius;
+        clickButton(editor, "okayButton");
+        EXPECT_EQ(editor.radius(), c.expected) << c.radius;
+    }
+}
+
+TEST(focusContextEditor, SliderSetsTheRadiusOfBothViews)
+{
+    const float orientation[3] = { 0, 0, 0 };
+    const float centre[3] = { 128, 100, 60 };
+    focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent, orientation,
+                                  kCameraAtCentre, centre, 64);
+    showAndWait(editor);
+    QSlider* slider = radiusSlider(editor);
+    slider->setFocus();
+    QTest::keyClick(slider, Qt::Key_PageUp); // one page: 30 steps
+    EXPECT_EQ(slider->value(), 530);
+    EXPECT_EQ(frontView(editor)->radius(), 67);  // trunc(128 * 0.53)
+    EXPECT_EQ(uprightView(editor)->radius(), 67);
+
+    slider->setValue(0);
+    QTest::qWait(20);
+    EXPECT_EQ(uprightView(editor)->radius(), 0);
+    // The circle has shrunk onto the cross: nothing red where its rim was.
+    const QImage front = snapshot(frontView(editor));
+    const QPoint cross = viewCentre(frontView(editor));
+    EXPECT_TRUE(near(front, cross + QPoint(2, 0), isRed));
+    const int oldRim = int(64 * frontView(editor)->scale());
+    EXPECT_FALSE(near(front, cross + QPoint(oldRim, 0), isRed));
+    clickButton(editor, "okayButton");
+    EXPECT_EQ(editor.radius(), 0.f);
+}
+
+TEST(focusContextEditor, ClickMovesTheCentreAndTheCircleInBothViews)
+{
+    const float orientation[3] = { 0, 0, 0 };
+    const float centre[3] = { 128, 100, 60 };
+    focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent, orientation,
+                                  kCameraAtCentre, centre, 64);
+    showAndWait(editor);
+    focusContextWidget* front = frontView(editor);
+    focusContextWidget* upright = uprightView(editor);
+    const double s = front->scale();
+    const int rim = int(64 * s);
+
+    const QPoint click = viewCentre(front) + QPoint(30, 20);
+    QTest::mouseClick(front, Qt::LeftButton, {}, click);
+    QTest::qWait(20);
+    const QImage frontImage = snapshot(front);
+    EXPECT_TRUE(near(frontImage, click + QPoint(rim, 0), isRed));
+    EXPECT_TRUE(near(frontImage, click + QPoint(0, -rim), isRed));
+    // The upright view's circle moved sideways with the new x, z unchanged.
+    const QImage uprightImage = snapshot(upright);
+    const QPoint uprightCross(click.x(), upright->height() / 2);
+    EXPECT_TRUE(near(uprightImage, uprightCross + QPoint(-rim, 0), isRed));
+    EXPECT_TRUE(near(uprightImage, uprightCross + QPoint(0, rim), isRed));
+
+    clickButton(editor, "okayButton");
+    const Region r = result(editor);
+    EXPECT_NEAR(r.x, 128 + 30 / s, 1e-3);
+    EXPECT_NEAR(r.y, 100 - 20 / s, 1e-3);
+    EXPECT_NEAR(r.z, 60, 1.0 / s);
+}
+
+// The camera focal point is a world position: it is shown as it is and, on
+// OK, turned into the volume's frame about the box centre.
+TEST(focusContextEditor, CameraFocalPointButtonMovesTheCentre)
+{
+    struct Case { float orientation[3]; double expected[3]; };
+    const Case cases[] = {
+        { { 0, 0, 0 }, { 148, 100, 60 } },
+        { { 0, 0, 90 }, { 128, 80, 60 } },  // world +x is the volume's -y
+        { { 0, 90, 0 }, { 128, 100, 80 } }, // world +x is the volume's +z
+    };
+    const double camera[3] = { 148, 100, 60 }; // 20 right of the box centre
+    const float centre[3] = { 30, 40, 50 };
+    for (const Case& c : cases) {
+        focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent,
+                                      c.orientation, camera, centre, 64);
+        showAndWait(editor);
+        clickButton(editor, "resetFocalPoint");
+        QTest::qWait(20);
+        // Both views show the camera point unturned: 20 units right of centre.
+        for (focusContextWidget* view : { frontView(editor), uprightView(editor) }) {
+            const QPoint cross = viewCentre(view) + QPoint(int(20 * view->scale()), 0);
+            EXPECT_TRUE(near(snapshot(view), cross + QPoint(2, 0), isRed)) << view->objectName().toStdString();
+        }
+        const double s = frontView(editor)->scale();
+        clickButton(editor, "okayButton");
+        const Region r = result(editor);
+        SCOPED_TRACE(testing::Message() << c.orientation[0] << " " << c.orientation[1] << " "
+                                        << c.orientation[2]);
+        EXPECT_NEAR(r.x, c.expected[0], 2.0 / s);
+        EXPECT_NEAR(r.y, c.expected[1], 2.0 / s);
+        EXPECT_NEAR(r.z, c.expected[2], 2.0 / s);
+    }
+}
+
+TEST(focusContextEditor, CancelIsNotAccepted)
+{
+    const float orientation[3] = { 0, 0, 0 };
+    const float centre[3] = { 30, 40, 50 };
+    focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent, orientation,
+                                  kCameraAtCentre, centre, 20);
+    showAndWait(editor);
+    radiusSlider(editor)->setValue(900);
+    QTest::mouseClick(frontView(editor), Qt::LeftButton, {}, QPoint(15, 15));
+    EXPECT_EQ(execAndClick(editor, "cancelButton"), QDialog::Rejected);
+    EXPECT_FALSE(editor.wasAccepted());
+}
+
+TEST(focusContextEditor, OkEndsTheModalRunAccepted)
+{
+    const float orientation[3] = { 10, 20, 30 };
+    const float centre[3] = { 30, 40, 50 };
+    focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent, orientation,
+                                  kCameraAtCentre, centre, 64);
+    EXPECT_EQ(execAndClick(editor, "okayButton"), QDialog::Accepted);
+    EXPECT_TRUE(editor.wasAccepted());
+    EXPECT_NEAR(result(editor).y, 40, 2.0);
+}
+
+// Boxes without size give neither a scale nor a slider step: the views stay
+// empty where there is no scale, and OK hands back what came in.
+TEST(focusContextEditor, ZeroExtentsKeepCentreAndRadius)
+{
+    struct Case { int extent[3]; bool emptyViews; };
+    const Case cases[] = {
+        { { 0, 0, 0 }, true },
+        { { 0, 80, 40 }, false }, // no x extent: the slider cannot give a radius
+    };
+    const float orientation[3] = { 20, 30, 40 };
+    const double camera[3] = { 1, 2, 3 };
+    const float centre[3] = { 5, -3, 7 };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.extent[0] << " " << c.extent[1] << " " << c.extent[2]);
+        focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", c.extent,
+                                      orientation, camera, centre, 12.5f);
+        showAndWait(editor);
+        EXPECT_FALSE(radiusSlider(editor)->isEnabled());
+        EXPECT_EQ(allWhite(snapshot(frontView(editor))), c.emptyViews);
+        EXPECT_EQ(allWhite(snapshot(uprightView(editor))), c.emptyViews);
+        if (c.emptyViews)
+            QTest::mouseClick(frontView(editor), Qt::LeftButton, {}, QPoint(30, 40));
+        clickButton(editor, "okayButton");
+        ASSERT_TRUE(editor.wasAccepted());
+        const Region r = result(editor);
+        EXPECT_FALSE(std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.z));
+        const double tolerance = c.emptyViews ? 1e-4 : 2.0 / frontView(editor)->scale();
+        EXPECT_NEAR(r.x, 5, tolerance);
+        EXPECT_NEAR(r.y, -3, tolerance);
+        EXPECT_NEAR(r.z, 7, tolerance);
+        EXPECT_EQ(r.radius, 12.f);
+    }
+}

@@ -21,16 +21,31 @@ constexpr double SkinInner = 0.93;
 constexpr double BoneOuter = 0.70;
 constexpr double BoneInner = 0.60;
 // Dense sphere: centre with three different off-centre coordinates.
-constexpr double SphereCentre[3] = {0.38, -0.22, 0.12};
-constexpr double SphereRadius = 0.12;
+constexpr double SphereCentre[3] = {0.38, -0.22, 0.25};
+constexpr double SphereRadius = 0.2;
 // Bar along z on the -x, +y side.
-constexpr double BarMin[3] = {-0.55, 0.30, -0.50};
-constexpr double BarMax[3] = {-0.15, 0.42, 0.30};
+constexpr double BarMin[3] = {-0.55, 0.25, -0.60};
+constexpr double BarMax[3] = {-0.15, 0.45, 0.0};
+// Skin bumps sticking out of the body off its symmetry planes: the nose on
+// the +y side, the ear on the +x side. Seen along any axis one of them shows
+// in the outline, so even the outline tells a mirrored view from the right one.
+constexpr double NoseCentre[3] = {0.25, 0.68, 0.30};
+constexpr double NoseRadius = 0.16;
+constexpr double EarCentre[3] = {0.78, 0.20, -0.35};
+constexpr double EarRadius = 0.14;
 
 // Cell-centred coordinate of index i on an axis of n samples, in [-1, 1].
 double normalised(int i, int n)
 {
     return 2.0 * (i + 0.5) / n - 1.0;
+}
+
+bool insideSphere(const double p[3], const double centre[3], double radius)
+{
+    double distance2 = 0.0;
+    for (int axis = 0; axis < 3; ++axis)
+        distance2 += (p[axis] - centre[axis]) * (p[axis] - centre[axis]);
+    return distance2 <= radius * radius;
 }
 
 bool insideBar(const double p[3])
@@ -44,18 +59,17 @@ bool insideBar(const double p[3])
 double tissueAt(const double p[3])
 {
     double radius2 = 0.0;
-    double sphere2 = 0.0;
     for (int axis = 0; axis < 3; ++axis) {
         const double scaled = p[axis] / BodyAxes[axis];
         radius2 += scaled * scaled;
-        const double offset = p[axis] - SphereCentre[axis];
-        sphere2 += offset * offset;
     }
     if (radius2 > 1.0)
-        return PhantomVolume::Air;
+        return insideSphere(p, NoseCentre, NoseRadius) || insideSphere(p, EarCentre, EarRadius)
+                   ? PhantomVolume::Skin
+                   : PhantomVolume::Air;
     if (radius2 > SkinInner * SkinInner)
         return PhantomVolume::Skin;
-    if (sphere2 <= SphereRadius * SphereRadius)
+    if (insideSphere(p, SphereCentre, SphereRadius))
         return PhantomVolume::DenseSphere;
     if (insideBar(p))
         return PhantomVolume::Bar;

@@ -1,9 +1,11 @@
 // A synthetic CT-like test volume: air around an ellipsoidal body with a
-// skin layer, soft tissue, a bone-like shell around a brain-like core, an
-// off-centre dense sphere and a bar. The sphere and bar sit at distinct
-// off-centre positions and the body's three semi-axes differ, so the volume
-// is not symmetric under any 90-degree turn or any mirroring: a rendering
-// test can tell a turned or flipped image from the right one.
+// skin layer and two skin bumps (a "nose" and an "ear"), soft tissue, a
+// bone-like shell around a brain-like core, an off-centre dense sphere and a
+// bar. The body's three semi-axes differ and the bumps, sphere and bar sit
+// off its symmetry planes, so the volume is not symmetric under any
+// 90-degree turn or any mirroring: a rendering test can tell a turned or
+// flipped image from the right one, by the outline alone (axes, bumps) or by
+// the dense parts.
 //
 // Values are fractions of the full range: 8-bit volumes use 0..255, 16-bit
 // volumes 0..4095 (12-bit CT). The layout is defined in coordinates

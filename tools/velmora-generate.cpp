@@ -55,7 +55,8 @@ public:
 
     QString takeText(const QString& option)
     {
-        if (atEnd())
+        // "--size --bits 8" is a forgotten value, not a size called "--bits".
+        if (atEnd() || args_[next_].startsWith("--"))
             throw ArgumentError(QString("%1 needs a value").arg(option));
         return args_[next_++];
     }

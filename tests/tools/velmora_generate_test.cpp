@@ -1,0 +1,125 @@
+// velmora-generate run as a program: the files it writes, the path it
+// prints, its help and its one-line errors.
+#include "tests/support/TestFixtures.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using velmora::test::ScratchDir;
+
+struct ToolRun {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+ToolRun generate(const QStringList& arguments)
+{
+    QProcess process;
+    process.start(QString(VELMORA_TOOLS_DIR) + "/velmora-generate", arguments);
+    ToolRun run;
+    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
+        return run;
+    run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+TEST(VelmoraGenerate, WritesTheNamedFileAndPrintsItsPath)
+{
+    struct Case {
+        QStringList arguments;
+        const char* fileName;
+        qint64 bytes;
+    };
+    const Case cases[] = {
+        {{"--size", "16", "--bits", "8"}, "phantom_16x16x16.raw", 16 * 16 * 16},
+        {{"--size", "16", "--bits", "16"}, "phantom_16x16x16.dat", 2 * 16 * 16 * 16},
+        {{"--size-xyz", "8", "6", "4", "--bits", "16", "--spacing", "0.5", "0.5", "2"},
+         "phantom_8x6x4_0.5-0.5-2.dat", 2 * 8 * 6 * 4},
+        {{"--size-xyz", "3", "1", "2"}, "phantom_3x1x2.raw", 6}, // 8-bit by default
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.fileName);
+        ScratchDir dir;
+        const QString outputDir = dir.path("out");
+        ASSERT_TRUE(QDir().mkpath(outputDir));
+        const ToolRun run = generate(c.arguments + QStringList{"--output-dir", outputDir});
+        EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
+        const QString expected = QDir(outputDir).filePath(c.fileName);
+        EXPECT_EQ(run.out.trimmed(), expected);
+        EXPECT_TRUE(run.err.isEmpty());
+        EXPECT_EQ(QFileInfo(expected).size(), c.bytes);
+    }
+}
+
+TEST(VelmoraGenerate, CreatesAMissingOutputDirectory)
+{
+    ScratchDir dir;
+    const QString outputDir = dir.path("new/nested");
+    const ToolRun run = generate({"--size", "8", "--bits", "8", "--output-dir", outputDir});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    EXPECT_TRUE(QFileInfo::exists(QDir(outputDir).filePath("phantom_8x8x8.raw")));
+}
+
+TEST(VelmoraGenerate, HelpDocumentsEveryOption)
+{
+    const ToolRun run = generate({"--help"});
+    EXPECT_EQ(run.exitCode, 0);
+    for (const char* option : {"--size ", "--size-xyz", "--bits", "--spacing", "--output-dir"})
+        EXPECT_TRUE(run.out.contains(option)) << option;
+}
+
+TEST(VelmoraGenerate, BadArgumentsPrintOneLineAndWriteNothing)
+{
+    struct Case {
+        QStringList arguments;
+        const char* messagePart;
+    };
+    const Case cases[] = {
+        {{"--bits", "12"}, "8 or 16"},
+        {{"--size", "0"}, "at least 1"},
+        {{"--size", "abc"}, "not an integer"},
+        {{"--size"}, "needs a value"},
+        {{"--size-xyz", "4", "4"}, "needs a value"},
+        {{"--spacing", "1", "x", "1"}, "not a number"},
+        {{"--spacing", "0", "1", "1"}, "spacing"},
+        {{"--size", "4096"}, "too large"},
+        {{"--size", "8", "--size-xyz", "1", "2", "3"}, "either"},
+        {{"--frobnicate"}, "unknown option '--frobnicate'"},
+        {{"stray"}, "unknown option 'stray'"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.arguments.join(' ').toStdString());
+        ScratchDir dir;
+        const ToolRun run = generate(c.arguments + QStringList{"--output-dir", dir.path("")});
+        EXPECT_NE(run.exitCode, 0);
+        EXPECT_NE(run.exitCode, -1) << "crashed or hung";
+        EXPECT_TRUE(run.out.isEmpty());
+        EXPECT_TRUE(run.err.startsWith("velmora-generate: ")) << run.err.toStdString();
+        EXPECT_TRUE(run.err.contains(c.messagePart)) << run.err.toStdString();
+        EXPECT_EQ(run.err.count('\n'), 1);
+        EXPECT_TRUE(QDir(dir.path("")).entryList(QDir::Files).isEmpty());
+    }
+}
+
+TEST(VelmoraGenerate, UnwritableOutputDirectoryFailsWithAMessage)
+{
+    ScratchDir dir;
+    QFile blocker(dir.path("file"));
+    ASSERT_TRUE(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    // A path below a regular file can be neither created nor written.
+    const ToolRun run = generate({"--size", "4", "--output-dir", dir.path("file/sub")});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_TRUE(run.err.startsWith("velmora-generate: ")) << run.err.toStdString();
+}
+
+} // namespace

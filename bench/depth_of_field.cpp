@@ -1,0 +1,105 @@
+// Time of one depth-of-field image (ring method, n sample points, so n + 1
+// accumulated passes) against the same number of plain renders, at 512 × 512
+// on the generated 256³ phantom. Run under a display, e.g.
+//   xvfb-run -a -s "-screen 0 1600x1200x24" bench_depth_of_field
+#include "render/DepthOfFieldRenderer.h"
+#include "render/VolumeRayCastCompositeFunction.h"
+#include "render/VolumeRayCastMapper.h"
+#include "volume/PhantomVolume.h"
+
+#include <vtkCamera.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
+
+#include <benchmark/benchmark.h>
+
+namespace {
+
+class PhantomScene {
+public:
+    PhantomScene()
+    {
+        data_ = PhantomVolume(256, 256, 256, 8).image();
+        colour_->AddRGBPoint(0.0, 0.0, 0.0, 0.0);
+        colour_->AddRGBPoint(90.0, 0.9, 0.6, 0.5);
+        colour_->AddRGBPoint(217.0, 1.0, 1.0, 0.9);
+        colour_->AddRGBPoint(255.0, 1.0, 1.0, 1.0);
+        opacity_->AddPoint(0.0, 0.0);
+        opacity_->AddPoint(70.0, 0.0);
+        opacity_->AddPoint(90.0, 0.04);
+        opacity_->AddPoint(200.0, 0.04);
+        opacity_->AddPoint(217.0, 0.6);
+        opacity_->AddPoint(255.0, 0.8);
+        property_->SetColor(colour_);
+        property_->SetScalarOpacity(opacity_);
+        property_->SetInterpolationTypeToLinear();
+        property_->ShadeOn();
+        mapper_->SetInputData(data_);
+        mapper_->SetVolumeRayCastFunction(kernel_);
+        volume_->SetMapper(mapper_);
+        volume_->SetProperty(property_);
+        renderer_->AddVolume(volume_);
+        window_->AddRenderer(renderer_);
+        window_->SetSize(512, 512);
+        renderer_->ResetCamera();
+        window_->Render(); // gradients and tables are built once, outside the timing
+    }
+
+    void renderPlain() { window_->Render(); }
+
+    void renderDepthOfField(int samplePoints)
+    {
+        DepthOfFieldRenderer dof(renderer_->GetActiveCamera(), mapper_, [this] { window_->Render(); });
+        dof.renderRing(8.0, samplePoints);
+    }
+
+private:
+    vtkSmartPointer<vtkImageData> data_;
+    vtkNew<vtkColorTransferFunction> colour_;
+    vtkNew<vtkPiecewiseFunction> opacity_;
+    vtkNew<vtkVolumeProperty> property_;
+    vtkNew<VolumeRayCastMapper> mapper_;
+    vtkNew<VolumeRayCastCompositeFunction> kernel_;
+    vtkNew<vtkVolume> volume_;
+    vtkNew<vtkRenderer> renderer_;
+    vtkNew<vtkRenderWindow> window_;
+};
+
+PhantomScene& scene()
+{
+    static PhantomScene instance;
+    return instance;
+}
+
+void BM_DepthOfFieldRing(benchmark::State& state)
+{
+    const int samplePoints = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        scene().renderDepthOfField(samplePoints);
+    }
+    state.counters["passes"] = samplePoints + 1;
+}
+BENCHMARK(BM_DepthOfFieldRing)->Arg(8)->Arg(32)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+void BM_PlainRenders(benchmark::State& state)
+{
+    const int renders = static_cast<int>(state.range(0));
+    for (auto _ : state) {
+        for (int i = 0; i < renders; ++i) {
+            scene().renderPlain();
+        }
+    }
+    state.counters["passes"] = renders;
+}
+BENCHMARK(BM_PlainRenders)->Arg(9)->Arg(33)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+} // namespace
+
+BENCHMARK_MAIN();

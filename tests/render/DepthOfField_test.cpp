@@ -1,0 +1,422 @@
+#include "render/DepthOfFieldRenderer.h"
+#include "render/VolumeRayCastCompositeFunction.h"
+#include "render/VolumeRayCastMapper.h"
+#include "render/WindowToImageFilter.h"
+
+#include <vtkCamera.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <vector>
+
+namespace {
+
+using Vec3 = std::array<double, 3>;
+
+Vec3 positionOf(vtkCamera* camera)
+{
+    Vec3 p;
+    camera->GetPosition(p.data());
+    return p;
+}
+
+double distance(const Vec3& a, const Vec3& b)
+{
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
+                     (a[2] - b[2]) * (a[2] - b[2]));
+}
+
+void expectCameraUnchanged(vtkCamera* camera, const Vec3& position, const Vec3& focalPoint,
+                           const Vec3& viewUp)
+{
+    Vec3 p, f, u;
+    camera->GetPosition(p.data());
+    camera->GetFocalPoint(f.data());
+    camera->GetViewUp(u.data());
+    EXPECT_LT(distance(p, position), 1e-9);
+    EXPECT_LT(distance(f, focalPoint), 1e-12);
+    EXPECT_LT(distance(u, viewUp), 1e-9);
+}
+
+// Records the camera and the mapper's accumulation state at every pass
+// instead of rendering.
+struct PassLog {
+    vtkNew<vtkCamera> camera;
+    vtkNew<VolumeRayCastMapper> mapper;
+    std::vector<Vec3> positions;
+    std::vector<Vec3> focalPoints;
+    std::vector<bool> accumulating;
+    std::vector<QString> statuses;
+
+    PassLog()
+    {
+        camera->SetPosition(3.0, -2.0, 120.0);
+        camera->SetFocalPoint(3.0, -2.0, 20.0);
+        camera->SetViewUp(0.0, 1.0, 0.0);
+    }
+
+    DepthOfFieldRenderer renderer()
+    {
+        DepthOfFieldRenderer dof(camera, mapper, [this] {
+            positions.push_back(positionOf(camera));
+            Vec3 f;
+            camera->GetFocalPoint(f.data());
+            focalPoints.push_back(f);
+            accumulating.push_back(mapper->GetAccumulate());
+        });
+        dof.setStatusSink([this](const QString& text) { statuses.push_back(text); });
+        return dof;
+    }
+};
+
+// --- Camera paths -----------------------------------------------------------
+
+TEST(DepthOfFieldRing, RendersTheUnmovedViewFirstThenTurnsAzimuthThenElevation)
+{
+    PassLog log;
+    const Vec3 start = positionOf(log.camera);
+    const double alpha = DepthOfFieldRenderer::ringAngle(8.0, 100.0);
+    log.renderer().renderRing(8.0, 5);
+
+    ASSERT_EQ(log.positions.size(), 6u);
+    EXPECT_LT(distance(log.positions[0], start), 1e-12);
+    vtkNew<vtkCamera> reference;
+    reference->DeepCopy(log.camera);
+    for (int i = 0; i < 5; ++i) {
+        const double phi = i * 6.2831853 / 5;
+        reference->Azimuth(std::cos(phi) * alpha);
+        reference->Elevation(std::sin(phi) * alpha);
+        EXPECT_LT(distance(log.positions[i + 1], positionOf(reference)), 1e-9) << "pass " << i + 1;
+        // Every turned view keeps its distance to the focal point.
+        EXPECT_NEAR(distance(log.positions[i + 1], {3.0, -2.0, 20.0}), 100.0, 1e-9);
+        reference->Elevation(-std::sin(phi) * alpha);
+        reference->Azimuth(-std::cos(phi) * alpha);
+    }
+    for (bool on : log.accumulating) {
+        EXPECT_TRUE(on);
+    }
+    EXPECT_FALSE(log.mapper->GetAccumulate()); // later renders are plain again
+    expectCameraUnchanged(log.camera, start, {3.0, -2.0, 20.0}, {0.0, 1.0, 0.0});
+}
+
+TEST(DepthOfFieldRing, ReportsEachTurnedPass)
+{
+    PassLog log;
+    log.renderer().renderRing(2.0, 4);
+    const std::vector<QString> expected = {"Render Velmora 1/4", "Render Velmora 2/4",
+                                           "Render Velmora 3/4", "Render Velmora 4/4"};
+    EXPECT_EQ(log.statuses, expected);
+}
+
+TEST(DepthOfFieldRing, RingAngleFollowsLensAndDistance)
+{
+    struct Case {
+        double lens, distance, degrees;
+    };
+    const Case cases[] = {
+        {0.0, 100.0, 0.0},
+        {2.0, 100.0, 57.29577957855229 * std::tan(0.01)},
+        {-2.0, 100.0, -57.29577957855229 * std::tan(0.01)},
+        {10.0, 0.0, 0.0},  // camera on the focal point: nothing to turn about
+        {10.0, -1.0, 0.0},
+    };
+    for (const Case& c : cases) {
+        EXPECT_DOUBLE_EQ(DepthOfFieldRenderer::ringAngle(c.lens, c.distance), c.degrees)
+            << c.lens << " at " << c.distance;
+    }
+}
+
+TEST(DepthOfFieldRandom, MovesThePositionAcrossTheViewBelowTheLensAndKeepsTheFocalPoint)
+{
+    PassLog log;
+    const Vec3 start = positionOf(log.camera);
+    const double lens = 6.0;
+    log.renderer().renderRandom(lens, 24);
+
+    ASSERT_EQ(log.positions.size(), 24u);
+    double smallest = lens;
+    double largest = 0.0;
+    for (size_t i = 0; i < log.positions.size(); ++i) {
+        const Vec3& p = log.positions[i];
+        EXPECT_NEAR(p[2], start[2], 1e-9) << "pass " << i; // the view looks along z
+        const double offset = distance(p, start);
+        EXPECT_LT(offset, lens);
+        smallest = std::min(smallest, offset);
+        largest = std::max(largest, offset);
+        EXPECT_LT(distance(log.focalPoints[i], {3.0, -2.0, 20.0}), 1e-12);
+        EXPECT_TRUE(log.accumulating[i]);
+    }
+    EXPECT_LT(smallest, largest); // really spread, not one fixed offset
+    EXPECT_GT(largest, lens / 2);
+    EXPECT_TRUE(log.statuses.empty());
+    EXPECT_FALSE(log.mapper->GetAccumulate());
+    expectCameraUnchanged(log.camera, start, {3.0, -2.0, 20.0}, {0.0, 1.0, 0.0});
+}
+
+TEST(DepthOfFieldRandom, SameSeedGivesTheSamePositions)
+{
+    PassLog first;
+    PassLog second;
+    DepthOfFieldRenderer a = first.renderer();
+    DepthOfFieldRenderer b = second.renderer();
+    a.setSeed(7);
+    b.setSeed(7);
+    a.renderRandom(3.0, 6);
+    b.renderRandom(3.0, 6);
+    ASSERT_EQ(first.positions.size(), second.positions.size());
+    for (size_t i = 0; i < first.positions.size(); ++i) {
+        EXPECT_LT(distance(first.positions[i], second.positions[i]), 1e-12);
+    }
+}
+
+TEST(DepthOfField, NoSamplePointsRenderOnePlainPass)
+{
+    for (int samples : {0, -3}) {
+        for (bool random : {false, true}) {
+            SCOPED_TRACE(testing::Message() << samples << (random ? " random" : " ring"));
+            PassLog log;
+            const Vec3 start = positionOf(log.camera);
+            DepthOfFieldRenderer dof = log.renderer();
+            random ? dof.renderRandom(5.0, samples) : dof.renderRing(5.0, samples);
+            ASSERT_EQ(log.positions.size(), 1u);
+            EXPECT_FALSE(log.accumulating[0]);
+            EXPECT_LT(distance(log.positions[0], start), 1e-12);
+            EXPECT_TRUE(log.statuses.empty());
+        }
+    }
+}
+
+// --- Rendered images --------------------------------------------------------
+
+// A 64³ volume of three striped plates across the view, each 2 voxels thick:
+// near the camera on the left, at the focal depth in the middle, far on the
+// right. Stripes run along y with a period of 4 voxels in x.
+constexpr int Size = 64;
+constexpr double NearZ = 52.5;
+constexpr double FocalZ = 31.5;
+constexpr double FarZ = 10.5;
+
+vtkSmartPointer<vtkImageData> stripedPlates()
+{
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(Size, Size, Size);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    auto* voxels = static_cast<unsigned char*>(image->GetScalarPointer());
+    struct Plate {
+        int x0, x1, z0;
+    };
+    const Plate plates[] = {{4, 20, 52}, {24, 40, 31}, {44, 60, 10}};
+    for (int z = 0; z < Size; ++z) {
+        for (int y = 0; y < Size; ++y) {
+            for (int x = 0; x < Size; ++x) {
+                unsigned char value = 0;
+                for (const Plate& p : plates) {
+                    if (x >= p.x0 && x < p.x1 && y >= 16 && y < 48 && (z == p.z0 || z == p.z0 + 1) &&
+                        (x / 2) % 2 == 0) {
+                        value = 255;
+                    }
+                }
+                voxels[(z * Size + y) * Size + x] = value;
+            }
+        }
+    }
+    return image;
+}
+
+// A plain VTK window showing the plates through our mapper and kernel, the
+// camera looking along -z at the middle plate.
+class PlateScene {
+public:
+    PlateScene()
+    {
+        colour_->AddRGBPoint(0.0, 1.0, 1.0, 1.0);
+        colour_->AddRGBPoint(255.0, 1.0, 1.0, 1.0);
+        opacity_->AddPoint(0.0, 0.0);
+        opacity_->AddPoint(127.0, 0.0);
+        opacity_->AddPoint(128.0, 1.0);
+        opacity_->AddPoint(255.0, 1.0);
+        property_->SetColor(colour_);
+        property_->SetScalarOpacity(opacity_);
+        property_->SetInterpolationTypeToLinear();
+        property_->ShadeOff();
+        data_ = stripedPlates();
+        mapper_->SetInputData(data_);
+        mapper_->SetVolumeRayCastFunction(kernel_);
+        mapper_->SetSampleDistance(0.25);
+        volume_->SetMapper(mapper_);
+        volume_->SetProperty(property_);
+        renderer_->AddVolume(volume_);
+        renderer_->SetBackground(0.0, 0.0, 0.0);
+        window_->AddRenderer(renderer_);
+        window_->SetSize(200, 200);
+        vtkCamera* camera = renderer_->GetActiveCamera();
+        camera->SetFocalPoint(32.0, 32.0, FocalZ);
+        camera->SetPosition(32.0, 32.0, FocalZ + 150.0);
+        camera->SetViewUp(0.0, 1.0, 0.0);
+        camera->SetClippingRange(50.0, 300.0);
+    }
+
+    vtkCamera* camera() { return renderer_->GetActiveCamera(); }
+    VolumeRayCastMapper* mapper() { return mapper_; }
+    vtkRenderWindow* window() { return window_; }
+
+    DepthOfFieldRenderer depthOfField()
+    {
+        // A render of the window is a new cast: the mapper never reuses an image.
+        return DepthOfFieldRenderer(camera(), mapper_, [this] { window_->Render(); });
+    }
+
+    std::vector<double> grab()
+    {
+        vtkNew<WindowToImageFilter> filter;
+        filter->SetInput(window_);
+        filter->Update();
+        vtkImageData* image = filter->GetOutput();
+        const auto* bytes = static_cast<const unsigned char*>(image->GetScalarPointer());
+        const size_t count = static_cast<size_t>(image->GetNumberOfPoints()) * 3;
+        return std::vector<double>(bytes, bytes + count);
+    }
+
+    std::vector<double> plainImage()
+    {
+        window_->Render();
+        return grab();
+    }
+
+    // Projects a world point to pixel coordinates of the window.
+    std::array<int, 2> pixelOf(double x, double y, double z)
+    {
+        renderer_->SetWorldPoint(x, y, z, 1.0);
+        renderer_->WorldToDisplay();
+        const double* d = renderer_->GetDisplayPoint();
+        return {static_cast<int>(d[0]), static_cast<int>(d[1])};
+    }
+
+private:
+    vtkNew<vtkColorTransferFunction> colour_;
+    vtkNew<vtkPiecewiseFunction> opacity_;
+    vtkNew<vtkVolumeProperty> property_;
+    vtkSmartPointer<vtkImageData> data_;
+    vtkNew<VolumeRayCastMapper> mapper_;
+    vtkNew<VolumeRayCastCompositeFunction> kernel_;
+    vtkNew<vtkVolume> volume_;
+    vtkNew<vtkRenderer> renderer_;
+    vtkNew<vtkRenderWindow> window_;
+};
+
+double largestDifference(const std::vector<double>& a, const std::vector<double>& b)
+{
+    double largest = 0.0;
+    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
+        largest = std::max(largest, std::abs(a[i] - b[i]));
+    }
+    return a.size() == b.size() ? largest : 1e9;
+}
+
+// Sum of horizontal brightness steps (red channel) over the window rows
+// through a plate's middle, between two columns: high for crisp stripes.
+double sharpness(const std::vector<double>& image, int width, int row0, int row1, int col0, int col1)
+{
+    double sum = 0.0;
+    for (int row = row0; row <= row1; ++row) {
+        for (int col = col0; col < col1; ++col) {
+            const size_t i = (static_cast<size_t>(row) * width + col) * 3;
+            sum += std::abs(image[i + 3] - image[i]);
+        }
+    }
+    return sum;
+}
+
+struct PlateSharpness {
+    double nearPlate, focalPlate, farPlate;
+};
+
+PlateSharpness measure(PlateScene& scene, const std::vector<double>& image)
+{
+    auto span = [&](double x0, double x1, double z) {
+        const auto left = scene.pixelOf(x0 + 1, 32.0, z);
+        const auto right = scene.pixelOf(x1 - 1, 32.0, z);
+        const auto low = scene.pixelOf(32.0, 24.0, z);
+        const auto high = scene.pixelOf(32.0, 40.0, z);
+        return sharpness(image, 200, low[1], high[1], left[0], right[0]);
+    };
+    return {span(4, 20, NearZ), span(24, 40, FocalZ), span(44, 60, FarZ)};
+}
+
+TEST(DepthOfFieldImage, ZeroLensThicknessEqualsAPlainRender)
+{
+    PlateScene scene;
+    const std::vector<double> plain = scene.plainImage();
+    for (bool random : {false, true}) {
+        SCOPED_TRACE(random ? "random" : "ring");
+        DepthOfFieldRenderer dof = scene.depthOfField();
+        random ? dof.renderRandom(0.0, 6) : dof.renderRing(0.0, 6);
+        EXPECT_LE(largestDifference(scene.grab(), plain), 1.0);
+    }
+}
+
+TEST(DepthOfFieldImage, FocalPlaneStaysSharpWhileNearAndFarPlatesBlur)
+{
+    PlateScene scene;
+    const PlateSharpness plain = measure(scene, scene.plainImage());
+    ASSERT_GT(plain.nearPlate, 0.0);
+    ASSERT_GT(plain.focalPlate, 0.0);
+    ASSERT_GT(plain.farPlate, 0.0);
+    for (bool random : {false, true}) {
+        SCOPED_TRACE(random ? "random" : "ring");
+        const Vec3 start = positionOf(scene.camera());
+        DepthOfFieldRenderer dof = scene.depthOfField();
+        random ? dof.renderRandom(40.0, 16) : dof.renderRing(40.0, 16);
+        const PlateSharpness blurred = measure(scene, scene.grab());
+        EXPECT_GT(blurred.focalPlate, 0.8 * plain.focalPlate);
+        EXPECT_LT(blurred.nearPlate, 0.5 * plain.nearPlate);
+        EXPECT_LT(blurred.farPlate, 0.5 * plain.farPlate);
+        expectCameraUnchanged(scene.camera(), start, {32.0, 32.0, FocalZ}, {0.0, 1.0, 0.0});
+    }
+}
+
+TEST(DepthOfFieldImage, WindowShowsTheAverageOfTheRingViews)
+{
+    PlateScene scene;
+    const double lens = 30.0;
+    const int samples = 3;
+    const double alpha = DepthOfFieldRenderer::ringAngle(lens, 150.0);
+
+    // The average of the four views, each rendered plainly.
+    std::vector<double> expected = scene.plainImage();
+    for (int i = 0; i < samples; ++i) {
+        const double phi = i * 6.2831853 / samples;
+        scene.camera()->Azimuth(std::cos(phi) * alpha);
+        scene.camera()->Elevation(std::sin(phi) * alpha);
+        const std::vector<double> view = scene.plainImage();
+        scene.camera()->Elevation(-std::sin(phi) * alpha);
+        scene.camera()->Azimuth(-std::cos(phi) * alpha);
+        for (size_t p = 0; p < expected.size(); ++p) {
+            expected[p] += view[p];
+        }
+    }
+    for (double& value : expected) {
+        value /= samples + 1;
+    }
+
+    scene.depthOfField().renderRing(lens, samples);
+    EXPECT_EQ(scene.mapper()->GetAccumulatedPasses(), 0); // accumulation ended
+    const std::vector<double> shown = scene.grab();
+    // The reference averages 8-bit views, the mapper the float casts, and the
+    // display rounds once more: a level or two apart at most.
+    EXPECT_LE(largestDifference(shown, expected), 2.0);
+    EXPECT_GT(largestDifference(shown, scene.plainImage()), 20.0); // not a plain view
+}
+
+} // namespace

@@ -8,7 +8,10 @@
 #include "render/VolumeRayCastCompositeFunction.h"
 #include "render/VolumeRayCastRecords.h"
 
+#include <vtkColorTransferFunction.h>
 #include <vtkCommand.h>
+#include <vtkNew.h>
+#include <vtkPiecewiseFunction.h>
 #include <vtkType.h>
 
 #include <cstdint>
@@ -125,13 +128,16 @@ inline VolumeRayCastDynamicInfo castRay(VolumeRayCastCompositeFunction* kernel,
     return d;
 }
 
-// Casts a single sample at p, looking along +y.
+// Casts a single sample at p, looking along +y (or along the given direction).
 template <typename T>
 VolumeRayCastDynamicInfo castSample(VolumeRayCastCompositeFunction* kernel,
-                                    const KernelTestVolume<T>& volume, float x, float y, float z)
+                                    const KernelTestVolume<T>& volume, float x, float y, float z,
+                                    const float direction[3] = nullptr)
 {
+    static const float alongY[3] = {0.0f, 1.0f, 0.0f};
+    const float* v = direction ? direction : alongY;
     VolumeRayCastStaticInfo info = volume.info();
-    return castRay(kernel, &info, Ray{{x, y, z}, {0.0f, 1.0f, 0.0f}, 1});
+    return castRay(kernel, &info, Ray{{x, y, z}, {v[0], v[1], v[2]}, 1});
 }
 
 // Collects the texts of the warnings an object sends to its observers.
@@ -145,4 +151,39 @@ struct WarningCatcher {
     {
         object->AddObserver(vtkCommand::WarningEvent, this, &WarningCatcher::onWarning);
     }
+};
+
+// An 8-bit 8x8x8 volume whose values fall by 20 per voxel along one axis
+// from 200, so the negative gradient points along that axis with length 20
+// where central differences apply and 10 where the border rule makes them
+// one-sided. Focus colour red at opacity 0.5 everywhere, context colour blue
+// at context opacity q everywhere. Looking along +y at an x ramp, the
+// silhouette term is S = 20 / 256 (t = 1).
+struct MethodScene {
+    explicit MethodScene(float q = 0.8f, int axis = 0)
+    {
+        volume.fill([axis](int x, int y, int z) {
+            const int c[3] = {x, y, z};
+            return 200 - 20 * c[axis];
+        });
+        volume.setOpacity(0.5f);
+        volume.setColor(1.0f, 0.0f, 0.0f);
+        contextColor->AddRGBPoint(0, 0, 0, 1);
+        contextColor->AddRGBPoint(255, 0, 0, 1);
+        contextOpacity->AddPoint(0, q);
+        contextOpacity->AddPoint(255, q);
+        kernel->SetContextFunctions(contextColor, contextOpacity);
+    }
+
+    VolumeRayCastDynamicInfo sample(float x, float y, float z, const float direction[3] = nullptr)
+    {
+        return castSample(kernel.GetPointer(), volume, x, y, z, direction);
+    }
+
+    static constexpr float kS = 20.0f / 256.0f;
+
+    KernelTestVolume<unsigned char> volume{8, 8, 8, 256};
+    vtkNew<VolumeRayCastCompositeFunction> kernel;
+    vtkNew<vtkColorTransferFunction> contextColor;
+    vtkNew<vtkPiecewiseFunction> contextOpacity;
 };

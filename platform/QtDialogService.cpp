@@ -5,11 +5,17 @@
 
 namespace {
 
-// Builds and runs a file dialog; returns the first selected path or "".
-QString runFileDialog(QFileDialog& dialog, const QString& objectName)
+// Runs a file dialog; returns the first selected path or "" when cancelled.
+QString runFileDialog(QWidget* parent, const QString& caption, const QString& start,
+                      const QString& filter, const QString& objectName,
+                      QFileDialog::AcceptMode acceptMode, QFileDialog::FileMode fileMode)
 {
+    QFileDialog dialog(parent, caption, start, filter);
     if (!objectName.isEmpty())
         dialog.setObjectName(objectName);
+    dialog.setAcceptMode(acceptMode);
+    dialog.setFileMode(fileMode);
+    dialog.setOption(QFileDialog::ShowDirsOnly, fileMode == QFileDialog::Directory);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
     const QStringList files = dialog.selectedFiles();
@@ -45,30 +51,24 @@ QString QtDialogService::getOpenFileName(QWidget* parent, const QString& caption
                                          const QString& startPath, const QString& filter,
                                          const QString& objectName)
 {
-    QFileDialog dialog(parent, caption, startPath, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptOpen);
-    dialog.setFileMode(QFileDialog::ExistingFile);
-    return runFileDialog(dialog, objectName);
+    return runFileDialog(parent, caption, startPath, filter, objectName, QFileDialog::AcceptOpen,
+                         QFileDialog::ExistingFile);
 }
 
 QString QtDialogService::getSaveFileName(QWidget* parent, const QString& caption,
                                          const QString& startPath, const QString& filter,
                                          const QString& objectName)
 {
-    QFileDialog dialog(parent, caption, startPath, filter);
-    dialog.setAcceptMode(QFileDialog::AcceptSave);
-    dialog.setFileMode(QFileDialog::AnyFile);
-    return runFileDialog(dialog, objectName);
+    return runFileDialog(parent, caption, startPath, filter, objectName, QFileDialog::AcceptSave,
+                         QFileDialog::AnyFile);
 }
 
 QString QtDialogService::getExistingDirectory(QWidget* parent, const QString& caption,
                                               const QString& startDirectory,
                                               const QString& objectName)
 {
-    QFileDialog dialog(parent, caption, startDirectory);
-    dialog.setFileMode(QFileDialog::Directory);
-    dialog.setOption(QFileDialog::ShowDirsOnly, true);
-    return runFileDialog(dialog, objectName);
+    return runFileDialog(parent, caption, startDirectory, QString(), objectName,
+                         QFileDialog::AcceptOpen, QFileDialog::Directory);
 }
 
 QColor QtDialogService::getColor(QWidget* parent, const QColor& initial,

@@ -39,29 +39,31 @@ QVector<DialogCall> ScriptedDialogService::callsOf(DialogCall::Kind kind) const
     return matching;
 }
 
-void ScriptedDialogService::recordMessage(DialogCall::Kind kind, QWidget* parent,
-                                          const QString& caption, const QString& text)
+DialogCall& ScriptedDialogService::record(DialogCall::Kind kind, QWidget* parent,
+                                          const QString& caption)
 {
     DialogCall call;
     call.kind = kind;
     call.parent = parent;
     call.caption = caption;
-    call.text = text;
     calls_.append(call);
+    return calls_.last();
+}
+
+void ScriptedDialogService::recordMessage(DialogCall::Kind kind, QWidget* parent,
+                                          const QString& caption, const QString& text)
+{
+    record(kind, parent, caption).text = text;
 }
 
 void ScriptedDialogService::recordFileDialog(DialogCall::Kind kind, QWidget* parent,
                                              const QString& caption, const QString& startPath,
                                              const QString& filter, const QString& objectName)
 {
-    DialogCall call;
-    call.kind = kind;
-    call.parent = parent;
-    call.caption = caption;
+    DialogCall& call = record(kind, parent, caption);
     call.startPath = startPath;
     call.filter = filter;
     call.objectName = objectName;
-    calls_.append(call);
 }
 
 void ScriptedDialogService::information(QWidget* parent, const QString& caption,
@@ -116,11 +118,8 @@ QString ScriptedDialogService::getExistingDirectory(QWidget* parent, const QStri
 QColor ScriptedDialogService::getColor(QWidget* parent, const QColor& initial,
                                        const QString& objectName)
 {
-    DialogCall call;
-    call.kind = DialogCall::Color;
-    call.parent = parent;
+    DialogCall& call = record(DialogCall::Color, parent, QString());
     call.objectName = objectName;
     call.initialColor = initial;
-    calls_.append(call);
     return takeOr(colors_, QColor());
 }

@@ -59,6 +59,7 @@ public:
     QColor getColor(QWidget* parent, const QColor& initial, const QString& objectName) override;
 
 private:
+    DialogCall& record(DialogCall::Kind kind, QWidget* parent, const QString& caption);
     void recordMessage(DialogCall::Kind kind, QWidget* parent, const QString& caption,
                        const QString& text);
     void recordFileDialog(DialogCall::Kind kind, QWidget* parent, const QString& caption,

@@ -1,0 +1,356 @@
+// Our mapper (all methods off) against VTK's vtkFixedPointVolumeRayCastMapper
+// on the same volume, transfer functions, viewport, sample distance, shading
+// and threads, alternating frame by frame in one process. Prints the median
+// and first-frame times, their ratio, each pipeline's peak heap memory and the
+// PSNR between the two images. Needs a display:
+//   xvfb-run -a -s "-screen 0 1600x1200x24" bench_vtk_comparison            (256^3 phantom)
+//   xvfb-run -a -s "-screen 0 1600x1200x24" bench_vtk_comparison /tmp/headsq_64x64x93_3.2-3.2-1.5.dat
+// Options: --phantom N, --bits 8|16, --frames F, --threads T, --size W H,
+// --sample-distance S, --view AZIMUTH ELEVATION ZOOM, --save PREFIX (PNG images).
+#include "render/ReferenceComparison.h"
+#include "render/VolumeRayCastMapper.h"
+#include "volume/PhantomVolume.h"
+#include "volume/RawVolumeReader.h"
+#include "volume/VolumeFileName.h"
+
+#include <vtkFixedPointVolumeRayCastMapper.h>
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPNGWriter.h>
+#include <vtkPointData.h>
+#include <vtkRenderWindow.h>
+#include <vtkSmartPointer.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkVolumeProperty.h>
+
+#include <QString>
+
+#include <algorithm>
+#include <atomic>
+#include <cerrno>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <malloc.h>
+#include <string>
+#include <unistd.h>
+#include <vector>
+
+// ---------------------------------------------------------------------------
+// Heap accounting: every allocation of the process passes through these, so
+// the bytes in use and their peak are known exactly at any moment.
+
+extern "C" {
+void* __libc_malloc(size_t size);
+void* __libc_calloc(size_t count, size_t size);
+void* __libc_realloc(void* pointer, size_t size);
+void* __libc_memalign(size_t alignment, size_t size);
+void __libc_free(void* pointer);
+}
+
+namespace {
+
+std::atomic<long long> HeapInUse{0};
+std::atomic<long long> HeapPeak{0};
+
+void Allocated(void* pointer)
+{
+    if (!pointer) {
+        return;
+    }
+    const long long now = HeapInUse += static_cast<long long>(malloc_usable_size(pointer));
+    long long peak = HeapPeak.load(std::memory_order_relaxed);
+    while (now > peak && !HeapPeak.compare_exchange_weak(peak, now)) {
+    }
+}
+
+void Released(void* pointer)
+{
+    if (pointer) {
+        HeapInUse -= static_cast<long long>(malloc_usable_size(pointer));
+    }
+}
+
+} // namespace
+
+extern "C" {
+void* malloc(size_t size)
+{
+    void* p = __libc_malloc(size);
+    Allocated(p);
+    return p;
+}
+void* calloc(size_t count, size_t size)
+{
+    void* p = __libc_calloc(count, size);
+    Allocated(p);
+    return p;
+}
+void* realloc(void* pointer, size_t size)
+{
+    const long long before = pointer ? static_cast<long long>(malloc_usable_size(pointer)) : 0;
+    void* p = __libc_realloc(pointer, size);
+    if (p || size == 0) {
+        HeapInUse -= before;
+        Allocated(p);
+    }
+    return p;
+}
+void free(void* pointer)
+{
+    Released(pointer);
+    __libc_free(pointer);
+}
+void* memalign(size_t alignment, size_t size)
+{
+    void* p = __libc_memalign(alignment, size);
+    Allocated(p);
+    return p;
+}
+void* aligned_alloc(size_t alignment, size_t size)
+{
+    return memalign(alignment, size);
+}
+int posix_memalign(void** out, size_t alignment, size_t size)
+{
+    void* p = memalign(alignment, size);
+    if (!p) {
+        return ENOMEM;
+    }
+    *out = p;
+    return 0;
+}
+void* valloc(size_t size)
+{
+    return memalign(static_cast<size_t>(sysconf(_SC_PAGESIZE)), size);
+}
+void* pvalloc(size_t size)
+{
+    const size_t page = static_cast<size_t>(sysconf(_SC_PAGESIZE));
+    return memalign(page, (size + page - 1) / page * page);
+}
+}
+
+namespace {
+
+// Peak heap growth over a stretch of work, measured from its start.
+class PeakWatch {
+public:
+    PeakWatch()
+        : Start(HeapInUse.load())
+    {
+        HeapPeak = Start;
+    }
+    long long Growth() const { return HeapPeak.load() - Start; }
+    long long Retained() const { return HeapInUse.load() - Start; }
+
+private:
+    long long Start;
+};
+
+struct Options {
+    std::string volume;
+    int phantom = 256;
+    int bits = 8;
+    int frames = 7;
+    int threads = 0;
+    int size[2] = {512, 512};
+    double sampleDistance = 1.0;
+    double view[3] = {30.0, 20.0, 1.3};
+    std::string save;
+};
+
+[[noreturn]] void Usage(const char* problem)
+{
+    std::fprintf(stderr, "bench_vtk_comparison: %s\n", problem);
+    std::fprintf(stderr,
+                 "usage: bench_vtk_comparison [--phantom N] [--bits 8|16] [--frames F] "
+                 "[--threads T] [--size W H] [--sample-distance S] [--view AZ EL ZOOM] "
+                 "[--save PREFIX] [VOLUME]\n");
+    std::exit(2);
+}
+
+double Number(int argc, char** argv, int* i)
+{
+    if (*i + 1 >= argc) {
+        Usage("an option lacks its value");
+    }
+    char* end = nullptr;
+    const double value = std::strtod(argv[++*i], &end);
+    if (end == argv[*i] || *end != '\0') {
+        Usage("an option's value is not a number");
+    }
+    return value;
+}
+
+Options Parse(int argc, char** argv)
+{
+    Options o;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--phantom") {
+            o.phantom = static_cast<int>(Number(argc, argv, &i));
+        } else if (a == "--bits") {
+            o.bits = static_cast<int>(Number(argc, argv, &i));
+        } else if (a == "--frames") {
+            o.frames = static_cast<int>(Number(argc, argv, &i));
+        } else if (a == "--threads") {
+            o.threads = static_cast<int>(Number(argc, argv, &i));
+        } else if (a == "--size") {
+            o.size[0] = static_cast<int>(Number(argc, argv, &i));
+            o.size[1] = static_cast<int>(Number(argc, argv, &i));
+        } else if (a == "--sample-distance") {
+            o.sampleDistance = Number(argc, argv, &i);
+        } else if (a == "--view") {
+            for (double& v : o.view) {
+                v = Number(argc, argv, &i);
+            }
+        } else if (a == "--save") {
+            if (i + 1 >= argc) {
+                Usage("--save lacks its prefix");
+            }
+            o.save = argv[++i];
+        } else if (!a.empty() && a[0] == '-') {
+            Usage(("unknown option " + a).c_str());
+        } else {
+            o.volume = a;
+        }
+    }
+    if (o.frames < 1 || o.threads < 0 || o.size[0] < 1 || o.size[1] < 1 ||
+        !(o.sampleDistance > 0.0) || (o.bits != 8 && o.bits != 16) || o.phantom < 2) {
+        Usage("a value is out of range");
+    }
+    return o;
+}
+
+// The volume and its nominal maximum value (256 or 4096), with a label.
+vtkSmartPointer<vtkImageData> LoadVolume(const Options& o, double* maxValue, std::string* label)
+{
+    if (o.volume.empty()) {
+        PhantomVolume phantom(o.phantom, o.phantom, o.phantom, o.bits);
+        QString error;
+        if (!phantom.isValid(&error)) {
+            Usage(error.toLocal8Bit().constData());
+        }
+        *maxValue = o.bits == 8 ? 256.0 : 4096.0;
+        *label = "phantom " + std::to_string(o.phantom) + "^3 " + std::to_string(o.bits) + "-bit";
+        return phantom.image();
+    }
+    const QString path = QString::fromLocal8Bit(o.volume.c_str());
+    const VolumeFileName name(path);
+    int dims[3];
+    if (!name.getDimensions(dims)) {
+        Usage("the volume's name carries no dimensions (NAME_XxYxZ[_sx-sy-sz].raw|.dat)");
+    }
+    RawVolumeReader reader(path, dims, name.spacing());
+    if (reader.getError() != RawVolumeReader::NoError) {
+        Usage(reader.getError() == RawVolumeReader::CannotOpen ? "cannot read the volume file"
+                                                                : "wrong file dimensions");
+    }
+    *maxValue = reader.getMaxValue();
+    const float* s = name.spacing();
+    *label = o.volume + " (" + std::to_string(dims[0]) + "x" + std::to_string(dims[1]) + "x" +
+             std::to_string(dims[2]) + ", spacing " + std::to_string(s[0]) + " " +
+             std::to_string(s[1]) + " " + std::to_string(s[2]) + ")";
+    return reader.getImage(); // the smart pointer keeps it beyond the reader
+}
+
+double Median(std::vector<double> values)
+{
+    std::sort(values.begin(), values.end());
+    const size_t n = values.size();
+    return n % 2 ? values[n / 2] : 0.5 * (values[n / 2 - 1] + values[n / 2]);
+}
+
+void SavePng(const std::string& path, const std::vector<unsigned char>& rgb, const int size[2])
+{
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(size[0], size[1], 1);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+    std::copy(rgb.begin(), rgb.end(), static_cast<unsigned char*>(image->GetScalarPointer()));
+    vtkNew<vtkPNGWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(path.c_str());
+    writer->Write();
+}
+
+struct PipelineResult {
+    const char* name = "";
+    double firstFrame = 0.0;
+    std::vector<double> frames;
+    long long retained = 0;  // held between frames
+    long long transient = 0; // largest extra during one frame
+    long long Peak() const { return retained + transient; }
+};
+
+double MiB(long long bytes)
+{
+    return bytes / (1024.0 * 1024.0);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options o = Parse(argc, argv);
+    double maxValue = 256.0;
+    std::string label;
+    vtkSmartPointer<vtkImageData> image = LoadVolume(o, &maxValue, &label);
+    vtkSmartPointer<vtkVolumeProperty> property = ReferenceComparison::MakeCtProperty(maxValue);
+
+    ReferenceComparison comparison(image, property, o.size[0], o.size[1], o.sampleDistance,
+                                   o.threads);
+    comparison.SetView(o.view[0], o.view[1], o.view[2]);
+    // The window and its context exist before any pipeline is measured.
+    comparison.Render(ReferenceComparison::Neither);
+
+    PipelineResult results[2];
+    results[0].name = "Velmora";
+    results[1].name = "VTK fixed point";
+    const ReferenceComparison::Pipeline pipelines[2] = {ReferenceComparison::Ours,
+                                                        ReferenceComparison::Vtk};
+    for (int p = 0; p < 2; ++p) {
+        PeakWatch watch;
+        results[p].firstFrame = comparison.Render(pipelines[p]);
+        results[p].retained = watch.Retained();
+        results[p].transient = watch.Growth() - watch.Retained();
+    }
+    std::vector<unsigned char> images[2];
+    for (int f = 0; f < o.frames; ++f) {
+        for (int p = 0; p < 2; ++p) {
+            PeakWatch watch;
+            results[p].frames.push_back(comparison.Render(pipelines[p]));
+            results[p].transient = std::max(results[p].transient, watch.Growth());
+            if (f == o.frames - 1) {
+                images[p] = comparison.Capture();
+            }
+        }
+    }
+
+    const unsigned char black[3] = {0, 0, 0};
+    const double psnr = ReferenceComparison::Psnr(images[0], images[1]);
+    const double footprint = ReferenceComparison::FootprintPsnr(images[0], images[1], black);
+    const double ratio = Median(results[0].frames) / Median(results[1].frames);
+
+    std::printf("volume: %s\n", label.c_str());
+    std::printf("viewport %dx%d, sample distance %g, threads %s, view azimuth %g elevation %g "
+                "zoom %g, %d frames each, alternating\n",
+                o.size[0], o.size[1], o.sampleDistance,
+                o.threads ? std::to_string(o.threads).c_str() : "default", o.view[0], o.view[1],
+                o.view[2], o.frames);
+    std::printf("%-16s %16s %18s %18s\n", "pipeline", "first frame [ms]", "median frame [ms]",
+                "peak memory [MiB]");
+    for (const PipelineResult& r : results) {
+        std::printf("%-16s %16.1f %18.1f %18.1f\n", r.name, 1000.0 * r.firstFrame,
+                    1000.0 * Median(r.frames), MiB(r.Peak()));
+    }
+    std::printf("ratio ours/VTK (median frame): %.3f\n", ratio);
+    std::printf("PSNR ours vs VTK: %.2f dB whole image, %.2f dB inside the volume's footprint\n",
+                psnr, footprint);
+
+    if (!o.save.empty()) {
+        SavePng(o.save + "_velmora.png", images[0], o.size);
+        SavePng(o.save + "_vtk.png", images[1], o.size);
+    }
+    return 0;
+}

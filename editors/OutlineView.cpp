@@ -58,6 +58,12 @@ double OutlineView::scale() const
     return side / (2.0 * m);
 }
 
+void OutlineView::pairViews(OutlineView* front, OutlineView* upright)
+{
+    connect(front, &OutlineView::changeFocalPoint, upright, &OutlineView::updateFocalPoint);
+    connect(upright, &OutlineView::changeFocalPoint, front, &OutlineView::updateFocalPoint);
+}
+
 void OutlineView::setupBox(const int extent[3], const float orientation[3], const QString& view)
 {
     std::copy(extent, extent + 3, extent_);

@@ -34,6 +34,10 @@ public:
     // or the view has no size (nothing is drawn then and clicks are ignored).
     double scale() const;
 
+    // Connects the two views of an editor so that a click in either hands
+    // its pixel point to the other.
+    static void pairViews(OutlineView* front, OutlineView* upright);
+
 signals:
     // Emitted after every click with the array the view edits.
     void changeFocalPoint(int* pixelPoint);

@@ -14,10 +14,7 @@ focalEditor::focalEditor(QWidget* parent, const char* name, bool modal, Qt::Wind
 
     connect(ui->cancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->okayButton, &QPushButton::clicked, this, &focalEditor::okayButtonPressed);
-    connect(ui->frontView, &OutlineView::changeFocalPoint, ui->uprightView,
-            &OutlineView::updateFocalPoint);
-    connect(ui->uprightView, &OutlineView::changeFocalPoint, ui->frontView,
-            &OutlineView::updateFocalPoint);
+    OutlineView::pairViews(ui->frontView, ui->uprightView);
 }
 
 focalEditor::~focalEditor() = default;

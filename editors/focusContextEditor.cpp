@@ -15,10 +15,7 @@ focusContextEditor::focusContextEditor(QWidget* parent, const char* name, bool m
 
     connect(ui->cancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->okayButton, &QPushButton::clicked, this, &focusContextEditor::okayButtonPressed);
-    connect(ui->frontView, &OutlineView::changeFocalPoint, ui->uprightView,
-            &OutlineView::updateFocalPoint);
-    connect(ui->uprightView, &OutlineView::changeFocalPoint, ui->frontView,
-            &OutlineView::updateFocalPoint);
+    OutlineView::pairViews(ui->frontView, ui->uprightView);
     for (focusContextWidget* view : { ui->frontView, ui->uprightView }) {
         connect(ui->radiusSlider, &QSlider::valueChanged, view, &focusContextWidget::setRadius);
         connect(ui->resetFocalPoint, &QPushButton::clicked, view,

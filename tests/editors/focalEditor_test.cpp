@@ -5,6 +5,9 @@
 
 #include "tests/editors/EditorTestSupport.h"
 
+#include <cmath>
+#include <memory>
+
 using namespace velmora::test;
 
 namespace {
@@ -26,6 +29,23 @@ Point3 result(const focalEditorImpl& editor)
     return { p[0], p[1], p[2] };
 }
 
+// Opens the editor as the main panel does, on screen and painted once.
+std::unique_ptr<focalEditorImpl> openEditor(const float orientation[3], const double point[3],
+                                            const int extent[3] = kExtent)
+{
+    auto editor = std::make_unique<focalEditorImpl>(nullptr, "Renderer - Set Focal Point",
+                                                    extent, orientation, point);
+    showAndWait(*editor);
+    return editor;
+}
+
+Point3 pressOk(focalEditorImpl& editor)
+{
+    clickButton(editor, "okayButton");
+    EXPECT_TRUE(editor.wasAccepted());
+    return result(editor);
+}
+
 } // namespace
 
 // OK without a click gives the point back up to the pixel truncation, for
@@ -43,13 +63,10 @@ TEST(focalEditor, OkWithoutClickReturnsTheInitialPoint)
     };
     for (const auto& o : orientations)
         for (const auto& p : points) {
-            focalEditorImpl editor(nullptr, "Renderer - Set Focal Point", kExtent, o, p);
-            showAndWait(editor);
-            const double s = frontView(editor)->scale();
+            auto editor = openEditor(o, p);
+            const double s = frontView(*editor)->scale();
             ASSERT_GT(s, 0.0);
-            clickButton(editor, "okayButton");
-            ASSERT_TRUE(editor.wasAccepted());
-            const Point3 r = result(editor);
+            const Point3 r = pressOk(*editor);
             SCOPED_TRACE(testing::Message() << "orientation " << o[0] << " " << o[1] << " " << o[2]
                                             << ", point " << p[0] << " " << p[1] << " " << p[2]);
             EXPECT_NEAR(r.x, p[0], 1.0 / s);
@@ -62,16 +79,14 @@ TEST(focalEditor, ClicksMoveThePointInTheAxesOfTheClickedView)
 {
     const float orientation[3] = { 20, 10, 0 };
     const double start[3] = { 60, 50, 40 };
-    focalEditorImpl editor(nullptr, "Renderer - Set Focal Point", kExtent, orientation, start);
-    showAndWait(editor);
-    focalWidget* front = frontView(editor);
-    focalWidget* upright = uprightView(editor);
+    auto editor = openEditor(orientation, start);
+    focalWidget* front = frontView(*editor);
+    focalWidget* upright = uprightView(*editor);
     const double s = front->scale();
 
     // Front view: right and up from the centre, so x grows and y grows.
     QTest::mouseClick(front, Qt::LeftButton, {}, viewCentre(front) + QPoint(20, -10));
-    clickButton(editor, "okayButton");
-    Point3 r = result(editor);
+    Point3 r = pressOk(*editor);
     EXPECT_NEAR(r.x, 128 + 20 / s, 1e-9);
     EXPECT_NEAR(r.y, 100 + 10 / s, 1e-9);
     EXPECT_NEAR(r.z, start[2], 1.0 / s); // the upright axis is left alone
@@ -79,8 +94,7 @@ TEST(focalEditor, ClicksMoveThePointInTheAxesOfTheClickedView)
     // Upright view: left and down, so x shrinks and z grows; y keeps the
     // value the front click gave it.
     QTest::mouseClick(upright, Qt::LeftButton, {}, viewCentre(upright) + QPoint(-30, 15));
-    clickButton(editor, "okayButton");
-    r = result(editor);
+    r = pressOk(*editor);
     EXPECT_NEAR(r.x, 128 - 30 / s, 1.0 / s); // upright and front may differ a pixel in width
     EXPECT_NEAR(r.y, 100 + 10 / s, 1e-9);
     EXPECT_NEAR(r.z, 60 + 15 / s, 1e-9);
@@ -90,13 +104,11 @@ TEST(focalEditor, AClickInUprightViewOnlyChangesXAndZ)
 {
     const float orientation[3] = { 0, 0, 0 };
     const double start[3] = { 30, 170, 90 };
-    focalEditorImpl editor(nullptr, "Renderer - Set Focal Point", kExtent, orientation, start);
-    showAndWait(editor);
-    focalWidget* upright = uprightView(editor);
+    auto editor = openEditor(orientation, start);
+    focalWidget* upright = uprightView(*editor);
     const double s = upright->scale();
     QTest::mouseClick(upright, Qt::RightButton, {}, viewCentre(upright) + QPoint(5, -25));
-    clickButton(editor, "okayButton");
-    const Point3 r = result(editor);
+    const Point3 r = pressOk(*editor);
     EXPECT_NEAR(r.y, start[1], 1.0 / s);
     EXPECT_NEAR(r.z, 60 - 25 / s, 1e-9);
     EXPECT_GT(std::abs(r.x - start[0]), 50.0);
@@ -106,10 +118,9 @@ TEST(focalEditor, TheOtherViewsCrossFollowsAClickSideways)
 {
     const float orientation[3] = { 0, 0, 0 };
     const double start[3] = { 128, 100, 60 };
-    focalEditorImpl editor(nullptr, "Renderer - Set Focal Point", kExtent, orientation, start);
-    showAndWait(editor);
-    focalWidget* front = frontView(editor);
-    focalWidget* upright = uprightView(editor);
+    auto editor = openEditor(orientation, start);
+    focalWidget* front = frontView(*editor);
+    focalWidget* upright = uprightView(*editor);
     const QPoint uprightCross = viewCentre(upright);
     ASSERT_TRUE(near(snapshot(upright), uprightCross + QPoint(0, -8), isRed));
 
@@ -129,11 +140,10 @@ TEST(focalEditor, CancelAndCloseAreNotAccepted)
     const float orientation[3] = { 0, 0, 0 };
     const double start[3] = { 1, 2, 3 };
     {
-        focalEditorImpl editor(nullptr, "Renderer - Set Focal Point", kExtent, orientation, start);
-        showAndWait(editor);
-        QTest::mouseClick(frontView(editor), Qt::LeftButton, {}, QPoint(10, 10));
-        EXPECT_EQ(execAndClick(editor, "cancelButton"), QDialog::Rejected);
-        EXPECT_FALSE(editor.wasAccepted());
+        auto editor = openEditor(orientation, start);
+        QTest::mouseClick(frontView(*editor), Qt::LeftButton, {}, QPoint(10, 10));
+        EXPECT_EQ(execAndClick(*editor, "cancelButton"), QDialog::Rejected);
+        EXPECT_FALSE(editor->wasAccepted());
     }
     {
         focalEditorImpl editor(nullptr, "Renderer - Set Focal Point", kExtent, orientation, start);
@@ -159,22 +169,19 @@ TEST(focalEditor, ResizingKeepsTheCrossOnItsPixels)
 {
     const float orientation[3] = { 0, 0, 0 };
     const double start[3] = { 200, 150, 60 };
-    focalEditorImpl editor(nullptr, "Renderer - Set Focal Point", kExtent, orientation, start);
-    showAndWait(editor);
-    focalWidget* front = frontView(editor);
+    auto editor = openEditor(orientation, start);
+    focalWidget* front = frontView(*editor);
     const double s0 = front->scale();
     const QPoint cross(front->width() / 2 + int(s0 * 72), front->height() / 2 - int(s0 * 50));
     ASSERT_TRUE(near(snapshot(front), cross + QPoint(8, 0), isRed));
 
-    editor.resize(editor.width() + 300, editor.height() + 300);
+    editor->resize(editor->width() + 300, editor->height() + 300);
     QTest::qWait(50);
     ASSERT_GT(front->scale(), s0);
     EXPECT_TRUE(near(snapshot(front), cross + QPoint(8, 0), isRed));
-    clickButton(editor, "okayButton");
-    const double s1 = front->scale();
-    EXPECT_NEAR(result(editor).x,
-                128 + (cross.x() - front->width() / 2) / s1, 1e-9);
-    EXPECT_LT(result(editor).x, start[0] - 1.0);
+    const Point3 r = pressOk(*editor);
+    EXPECT_NEAR(r.x, 128 + (cross.x() - front->width() / 2) / front->scale(), 1e-9);
+    EXPECT_LT(r.x, start[0] - 1.0);
 }
 
 // A box without size gives no scale: the views stay empty, clicks change
@@ -184,16 +191,13 @@ TEST(focalEditor, ZeroExtentShowsEmptyViewsAndKeepsThePoint)
     const int zero[3] = { 0, 0, 0 };
     const float orientation[3] = { 30, 0, 0 };
     const double start[3] = { 5.5, -3, 7 };
-    focalEditorImpl editor(nullptr, "Renderer - Set Focal Point", zero, orientation, start);
-    showAndWait(editor);
-    EXPECT_EQ(frontView(editor)->scale(), 0.0);
-    EXPECT_TRUE(allWhite(snapshot(frontView(editor))));
-    EXPECT_TRUE(allWhite(snapshot(uprightView(editor))));
-    QTest::mouseClick(frontView(editor), Qt::LeftButton, {}, QPoint(30, 40));
-    QTest::mouseClick(uprightView(editor), Qt::LeftButton, {}, QPoint(50, 60));
-    clickButton(editor, "okayButton");
-    ASSERT_TRUE(editor.wasAccepted());
-    const Point3 r = result(editor);
+    auto editor = openEditor(orientation, start, zero);
+    EXPECT_EQ(frontView(*editor)->scale(), 0.0);
+    EXPECT_TRUE(allWhite(snapshot(frontView(*editor))));
+    EXPECT_TRUE(allWhite(snapshot(uprightView(*editor))));
+    QTest::mouseClick(frontView(*editor), Qt::LeftButton, {}, QPoint(30, 40));
+    QTest::mouseClick(uprightView(*editor), Qt::LeftButton, {}, QPoint(50, 60));
+    const Point3 r = pressOk(*editor);
     EXPECT_DOUBLE_EQ(r.x, 5.5);
     EXPECT_DOUBLE_EQ(r.y, -3);
     EXPECT_DOUBLE_EQ(r.z, 7);

@@ -8,6 +8,7 @@
 #include <QSlider>
 
 #include <cmath>
+#include <memory>
 
 using namespace velmora::test;
 
@@ -32,6 +33,27 @@ Region result(const focusContextEditorImpl& editor)
     return { c[0], c[1], c[2], editor.radius() };
 }
 
+// Opens the editor as the main panel does; on screen and painted once
+// unless `show` is false.
+std::unique_ptr<focusContextEditorImpl> openEditor(const float orientation[3],
+                                                   const float centre[3], float radius,
+                                                   const double camera[3] = kCameraAtCentre,
+                                                   const int extent[3] = kExtent, bool show = true)
+{
+    auto editor = std::make_unique<focusContextEditorImpl>(
+        nullptr, "Renderer - Set Focus Region", extent, orientation, camera, centre, radius);
+    if (show)
+        showAndWait(*editor);
+    return editor;
+}
+
+Region pressOk(focusContextEditorImpl& editor)
+{
+    clickButton(editor, "okayButton");
+    EXPECT_TRUE(editor.wasAccepted());
+    return result(editor);
+}
+
 } // namespace
 
 // The centre is turned into the view and back, so OK without a change gives
@@ -46,14 +68,10 @@ TEST(focusContextEditor, OkWithoutChangeReturnsTheCentre)
     };
     for (const auto& o : orientations)
         for (const auto& c : centres) {
-            focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent, o,
-                                          kCameraAtCentre, c, 64);
-            showAndWait(editor);
-            const double s = frontView(editor)->scale();
+            auto editor = openEditor(o, c, 64);
+            const double s = frontView(*editor)->scale();
             ASSERT_GT(s, 0.0);
-            clickButton(editor, "okayButton");
-            ASSERT_TRUE(editor.wasAccepted());
-            const Region r = result(editor);
+            const Region r = pressOk(*editor);
             SCOPED_TRACE(testing::Message() << "orientation " << o[0] << " " << o[1] << " " << o[2]
                                             << ", centre " << c[0] << " " << c[1] << " " << c[2]);
             const double shift = std::sqrt((r.x - c[0]) * (r.x - c[0]) + (r.y - c[1]) * (r.y - c[1])
@@ -82,11 +100,9 @@ TEST(focusContextEditor, RadiusGoesThroughTheSlider)
         const int extent[3] = { c.xExtent, 50, 50 };
         const float orientation[3] = { 0, 0, 0 };
         const float centre[3] = { 10, 10, 10 };
-        focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", extent, orientation,
-                                      kCameraAtCentre, centre, c.radius);
-        EXPECT_EQ(radiusSlider(editor)->value(), c.sliderValue) << c.radius;
-        clickButton(editor, "okayButton");
-        EXPECT_EQ(editor.radius(), c.expected) << c.radius;
+        auto editor = openEditor(orientation, centre, c.radius, kCameraAtCentre, extent, false);
+        EXPECT_EQ(radiusSlider(*editor)->value(), c.sliderValue) << c.radius;
+        EXPECT_EQ(pressOk(*editor).radius, c.expected) << c.radius;
     }
 }
 
@@ -94,38 +110,33 @@ TEST(focusContextEditor, SliderSetsTheRadiusOfBothViews)
 {
     const float orientation[3] = { 0, 0, 0 };
     const float centre[3] = { 128, 100, 60 };
-    focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent, orientation,
-                                  kCameraAtCentre, centre, 64);
-    showAndWait(editor);
-    QSlider* slider = radiusSlider(editor);
+    auto editor = openEditor(orientation, centre, 64);
+    QSlider* slider = radiusSlider(*editor);
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_PageUp); // one page: 30 steps
     EXPECT_EQ(slider->value(), 530);
-    EXPECT_EQ(frontView(editor)->radius(), 67);  // trunc(128 * 0.53)
-    EXPECT_EQ(uprightView(editor)->radius(), 67);
+    EXPECT_EQ(frontView(*editor)->radius(), 67);  // trunc(128 * 0.53)
+    EXPECT_EQ(uprightView(*editor)->radius(), 67);
 
     slider->setValue(0);
     QTest::qWait(20);
-    EXPECT_EQ(uprightView(editor)->radius(), 0);
+    EXPECT_EQ(uprightView(*editor)->radius(), 0);
     // The circle has shrunk onto the cross: nothing red where its rim was.
-    const QImage front = snapshot(frontView(editor));
-    const QPoint cross = viewCentre(frontView(editor));
+    const QImage front = snapshot(frontView(*editor));
+    const QPoint cross = viewCentre(frontView(*editor));
     EXPECT_TRUE(near(front, cross + QPoint(2, 0), isRed));
-    const int oldRim = int(64 * frontView(editor)->scale());
+    const int oldRim = int(64 * frontView(*editor)->scale());
     EXPECT_FALSE(near(front, cross + QPoint(oldRim, 0), isRed));
-    clickButton(editor, "okayButton");
-    EXPECT_EQ(editor.radius(), 0.f);
+    EXPECT_EQ(pressOk(*editor).radius, 0.f);
 }
 
 TEST(focusContextEditor, ClickMovesTheCentreAndTheCircleInBothViews)
 {
     const float orientation[3] = { 0, 0, 0 };
     const float centre[3] = { 128, 100, 60 };
-    focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent, orientation,
-                                  kCameraAtCentre, centre, 64);
-    showAndWait(editor);
-    focusContextWidget* front = frontView(editor);
-    focusContextWidget* upright = uprightView(editor);
+    auto editor = openEditor(orientation, centre, 64);
+    focusContextWidget* front = frontView(*editor);
+    focusContextWidget* upright = uprightView(*editor);
     const double s = front->scale();
     const int rim = int(64 * s);
 
@@ -141,8 +152,7 @@ TEST(focusContextEditor, ClickMovesTheCentreAndTheCircleInBothViews)
     EXPECT_TRUE(near(uprightImage, uprightCross + QPoint(-rim, 0), isRed));
     EXPECT_TRUE(near(uprightImage, uprightCross + QPoint(0, rim), isRed));
 
-    clickButton(editor, "okayButton");
-    const Region r = result(editor);
+    const Region r = pressOk(*editor);
     EXPECT_NEAR(r.x, 128 + 30 / s, 1e-3);
     EXPECT_NEAR(r.y, 100 - 20 / s, 1e-3);
     EXPECT_NEAR(r.z, 60, 1.0 / s);
@@ -161,19 +171,16 @@ TEST(focusContextEditor, CameraFocalPointButtonMovesTheCentre)
     const double camera[3] = { 148, 100, 60 }; // 20 right of the box centre
     const float centre[3] = { 30, 40, 50 };
     for (const Case& c : cases) {
-        focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent,
-                                      c.orientation, camera, centre, 64);
-        showAndWait(editor);
-        clickButton(editor, "resetFocalPoint");
+        auto editor = openEditor(c.orientation, centre, 64, camera);
+        clickButton(*editor, "resetFocalPoint");
         QTest::qWait(20);
         // Both views show the camera point unturned: 20 units right of centre.
-        for (focusContextWidget* view : { frontView(editor), uprightView(editor) }) {
+        for (focusContextWidget* view : { frontView(*editor), uprightView(*editor) }) {
             const QPoint cross = viewCentre(view) + QPoint(int(20 * view->scale()), 0);
             EXPECT_TRUE(near(snapshot(view), cross + QPoint(2, 0), isRed)) << view->objectName().toStdString();
         }
-        const double s = frontView(editor)->scale();
-        clickButton(editor, "okayButton");
-        const Region r = result(editor);
+        const double s = frontView(*editor)->scale();
+        const Region r = pressOk(*editor);
         SCOPED_TRACE(testing::Message() << c.orientation[0] << " " << c.orientation[1] << " "
                                         << c.orientation[2]);
         EXPECT_NEAR(r.x, c.expected[0], 2.0 / s);
@@ -186,13 +193,11 @@ TEST(focusContextEditor, CancelIsNotAccepted)
 {
     const float orientation[3] = { 0, 0, 0 };
     const float centre[3] = { 30, 40, 50 };
-    focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent, orientation,
-                                  kCameraAtCentre, centre, 20);
-    showAndWait(editor);
-    radiusSlider(editor)->setValue(900);
-    QTest::mouseClick(frontView(editor), Qt::LeftButton, {}, QPoint(15, 15));
-    EXPECT_EQ(execAndClick(editor, "cancelButton"), QDialog::Rejected);
-    EXPECT_FALSE(editor.wasAccepted());
+    auto editor = openEditor(orientation, centre, 20);
+    radiusSlider(*editor)->setValue(900);
+    QTest::mouseClick(frontView(*editor), Qt::LeftButton, {}, QPoint(15, 15));
+    EXPECT_EQ(execAndClick(*editor, "cancelButton"), QDialog::Rejected);
+    EXPECT_FALSE(editor->wasAccepted());
 }
 
 TEST(focusContextEditor, OkEndsTheModalRunAccepted)
@@ -220,19 +225,15 @@ TEST(focusContextEditor, ZeroExtentsKeepCentreAndRadius)
     const float centre[3] = { 5, -3, 7 };
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.extent[0] << " " << c.extent[1] << " " << c.extent[2]);
-        focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", c.extent,
-                                      orientation, camera, centre, 12.5f);
-        showAndWait(editor);
-        EXPECT_FALSE(radiusSlider(editor)->isEnabled());
-        EXPECT_EQ(allWhite(snapshot(frontView(editor))), c.emptyViews);
-        EXPECT_EQ(allWhite(snapshot(uprightView(editor))), c.emptyViews);
+        auto editor = openEditor(orientation, centre, 12.5f, camera, c.extent);
+        EXPECT_FALSE(radiusSlider(*editor)->isEnabled());
+        EXPECT_EQ(allWhite(snapshot(frontView(*editor))), c.emptyViews);
+        EXPECT_EQ(allWhite(snapshot(uprightView(*editor))), c.emptyViews);
         if (c.emptyViews)
-            QTest::mouseClick(frontView(editor), Qt::LeftButton, {}, QPoint(30, 40));
-        clickButton(editor, "okayButton");
-        ASSERT_TRUE(editor.wasAccepted());
-        const Region r = result(editor);
+            QTest::mouseClick(frontView(*editor), Qt::LeftButton, {}, QPoint(30, 40));
+        const Region r = pressOk(*editor);
         EXPECT_FALSE(std::isnan(r.x) || std::isnan(r.y) || std::isnan(r.z));
-        const double tolerance = c.emptyViews ? 1e-4 : 2.0 / frontView(editor)->scale();
+        const double tolerance = c.emptyViews ? 1e-4 : 2.0 / frontView(*editor)->scale();
         EXPECT_NEAR(r.x, 5, tolerance);
         EXPECT_NEAR(r.y, -3, tolerance);
         EXPECT_NEAR(r.z, 7, tolerance);

@@ -158,9 +158,14 @@ TEST(focalEditor, OkEndsTheModalRunAccepted)
     const float orientation[3] = { 10, 20, 30 };
     const double start[3] = { 100, 80, 20 };
     focalEditorImpl editor(nullptr, "Renderer - Set Focal Point", kExtent, orientation, start);
+    // OK comes as soon as the modal run starts, before the views were drawn.
     EXPECT_EQ(execAndClick(editor, "okayButton"), QDialog::Accepted);
     EXPECT_TRUE(editor.wasAccepted());
-    EXPECT_NEAR(result(editor).x, 100, 1.0);
+    const double s = frontView(editor)->scale();
+    const Point3 r = result(editor);
+    EXPECT_NEAR(r.x, start[0], 1.0 / s);
+    EXPECT_NEAR(r.y, start[1], 1.0 / s);
+    EXPECT_NEAR(r.z, start[2], 1.0 / s);
 }
 
 // Resizing after the first paint redraws the box at the new scale but leaves

@@ -206,9 +206,14 @@ TEST(focusContextEditor, OkEndsTheModalRunAccepted)
     const float centre[3] = { 30, 40, 50 };
     focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent, orientation,
                                   kCameraAtCentre, centre, 64);
+    // OK comes as soon as the modal run starts, before the views were drawn.
     EXPECT_EQ(execAndClick(editor, "okayButton"), QDialog::Accepted);
     EXPECT_TRUE(editor.wasAccepted());
-    EXPECT_NEAR(result(editor).y, 40, 2.0);
+    const double s = frontView(editor)->scale();
+    const Region r = result(editor);
+    EXPECT_NEAR(r.x, centre[0], 2.0 / s);
+    EXPECT_NEAR(r.y, centre[1], 2.0 / s);
+    EXPECT_NEAR(r.z, centre[2], 2.0 / s);
 }
 
 // Boxes without size give neither a scale nor a slider step: the views stay

@@ -4,8 +4,6 @@
 #include "transfer/PointLines.h"
 #include "transfer/TextFile.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 namespace numbertext = velmora::numbertext;
@@ -33,10 +31,7 @@ FocusContextReader::FocusContextReader(const QString& fileName)
 
 bool FocusContextReader::read()
 {
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return read(file);
+    return textfile::readFile(fileName_, [this](QIODevice& input) { return read(input); });
 }
 
 bool FocusContextReader::read(QIODevice& input)

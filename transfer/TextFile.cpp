@@ -38,6 +38,26 @@ std::optional<int> readCount(QIODevice& input)
     return numbertext::wholeInteger(numbertext::view(*line));
 }
 
+bool readFile(const QString& fileName, const std::function<bool(QIODevice&)>& read)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    return read(file);
+}
+
+bool readRecords(QIODevice& input, const std::function<bool(const QByteArray&)>& take)
+{
+    const std::optional<int> count = readCount(input);
+    if (!count)
+        return false;
+    const QList<QByteArray> lines = readLines(input, *count);
+    for (int i = 0; i < *count; ++i)
+        if (!take(i < lines.size() ? lines.at(i) : QByteArray()))
+            return false;
+    return true;
+}
+
 std::vector<std::string_view> splitFields(std::string_view line, char separator)
 {
     std::vector<std::string_view> fields;

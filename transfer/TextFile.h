@@ -6,6 +6,7 @@
 #include <QList>
 #include <QString>
 
+#include <functional>
 #include <optional>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,15 @@ QList<QByteArray> readLines(QIODevice& input, qint64 maxCount);
 
 // The count on the first line: a decimal integer with white space around it.
 std::optional<int> readCount(QIODevice& input);
+
+// Opens the file for reading and hands it to `read`; false when it cannot be opened.
+bool readFile(const QString& fileName, const std::function<bool(QIODevice&)>& read);
+
+// A count line and that many record lines, each handed to `take` in order (a
+// line missing at the end of the input counts as an empty line). False when
+// the count is not an integer or `take` refuses a line; a count below 1 is
+// an empty file.
+bool readRecords(QIODevice& input, const std::function<bool(const QByteArray&)>& take);
 
 // The fields of a line separated by the given character.
 std::vector<std::string_view> splitFields(std::string_view line, char separator);

@@ -3,8 +3,6 @@
 #include "transfer/NumberText.h"
 #include "transfer/TextFile.h"
 
-#include <QFile>
-
 namespace numbertext = velmora::numbertext;
 namespace textfile = velmora::textfile;
 
@@ -54,27 +52,17 @@ TransferFunctionReader::TransferFunctionReader(const QString& fileName)
 
 bool TransferFunctionReader::read()
 {
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly))
-        return false;
-    return read(file);
+    return textfile::readFile(fileName_, [this](QIODevice& input) { return read(input); });
 }
 
 bool TransferFunctionReader::read(QIODevice& input)
 {
-    const std::optional<int> count = textfile::readCount(input);
-    if (!count)
-        return false;
-    const QList<QByteArray> lines = textfile::readLines(input, *count);
-    for (int i = 0; i < *count; ++i) {
-        // A line missing at the end of the file counts as an empty line.
-        const std::optional<TransferFunction> element =
-            parseLine(i < lines.size() ? lines.at(i) : QByteArray());
-        if (!element)
-            return false;
-        list_.append(*element);
-    }
-    return true;
+    return textfile::readRecords(input, [this](const QByteArray& line) {
+        const std::optional<TransferFunction> element = parseLine(line);
+        if (element)
+            list_.append(*element);
+        return element.has_value();
+    });
 }
 
 std::optional<TransferFunction> TransferFunctionReader::parseLine(const QByteArray& line)

@@ -1,5 +1,6 @@
 // The gradient opacity (.gof) and Focus+Context (.fcf) files.
 #include "tests/support/TestFixtures.h"
+#include "tests/transfer/TransferTestSupport.h"
 #include "transfer/FocusContextReader.h"
 #include "transfer/FocusContextWriter.h"
 #include "transfer/GradientFunctionReader.h"
@@ -14,58 +15,10 @@
 #include <utility>
 #include <vector>
 
+using namespace velmora::test;
+using Points = FunctionPoints;
+
 namespace {
-
-using Points = std::vector<std::pair<double, double>>;
-
-Points pointsOf(vtkPiecewiseFunction* f)
-{
-    Points result;
-    double v[4];
-    for (int i = 0; i < f->GetSize(); ++i) {
-        f->GetNodeValue(i, v);
-        result.emplace_back(v[0], v[1]);
-    }
-    return result;
-}
-
-vtkSmartPointer<vtkPiecewiseFunction> functionOf(const Points& points)
-{
-    auto f = vtkSmartPointer<vtkPiecewiseFunction>::New();
-    for (const auto& [x, y] : points)
-        f->AddPoint(x, y);
-    return f;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
-}
-
-template <typename Reader>
-bool readBytes(Reader& reader, QByteArray bytes)
-{
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
-    return reader.read(buffer);
-}
-
-std::string caseName(const char* what)
-{
-    std::string name = what;
-    for (char& ch : name)
-        if (!std::isalnum(static_cast<unsigned char>(ch)))
-            ch = '_';
-    return name;
-}
 
 const QByteArray defaultFocusContextFile =
     "3\n0%0%\n25.6%0.125%\n256%0.125%\n255%255%255%\n2\n0.05\n0.95\n0.05\n1\n1\n";

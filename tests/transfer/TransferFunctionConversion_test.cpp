@@ -1,31 +1,21 @@
 #include "transfer/FocusContextSettings.h"
 #include "transfer/TransferFunctionConversion.h"
 
+#include "tests/transfer/TransferTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 #include <vector>
 
-namespace {
+using velmora::test::FunctionPoints;
+using velmora::test::trapezoid;
 
-struct Node {
-    double x, y;
-};
+namespace {
 
 struct ColorNode {
     double x, r, g, b;
 };
-
-std::vector<Node> nodes(vtkPiecewiseFunction* f)
-{
-    std::vector<Node> result;
-    double v[4];
-    for (int i = 0; i < f->GetSize(); ++i) {
-        f->GetNodeValue(i, v);
-        result.push_back({v[0], v[1]});
-    }
-    return result;
-}
 
 std::vector<ColorNode> colorNodes(vtkColorTransferFunction* f)
 {
@@ -38,13 +28,13 @@ std::vector<ColorNode> colorNodes(vtkColorTransferFunction* f)
     return result;
 }
 
-void expectNodes(vtkPiecewiseFunction* f, const std::vector<Node>& expected, double tolerance = 1e-6)
+void expectNodes(vtkPiecewiseFunction* f, const FunctionPoints& expected, double tolerance = 1e-6)
 {
-    const std::vector<Node> actual = nodes(f);
+    const FunctionPoints actual = velmora::test::pointsOf(f);
     ASSERT_EQ(actual.size(), expected.size());
     for (size_t i = 0; i < actual.size(); ++i) {
-        EXPECT_NEAR(actual[i].x, expected[i].x, tolerance) << "node " << i;
-        EXPECT_NEAR(actual[i].y, expected[i].y, tolerance) << "node " << i;
+        EXPECT_NEAR(actual[i].first, expected[i].first, tolerance) << "node " << i;
+        EXPECT_NEAR(actual[i].second, expected[i].second, tolerance) << "node " << i;
     }
 }
 
@@ -63,19 +53,6 @@ void expectColor(const ColorNode& n, double r, double g, double b)
     EXPECT_NEAR(n.r, r, 1e-9) << "at " << n.x;
     EXPECT_NEAR(n.g, g, 1e-9) << "at " << n.x;
     EXPECT_NEAR(n.b, b, 1e-9) << "at " << n.x;
-}
-
-TransferFunction trapezoid(QColor color, float opacity, float begin, float width, int left, int right)
-{
-    TransferFunction f;
-    f.name = "t";
-    f.color = color;
-    f.opacity = opacity;
-    f.begin = begin;
-    f.width = width;
-    f.slopeLeft = left;
-    f.slopeRight = right;
-    return f;
 }
 
 TransferFunctionList listOf(std::initializer_list<TransferFunction> elements)

@@ -1,4 +1,5 @@
 #include "tests/support/TestFixtures.h"
+#include "tests/transfer/TransferTestSupport.h"
 #include "transfer/TransferFunctionReader.h"
 #include "transfer/TransferFunctionWriter.h"
 
@@ -10,20 +11,14 @@
 #include <cctype>
 #include <cmath>
 
+using namespace velmora::test;
+
 namespace {
 
 TransferFunction element(const QString& name, QColor color, float opacity, float begin,
                          float width, int left, int right)
 {
-    TransferFunction f;
-    f.name = name;
-    f.color = color;
-    f.opacity = opacity;
-    f.begin = begin;
-    f.width = width;
-    f.slopeLeft = left;
-    f.slopeRight = right;
-    return f;
+    return trapezoid(color, opacity, begin, width, left, right, name);
 }
 
 TransferFunctionList bone()
@@ -31,19 +26,6 @@ TransferFunctionList bone()
     TransferFunctionList list;
     list.append(element("bone", QColor(255, 255, 255), 0.8f, 120, 40, 15, 30));
     return list;
-}
-
-QByteArray fileBytes(const QString& path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeBytes(const QString& path, const QByteArray& bytes)
-{
-    QFile file(path);
-    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
-    file.write(bytes);
 }
 
 const QByteArray boneLine = "bone%255%255%255%0.8%120%40%15%30\n";
@@ -139,11 +121,8 @@ class TransferFunctionReaderRules : public ::testing::TestWithParam<ReaderCase> 
 TEST_P(TransferFunctionReaderRules, AcceptsOrRefusesTheFile)
 {
     const ReaderCase& c = GetParam();
-    QByteArray bytes = c.bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
     TransferFunctionReader reader{QString()};
-    EXPECT_EQ(reader.read(buffer), c.accepted) << c.what;
+    EXPECT_EQ(readBytes(reader, c.bytes), c.accepted) << c.what;
     EXPECT_EQ(reader.list().count(), c.count) << c.what;
 }
 
@@ -181,13 +160,7 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase{"a float too large for 32 bits", "1\nb%1%2%3%1e39%1%1%1%1\n", false, 0},
         ReaderCase{"a line longer than 254 characters",
                    "1\n" + QByteArray(250, 'n') + "%1%2%3%1%1%1%1%1\n", false, 0}),
-    [](const ::testing::TestParamInfo<ReaderCase>& info) {
-        std::string name = info.param.what;
-        for (char& ch : name)
-            if (!std::isalnum(static_cast<unsigned char>(ch)))
-                ch = '_';
-        return name;
-    });
+    [](const auto& info) { return caseName(info.param.what); });
 
 TEST(TransferFunctionReader, FieldsConvertAsDocumented)
 {
@@ -214,11 +187,9 @@ TEST(TransferFunctionReader, LatinOneNamesReadBack)
 {
     TransferFunctionList list;
     list.append(element(QString::fromLatin1("kn\xf6" "chel"), Qt::white, 1, 1, 1, 1, 1));
-    QByteArray bytes = TransferFunctionWriter::format(list);
+    const QByteArray bytes = TransferFunctionWriter::format(list);
     EXPECT_TRUE(bytes.contains("kn\xf6" "chel"));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
     TransferFunctionReader reader{QString()};
-    ASSERT_TRUE(reader.read(buffer));
+    ASSERT_TRUE(readBytes(reader, bytes));
     EXPECT_EQ(reader.list()[0].name, list[0].name);
 }

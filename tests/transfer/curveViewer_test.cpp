@@ -1,6 +1,7 @@
 // The gradient and context opacity curves: point editing with the mouse, the
 // mapping to their functions, painting, and their files.
 #include "tests/support/TestFixtures.h"
+#include "tests/transfer/TransferTestSupport.h"
 #include "transfer/FocusContextReader.h"
 #include "transfer/FocusContextWriter.h"
 #include "transfer/GradientFunctionReader.h"
@@ -20,6 +21,11 @@
 #include <utility>
 #include <vector>
 
+using velmora::test::countOf;
+using velmora::test::functionOf;
+using velmora::test::FunctionPoints;
+using velmora::test::pointsOf;
+
 namespace {
 
 using Points = std::vector<std::pair<float, float>>;
@@ -30,25 +36,6 @@ Points curve(const curveViewer& viewer)
     for (const CurvePoint& p : viewer.points())
         result.emplace_back(p.x, p.y);
     return result;
-}
-
-std::vector<std::pair<double, double>> nodes(vtkPiecewiseFunction* f)
-{
-    std::vector<std::pair<double, double>> result;
-    double v[4];
-    for (int i = 0; i < f->GetSize(); ++i) {
-        f->GetNodeValue(i, v);
-        result.emplace_back(v[0], v[1]);
-    }
-    return result;
-}
-
-vtkSmartPointer<vtkPiecewiseFunction> functionOf(const std::vector<std::pair<double, double>>& points)
-{
-    auto f = vtkSmartPointer<vtkPiecewiseFunction>::New();
-    for (const auto& [x, y] : points)
-        f->AddPoint(x, y);
-    return f;
 }
 
 void expectCurve(const curveViewer& viewer, const Points& expected, float tolerance = 1e-6f)
@@ -73,7 +60,7 @@ QPoint pixel(float x, float y)
 // A viewer holding the given curve, loaded through its function like a file.
 void loadCurve(gradientOpacityViewer& viewer, const Points& points)
 {
-    std::vector<std::pair<double, double>> f;
+    FunctionPoints f;
     for (const auto& [x, y] : points)
         f.emplace_back(x * 64.0, y);
     f.emplace_back(256.0, 1.0);
@@ -264,10 +251,10 @@ TEST(gradientOpacityViewer, FillFunctionScalesToAQuarterOfTheMaximumAndAppendsIt
     gradientOpacityViewer viewer;
     auto eight = vtkSmartPointer<vtkPiecewiseFunction>::New();
     viewer.fillFunction(eight, 256);
-    EXPECT_EQ(nodes(eight), (std::vector<std::pair<double, double>>{{0, 0}, {64, 1}, {256, 1}}));
+    EXPECT_EQ(pointsOf(eight), (FunctionPoints{{0, 0}, {64, 1}, {256, 1}}));
     auto sixteen = vtkSmartPointer<vtkPiecewiseFunction>::New();
     viewer.fillFunction(sixteen, 4096);
-    EXPECT_EQ(nodes(sixteen), (std::vector<std::pair<double, double>>{{0, 0}, {1024, 1}, {4096, 1}}));
+    EXPECT_EQ(pointsOf(sixteen), (FunctionPoints{{0, 0}, {1024, 1}, {4096, 1}}));
 }
 
 TEST(gradientOpacityViewer, SetFunctionDropsTheAppendedPoint)
@@ -283,7 +270,7 @@ TEST(gradientOpacityViewer, SetFunctionDropsTheAppendedPoint)
 TEST(gradientOpacityViewer, SetFunctionRefusesMorePointsThanTheCurveHolds)
 {
     gradientOpacityViewer viewer;
-    std::vector<std::pair<double, double>> points;
+    FunctionPoints points;
     for (int i = 0; i < curveViewer::maxPoints + 2; ++i)
         points.emplace_back(i, 0.5);
     EXPECT_FALSE(viewer.setFunction(functionOf(points), 256));
@@ -298,22 +285,22 @@ TEST(contextOpacityViewer, FunctionMappingSpansTheSampleRange)
     contextOpacityViewer viewer;
     auto eight = vtkSmartPointer<vtkPiecewiseFunction>::New();
     viewer.fillFunction(eight, 256);
-    EXPECT_EQ(nodes(eight).size(), 3u);
-    EXPECT_NEAR(nodes(eight)[1].first, 25.6, 1e-5);
-    EXPECT_NEAR(nodes(eight)[1].second, 0.125, 1e-9);
+    EXPECT_EQ(pointsOf(eight).size(), 3u);
+    EXPECT_NEAR(pointsOf(eight)[1].first, 25.6, 1e-5);
+    EXPECT_NEAR(pointsOf(eight)[1].second, 0.125, 1e-9);
 
     ASSERT_TRUE(viewer.setFunction(functionOf({{0, 0}, {2048, 0.1}, {4096, 0.25}}), 4096));
     expectCurve(viewer, {{0, 0}, {0.5f, 0.4f}, {1, 1}});
     EXPECT_FALSE(viewer.isModified()); // taking a function does not mark the curve
     auto sixteen = vtkSmartPointer<vtkPiecewiseFunction>::New();
     viewer.fillFunction(sixteen, 4096);
-    EXPECT_NEAR(nodes(sixteen)[1].first, 2048, 1e-9);
+    EXPECT_NEAR(pointsOf(sixteen)[1].first, 2048, 1e-9);
 }
 
 TEST(contextOpacityViewer, SetFunctionTakesTwentyPointsAndRefusesMore)
 {
     contextOpacityViewer viewer;
-    std::vector<std::pair<double, double>> points;
+    FunctionPoints points;
     for (int i = 0; i < curveViewer::maxPoints; ++i)
         points.emplace_back(i * 10.0, 0.1);
     EXPECT_TRUE(viewer.setFunction(functionOf(points), 256));
@@ -327,16 +314,7 @@ TEST(contextOpacityViewer, SetFunctionTakesTwentyPointsAndRefusesMore)
 
 namespace {
 
-int countOf(const QImage& image, const QColor& color)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixelColor(x, y) == color;
-    return n;
-}
-
-const QColor background(245, 235, 235);
+const QColor background = velmora::test::viewerBackground;
 const QColor grey(150, 150, 150);
 
 } // namespace

@@ -1,30 +1,25 @@
 #include "transfer/TransferFunctionList.h"
 #include "transfer/transferFunctionViewer.h"
 
+#include "tests/transfer/TransferTestSupport.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
 
 #include <array>
 
+using velmora::test::countOf;
+using velmora::test::trapezoid;
+
 namespace {
 
-const QColor background(245, 235, 235);
+const QColor background = velmora::test::viewerBackground;
 
 QImage render(transferFunctionViewer& viewer, int width, int height)
 {
     viewer.resize(width, height);
     return viewer.grab().toImage();
-}
-
-// Pixels of the image in the given colour.
-int countOf(const QImage& image, const QColor& color)
-{
-    int n = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
-            n += image.pixelColor(x, y) == color;
-    return n;
 }
 
 // Rows of one column in the given colour.
@@ -35,19 +30,6 @@ std::vector<int> rowsOf(const QImage& image, int x, const QColor& color)
         if (image.pixelColor(x, y) == color)
             rows.push_back(y);
     return rows;
-}
-
-TransferFunction trapezoid(QColor color, float opacity, float begin, float width, int left = 0,
-                           int right = 0)
-{
-    TransferFunction f;
-    f.color = color;
-    f.opacity = opacity;
-    f.begin = begin;
-    f.width = width;
-    f.slopeLeft = left;
-    f.slopeRight = right;
-    return f;
 }
 
 const QColor red(255, 0, 0);

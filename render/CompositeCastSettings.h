@@ -16,6 +16,11 @@ struct CompositeCastSettings {
     int size[3] = {0, 0, 0};
     std::int64_t sliceSize = 0; // nx * ny
 
+    // Blocks of cells in which a sample can show anything (EmptySpaceMap);
+    // null: every sample is evaluated.
+    const unsigned char* visibleBlocks = nullptr;
+    int blockCounts[3] = {0, 0, 0};
+
     // Classification.
     int arraySize = 0;
     const float* scalarOpacity = nullptr;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include "render/CompositeCastSettings.h"
+#include "render/EmptySpaceMap.h"
 #include "render/VolumeRayCastRecords.h"
 
 #include <algorithm>
@@ -52,12 +53,18 @@ inline int cellIndex(float p, int last)
     return i < 0 ? 0 : (i > last ? last : i);
 }
 
+// Cell of the sample at p: origin voxel and its offset.
 inline void locate(const CompositeCastSettings& c, const CellOffsets& o, const float p[3], Cell* cell)
 {
     cell->i = cellIndex(p[0], c.size[0] - 2);
     cell->j = cellIndex(p[1], c.size[1] - 2);
     cell->k = cellIndex(p[2], c.size[2] - 2);
     cell->offset = cell->i + cell->j * o.dy + cell->k * o.dz;
+}
+
+// Fractions and trilinear corner weights of p within its cell.
+inline void weigh(const float p[3], Cell* cell)
+{
     const float fx = p[0] - cell->i, fy = p[1] - cell->j, fz = p[2] - cell->k;
     cell->f[0] = fx;
     cell->f[1] = fy;
@@ -71,6 +78,13 @@ inline void locate(const CompositeCastSettings& c, const CellOffsets& o, const f
     cell->w[5] = fx * oy * fz;
     cell->w[6] = ox * fy * fz;
     cell->w[7] = fx * fy * fz;
+}
+
+// False when the sample lies in a block where nothing can show.
+inline bool mayShow(const CompositeCastSettings& c, const Cell& cell)
+{
+    return !c.visibleBlocks ||
+           c.visibleBlocks[EmptySpaceMap::blockIndex(cell.i, cell.j, cell.k, c.blockCounts)];
 }
 
 template <typename T, typename V>
@@ -253,6 +267,9 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
                             start[2] + taken * increment[2]};
         ++taken;
         locate(c, offsets, p, &cell);
+        if (!mayShow(c, cell))
+            continue;
+        weigh(p, &cell);
         const float s = interpolate(data + cell.offset, offsets, cell, corners);
         int idx = static_cast<int>(s);
         idx = idx < 0 ? 0 : (idx > last ? last : idx);

@@ -2,9 +2,13 @@
 
 #include "render/CompositeRayLoop.h"
 
+#include <vtkAbstractVolumeMapper.h>
 #include <vtkColorTransferFunction.h>
+#include <vtkDataArray.h>
+#include <vtkDataSet.h>
 #include <vtkObjectFactory.h>
 #include <vtkPiecewiseFunction.h>
+#include <vtkPointData.h>
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
@@ -42,6 +46,18 @@ void castWith(const CompositeCastSettings& c, const void* data, VolumeRayCastDyn
 bool supportedType(int type)
 {
     return type == VTK_UNSIGNED_CHAR || type == VTK_UNSIGNED_SHORT;
+}
+
+// Modification time of the scalars being cast, when they are the volume's
+// mapper input (the normal pipeline); 0 when that cannot be told.
+unsigned long long scalarsVersion(vtkVolume* volume, const void* samples)
+{
+    vtkAbstractVolumeMapper* mapper = volume ? volume->GetMapper() : nullptr;
+    vtkDataSet* input = mapper ? mapper->GetDataSetInput() : nullptr;
+    vtkDataArray* scalars = input ? input->GetPointData()->GetScalars() : nullptr;
+    if (!scalars || scalars->GetVoidPointer(0) != samples)
+        return 0;
+    return scalars->GetMTime();
 }
 
 } // namespace
@@ -121,7 +137,7 @@ void VolumeRayCastCompositeFunction::CastRay(VolumeRayCastDynamicInfo* ray,
         castWith<unsigned short>(c, info->ScalarDataPointer, ray);
 }
 
-void VolumeRayCastCompositeFunction::SpecificFunctionInitialize(vtkRenderer*, vtkVolume*,
+void VolumeRayCastCompositeFunction::SpecificFunctionInitialize(vtkRenderer*, vtkVolume* volume,
                                                                 VolumeRayCastStaticInfo* info,
                                                                 VolumeRayCastMapper*)
 {
@@ -139,9 +155,34 @@ void VolumeRayCastCompositeFunction::SpecificFunctionInitialize(vtkRenderer*, vt
     if (this->NeedsContext())
         this->TabulateContext(info->ArraySize);
     this->Prepared = this->Settings(*info);
+    this->PrepareEmptySpace(volume, *info, &this->Prepared);
     this->PreparedFor = info;
     this->PreparedScalars = info->ScalarDataPointer;
     this->PreparedTime = this->MTime.GetMTime();
+}
+
+void VolumeRayCastCompositeFunction::PrepareEmptySpace(vtkVolume* volume,
+                                                       const VolumeRayCastStaticInfo& info,
+                                                       CompositeCastSettings* c)
+{
+    if (!c->castable ||
+        !this->Space.updateRanges(info.ScalarDataPointer, info.ScalarDataType, info.DataSize,
+                                  scalarsVersion(volume, info.ScalarDataPointer)))
+        return;
+    const std::vector<unsigned char>* lines = nullptr;
+    if (c->dithering) {
+        const int* counts = this->Space.blockCounts();
+        const std::size_t blocks = static_cast<std::size_t>(counts[0]) * counts[1] * counts[2];
+        if (this->LineBlocksMask != this->MaskGeneration || this->LineBlocks.size() != blocks) {
+            this->LineBlocks = this->Space.lineBlocks(this->Mask.data());
+            this->LineBlocksMask = this->MaskGeneration;
+        }
+        lines = &this->LineBlocks;
+    }
+    this->Space.classify(c->scalarOpacity, c->needQuantities ? c->contextOpacity : nullptr,
+                         c->arraySize, lines);
+    c->visibleBlocks = this->Space.visible();
+    std::copy(this->Space.blockCounts(), this->Space.blockCounts() + 3, c->blockCounts);
 }
 
 bool VolumeRayCastCompositeFunction::NeedsContext() const
@@ -324,6 +365,7 @@ void VolumeRayCastCompositeFunction::BuildDitheringStructure(const int dims[3],
     try {
         this->Mask = DitheringMask::build(dims, spacing, pattern);
         this->MaskReady = true;
+        ++this->MaskGeneration;
     } catch (const std::bad_alloc&) {
         this->Dithering = false;
         vtkErrorMacro(<< "Not enough memory for the dithering mask.");

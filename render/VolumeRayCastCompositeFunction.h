@@ -10,6 +10,7 @@
 
 #include "render/CompositeCastSettings.h"
 #include "render/DitheringMask.h"
+#include "render/EmptySpaceMap.h"
 #include "render/VolumeRayCastFunction.h"
 
 #include <vtkSmartPointer.h>
@@ -115,12 +116,15 @@ private:
     bool NeedsContext() const;
     vtkMTimeType ContextFunctionsTime() const;
     void TabulateContext(int arraySize);
+    void PrepareEmptySpace(vtkVolume* volume, const VolumeRayCastStaticInfo& info,
+                           CompositeCastSettings* settings);
     void Warn(const char* message, int line) const;
 
     int CompositeMethod = 1;
     bool ContextSet = false;
     bool MaskReady = false;
     DitheringMask Mask;
+    unsigned long MaskGeneration = 0; // counts the masks built
     float FocusCenter[3] = {128.0f, 128.0f, 128.0f};
     float FocusRadius = 64.0f;
     bool FocusContext = false;
@@ -150,6 +154,12 @@ private:
     vtkTimeStamp ContextFunctionsChanged;
     vtkMTimeType ContextTableTime = 0;
     int ContextTableSize = 0;
+
+    // Empty-space skipping: block ranges per volume, the blocks holding
+    // dithering lines per mask, the visible blocks per image.
+    EmptySpaceMap Space;
+    std::vector<unsigned char> LineBlocks;
+    unsigned long LineBlocksMask = 0; // MaskGeneration they were found in
 
     // What SpecificFunctionInitialize resolved, valid for that record while
     // no parameter changes (this object's MTime).

@@ -1,8 +1,9 @@
 // Our mapper (all methods off) against VTK's vtkFixedPointVolumeRayCastMapper
 // on the same volume, transfer functions, viewport, sample distance, shading
 // and threads, alternating frame by frame in one process. Prints the median
-// and first-frame times, their ratio, each pipeline's peak heap memory and the
-// PSNR between the two images. Needs a display:
+// and first-frame times (wall clock, and CPU time of all threads, which a
+// loaded machine disturbs less), their ratios, each pipeline's peak heap
+// memory and the PSNR between the two images. Needs a display:
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench_vtk_comparison            (256^3 phantom)
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench_vtk_comparison /tmp/headsq_64x64x93_3.2-3.2-1.5.dat
 // Options: --phantom N, --bits 8|16, --frames F, --threads T, --size W H,
@@ -32,6 +33,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
+#include <sys/resource.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
@@ -277,11 +279,31 @@ void SavePng(const std::string& path, const std::vector<unsigned char>& rgb, con
 struct PipelineResult {
     const char* name = "";
     double firstFrame = 0.0;
+    double firstFrameCpu = 0.0;
     std::vector<double> frames;
+    std::vector<double> framesCpu;
     long long retained = 0;  // held between frames
     long long transient = 0; // largest extra during one frame
     long long Peak() const { return retained + transient; }
 };
+
+// CPU seconds of the whole process so far (all threads, user and system).
+double CpuSeconds()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
+           1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+}
+
+// One frame of one pipeline: wall and CPU seconds.
+void TimeFrame(ReferenceComparison& comparison, ReferenceComparison::Pipeline pipeline,
+               double* wall, double* cpu)
+{
+    const double before = CpuSeconds();
+    *wall = comparison.Render(pipeline);
+    *cpu = CpuSeconds() - before;
+}
 
 double MiB(long long bytes)
 {
@@ -311,7 +333,7 @@ int main(int argc, char** argv)
                                                         ReferenceComparison::Vtk};
     for (int p = 0; p < 2; ++p) {
         PeakWatch watch;
-        results[p].firstFrame = comparison.Render(pipelines[p]);
+        TimeFrame(comparison, pipelines[p], &results[p].firstFrame, &results[p].firstFrameCpu);
         results[p].retained = watch.Retained();
         results[p].transient = watch.Growth() - watch.Retained();
     }
@@ -319,7 +341,11 @@ int main(int argc, char** argv)
     for (int f = 0; f < o.frames; ++f) {
         for (int p = 0; p < 2; ++p) {
             PeakWatch watch;
-            results[p].frames.push_back(comparison.Render(pipelines[p]));
+            double wall = 0.0;
+            double cpu = 0.0;
+            TimeFrame(comparison, pipelines[p], &wall, &cpu);
+            results[p].frames.push_back(wall);
+            results[p].framesCpu.push_back(cpu);
             results[p].transient = std::max(results[p].transient, watch.Growth());
             if (f == o.frames - 1) {
                 images[p] = comparison.Capture();
@@ -331,6 +357,7 @@ int main(int argc, char** argv)
     const double psnr = ReferenceComparison::Psnr(images[0], images[1]);
     const double footprint = ReferenceComparison::FootprintPsnr(images[0], images[1], black);
     const double ratio = Median(results[0].frames) / Median(results[1].frames);
+    const double cpuRatio = Median(results[0].framesCpu) / Median(results[1].framesCpu);
 
     std::printf("volume: %s\n", label.c_str());
     std::printf("viewport %dx%d, sample distance %g, threads %s, view azimuth %g elevation %g "
@@ -338,13 +365,15 @@ int main(int argc, char** argv)
                 o.size[0], o.size[1], o.sampleDistance,
                 o.threads ? std::to_string(o.threads).c_str() : "default", o.view[0], o.view[1],
                 o.view[2], o.frames);
-    std::printf("%-16s %16s %18s %18s\n", "pipeline", "first frame [ms]", "median frame [ms]",
-                "peak memory [MiB]");
+    std::printf("%-16s %12s %12s %12s %12s %12s\n", "pipeline", "first [ms]", "median [ms]",
+                "first CPU", "median CPU", "peak [MiB]");
     for (const PipelineResult& r : results) {
-        std::printf("%-16s %16.1f %18.1f %18.1f\n", r.name, 1000.0 * r.firstFrame,
-                    1000.0 * Median(r.frames), MiB(r.Peak()));
+        std::printf("%-16s %12.1f %12.1f %12.1f %12.1f %12.1f\n", r.name, 1000.0 * r.firstFrame,
+                    1000.0 * Median(r.frames), 1000.0 * r.firstFrameCpu,
+                    1000.0 * Median(r.framesCpu), MiB(r.Peak()));
     }
-    std::printf("ratio ours/VTK (median frame): %.3f\n", ratio);
+    std::printf("ratio ours/VTK: %.3f wall clock, %.3f CPU time (median frame)\n", ratio,
+                cpuRatio);
     std::printf("PSNR ours vs VTK: %.2f dB whole image, %.2f dB inside the volume's footprint\n",
                 psnr, footprint);
 

@@ -134,6 +134,21 @@ ReferenceComparison::ReferenceComparison(vtkImageData* image, vtkVolumeProperty*
 
 ReferenceComparison::~ReferenceComparison() = default;
 
+VolumeRayCastMapper* ReferenceComparison::GetOurMapper() const
+{
+    return OurMapper;
+}
+
+vtkFixedPointVolumeRayCastMapper* ReferenceComparison::GetVtkMapper() const
+{
+    return VtkMapper;
+}
+
+vtkRenderWindow* ReferenceComparison::GetWindow() const
+{
+    return Window;
+}
+
 void ReferenceComparison::SetView(double azimuth, double elevation, double zoom)
 {
     OurVolume->VisibilityOn();

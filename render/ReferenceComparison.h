@@ -53,9 +53,9 @@ public:
     // The window's RGB contents after the last render, rows bottom-up.
     std::vector<unsigned char> Capture();
 
-    VolumeRayCastMapper* GetOurMapper() const { return OurMapper; }
-    vtkFixedPointVolumeRayCastMapper* GetVtkMapper() const { return VtkMapper; }
-    vtkRenderWindow* GetWindow() const { return Window; }
+    VolumeRayCastMapper* GetOurMapper() const;
+    vtkFixedPointVolumeRayCastMapper* GetVtkMapper() const;
+    vtkRenderWindow* GetWindow() const;
 
 private:
     vtkSmartPointer<VolumeRayCastCompositeFunction> Kernel;

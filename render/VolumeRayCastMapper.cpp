@@ -61,7 +61,8 @@ struct VolumeRayCastMapper::Internals {
     RayCastGeometry Geometry;
     int ImageSize[2] = {0, 0};
     std::vector<float> CastImage;            // premultiplied RGBA, whole viewport
-    std::vector<unsigned char> DisplayImage; // what was last drawn
+    std::vector<unsigned char> DisplayImage; // what was last drawn, whole viewport
+    std::vector<unsigned char> Upload;       // the part of it handed to the display
 };
 
 VolumeRayCastMapper::VolumeRayCastMapper()
@@ -376,10 +377,26 @@ void VolumeRayCastMapper::DisplayImage(vtkRenderer* renderer, vtkVolume* volume)
         ConvertToBytes(d.CastImage.data(), static_cast<long long>(count), 1.0,
                        d.DisplayImage.data());
     }
-    int size[2] = {width, height};
+    // Only the part that can show the volume goes to the display: drawing
+    // the texture costs in proportion to its area. Accumulated passes may
+    // each cover another part, so their average covers the whole viewport.
+    int viewport[2] = {width, height};
     int origin[2] = {0, 0};
-    d.DisplayHelper->RenderTexture(volume, renderer, size, size, size, origin, ImageDepth,
-                                   d.DisplayImage.data());
+    int size[2] = {width, height};
+    if (!d.Accumulate) {
+        d.Geometry.GetImageBounds(origin, size);
+        if (size[0] <= 0 || size[1] <= 0) {
+            return;
+        }
+    }
+    d.Upload.resize(static_cast<size_t>(size[0]) * size[1] * 4);
+    for (int row = 0; row < size[1]; ++row) {
+        const unsigned char* from =
+            d.DisplayImage.data() + ((static_cast<size_t>(origin[1]) + row) * width + origin[0]) * 4;
+        std::copy(from, from + size[0] * 4, d.Upload.data() + static_cast<size_t>(row) * size[0] * 4);
+    }
+    d.DisplayHelper->RenderTexture(volume, renderer, size, viewport, size, origin, ImageDepth,
+                                   d.Upload.data());
 }
 
 void VolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)

@@ -1,5 +1,6 @@
 // The mapper in a real (off-screen) render window, with a probe kernel that
 // marks where rays meet the data, so images can be checked pixel by pixel.
+#include "render/ReferenceComparison.h"
 #include "render/VolumeRayCastFunction.h"
 #include "render/VolumeRayCastMapper.h"
 #include "render/VolumeRayCastRecords.h"
@@ -27,6 +28,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -602,4 +604,90 @@ TEST(VolumeRayCastMapper, RefusesSampleDistancesThatAreNotPositive)
     }
     EXPECT_EQ(errors.count, 4);
     EXPECT_DOUBLE_EQ(mapper->GetSampleDistance(), 0.5);
+}
+
+// Nested spheres: a faint shell, a dense core and an off-centre knob, so a
+// misplaced, mirrored or wrongly spaced image scores far lower.
+static vtkSmartPointer<vtkImageData> MakeSpheres(int type, const double spacing[3])
+{
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(48, 40, 36);
+    image->SetSpacing(spacing[0], spacing[1], spacing[2]);
+    image->AllocateScalars(type, 1);
+    const double full = type == VTK_UNSIGNED_CHAR ? 255.0 : 4095.0;
+    vtkDataArray* scalars = image->GetPointData()->GetScalars();
+    vtkIdType id = 0;
+    for (int z = 0; z < 36; ++z) {
+        for (int y = 0; y < 40; ++y) {
+            for (int x = 0; x < 48; ++x, ++id) {
+                const double r = std::sqrt((x - 24.0) * (x - 24.0) + (y - 20.0) * (y - 20.0) +
+                                           (z - 18.0) * (z - 18.0));
+                const double knob = std::sqrt((x - 34.0) * (x - 34.0) + (y - 28.0) * (y - 28.0) +
+                                              (z - 12.0) * (z - 12.0));
+                double f = r < 8 ? 0.9 : (r < 15 ? 0.35 : 0.0);
+                f = knob < 5 ? 0.7 : f;
+                scalars->SetComponent(id, 0, std::round(f * full));
+            }
+        }
+    }
+    return image;
+}
+
+// With all methods off our image agrees with VTK's own CPU ray caster.
+TEST(VolumeRayCastMapper, AgreesWithVtkFixedPointRayCaster)
+{
+    struct Case {
+        const char* name;
+        int type;
+        double spacing[3];
+        double azimuth;
+        double elevation;
+    };
+    const Case cases[] = {
+        {"8-bit front", VTK_UNSIGNED_CHAR, {1, 1, 1}, 0, 0},
+        {"8-bit turned", VTK_UNSIGNED_CHAR, {1, 1, 1}, 90, 30},
+        {"16-bit anisotropic", VTK_UNSIGNED_SHORT, {1.2, 1.0, 2.0}, 35, -20},
+    };
+    for (const Case& c : cases) {
+        vtkSmartPointer<vtkImageData> image = MakeSpheres(c.type, c.spacing);
+        const double maxValue = c.type == VTK_UNSIGNED_CHAR ? 256.0 : 4096.0;
+        vtkSmartPointer<vtkVolumeProperty> property = ReferenceComparison::MakeCtProperty(maxValue);
+        ReferenceComparison comparison(image, property, 160, 128, 0.5, 2);
+        comparison.SetView(c.azimuth, c.elevation, 1.2);
+        comparison.Render(ReferenceComparison::Ours);
+        const std::vector<unsigned char> ours = comparison.Capture();
+        comparison.Render(ReferenceComparison::Vtk);
+        const std::vector<unsigned char> vtk = comparison.Capture();
+
+        ASSERT_EQ(ours.size(), 160u * 128u * 3u) << c.name;
+        const unsigned char black[3] = {0, 0, 0};
+        EXPECT_GT(ReferenceComparison::Psnr(ours, vtk), 30.0) << c.name;
+        EXPECT_GT(ReferenceComparison::FootprintPsnr(ours, vtk, black), 25.0) << c.name;
+        // Not two empty pictures: the volume covers a good part of the view.
+        int lit = 0;
+        for (size_t i = 0; i < ours.size(); i += 3) {
+            lit += std::max({ours[i], ours[i + 1], ours[i + 2]}) > 10 ? 1 : 0;
+        }
+        EXPECT_GT(lit, 160 * 128 / 20) << c.name;
+        std::printf("%s: PSNR %.2f dB, footprint %.2f dB, %d pixels lit\n", c.name,
+                    ReferenceComparison::Psnr(ours, vtk),
+                    ReferenceComparison::FootprintPsnr(ours, vtk, black), lit);
+    }
+}
+
+// PSNR itself: equal images are infinitely close, a shifted picture is not.
+TEST(ReferenceComparison, PsnrSeparatesEqualAndShiftedImages)
+{
+    std::vector<unsigned char> a(300, 0);
+    for (size_t i = 0; i < a.size(); ++i) {
+        a[i] = static_cast<unsigned char>((i * 37) % 256);
+    }
+    std::vector<unsigned char> shifted(a.begin() + 3, a.end());
+    shifted.insert(shifted.end(), a.begin(), a.begin() + 3);
+    EXPECT_TRUE(std::isinf(ReferenceComparison::Psnr(a, a)));
+    EXPECT_LT(ReferenceComparison::Psnr(a, shifted), 15.0);
+    std::vector<unsigned char> nearly = a;
+    nearly[10] ^= 1;
+    EXPECT_GT(ReferenceComparison::Psnr(a, nearly), 60.0);
+    EXPECT_EQ(ReferenceComparison::Psnr(a, std::vector<unsigned char>(3)), 0.0); // sizes differ
 }

@@ -1,7 +1,7 @@
 #include "render/DepthOfFieldRenderer.h"
 #include "render/VolumeRayCastCompositeFunction.h"
 #include "render/VolumeRayCastMapper.h"
-#include "render/WindowToImageFilter.h"
+#include "tests/render/StripedPlates.h"
 
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
@@ -14,11 +14,16 @@
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
+#include <QSignalSpy>
+#include <QStringList>
+
 #include <gtest/gtest.h>
 
 #include <array>
 #include <cmath>
 #include <vector>
+
+using namespace velmora::test;
 
 namespace {
 
@@ -199,53 +204,13 @@ TEST(DepthOfField, NoSamplePointsRenderOnePlainPass)
 
 // --- Rendered images --------------------------------------------------------
 
-// A 64³ volume of three striped plates across the view, each 2 voxels thick:
-// near the camera on the left, at the focal depth in the middle, far on the
-// right. Stripes run along y with a period of 4 voxels in x.
-constexpr int Size = 64;
-constexpr double NearZ = 52.5;
-constexpr double FocalZ = 31.5;
-constexpr double FarZ = 10.5;
-
-vtkSmartPointer<vtkImageData> stripedPlates()
-{
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(Size, Size, Size);
-    image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
-    auto* voxels = static_cast<unsigned char*>(image->GetScalarPointer());
-    struct Plate {
-        int x0, x1, z0;
-    };
-    const Plate plates[] = {{4, 20, 52}, {24, 40, 31}, {44, 60, 10}};
-    for (int z = 0; z < Size; ++z) {
-        for (int y = 0; y < Size; ++y) {
-            for (int x = 0; x < Size; ++x) {
-                unsigned char value = 0;
-                for (const Plate& p : plates) {
-                    if (x >= p.x0 && x < p.x1 && y >= 16 && y < 48 && (z == p.z0 || z == p.z0 + 1) &&
-                        (x / 2) % 2 == 0) {
-                        value = 255;
-                    }
-                }
-                voxels[(z * Size + y) * Size + x] = value;
-            }
-        }
-    }
-    return image;
-}
-
 // A plain VTK window showing the plates through our mapper and kernel, the
 // camera looking along -z at the middle plate.
 class PlateScene {
 public:
     PlateScene()
     {
-        colour_->AddRGBPoint(0.0, 1.0, 1.0, 1.0);
-        colour_->AddRGBPoint(255.0, 1.0, 1.0, 1.0);
-        opacity_->AddPoint(0.0, 0.0);
-        opacity_->AddPoint(127.0, 0.0);
-        opacity_->AddPoint(128.0, 1.0);
-        opacity_->AddPoint(255.0, 1.0);
+        plateTransferFunctions(colour_, opacity_);
         property_->SetColor(colour_);
         property_->SetScalarOpacity(opacity_);
         property_->SetInterpolationTypeToLinear();
@@ -260,11 +225,7 @@ public:
         renderer_->SetBackground(0.0, 0.0, 0.0);
         window_->AddRenderer(renderer_);
         window_->SetSize(200, 200);
-        vtkCamera* camera = renderer_->GetActiveCamera();
-        camera->SetFocalPoint(32.0, 32.0, FocalZ);
-        camera->SetPosition(32.0, 32.0, FocalZ + 150.0);
-        camera->SetViewUp(0.0, 1.0, 0.0);
-        camera->SetClippingRange(50.0, 300.0);
+        lookAtFocalPlate(renderer_->GetActiveCamera());
     }
 
     vtkCamera* camera() { return renderer_->GetActiveCamera(); }
@@ -277,16 +238,7 @@ public:
         return DepthOfFieldRenderer(camera(), mapper_, [this] { window_->Render(); });
     }
 
-    std::vector<double> grab()
-    {
-        vtkNew<WindowToImageFilter> filter;
-        filter->SetInput(window_);
-        filter->Update();
-        vtkImageData* image = filter->GetOutput();
-        const auto* bytes = static_cast<const unsigned char*>(image->GetScalarPointer());
-        const size_t count = static_cast<size_t>(image->GetNumberOfPoints()) * 3;
-        return std::vector<double>(bytes, bytes + count);
-    }
+    std::vector<double> grab() { return grabWindow(window_); }
 
     std::vector<double> plainImage()
     {
@@ -315,15 +267,6 @@ private:
     vtkNew<vtkRenderWindow> window_;
 };
 
-double largestDifference(const std::vector<double>& a, const std::vector<double>& b)
-{
-    double largest = 0.0;
-    for (size_t i = 0; i < a.size() && i < b.size(); ++i) {
-        largest = std::max(largest, std::abs(a[i] - b[i]));
-    }
-    return a.size() == b.size() ? largest : 1e9;
-}
-
 // Sum of horizontal brightness steps (red channel) over the window rows
 // through a plate's middle, between two columns: high for crisp stripes.
 double sharpness(const std::vector<double>& image, int width, int row0, int row1, int col0, int col1)
@@ -351,7 +294,7 @@ PlateSharpness measure(PlateScene& scene, const std::vector<double>& image)
         const auto high = scene.pixelOf(32.0, 40.0, z);
         return sharpness(image, 200, low[1], high[1], left[0], right[0]);
     };
-    return {span(4, 20, NearZ), span(24, 40, FocalZ), span(44, 60, FarZ)};
+    return {span(4, 20, NearPlateZ), span(24, 40, FocalPlateZ), span(44, 60, FarPlateZ)};
 }
 
 TEST(DepthOfFieldImage, ZeroLensThicknessEqualsAPlainRender)
@@ -382,7 +325,7 @@ TEST(DepthOfFieldImage, FocalPlaneStaysSharpWhileNearAndFarPlatesBlur)
         EXPECT_GT(blurred.focalPlate, 0.8 * plain.focalPlate);
         EXPECT_LT(blurred.nearPlate, 0.5 * plain.nearPlate);
         EXPECT_LT(blurred.farPlate, 0.5 * plain.farPlate);
-        expectCameraUnchanged(scene.camera(), start, {32.0, 32.0, FocalZ}, {0.0, 1.0, 0.0});
+        expectCameraUnchanged(scene.camera(), start, {32.0, 32.0, FocalPlateZ}, {0.0, 1.0, 0.0});
     }
 }
 
@@ -391,7 +334,7 @@ TEST(DepthOfFieldImage, WindowShowsTheAverageOfTheRingViews)
     PlateScene scene;
     const double lens = 30.0;
     const int samples = 3;
-    const double alpha = DepthOfFieldRenderer::ringAngle(lens, 150.0);
+    const double alpha = DepthOfFieldRenderer::ringAngle(lens, PlateCameraDistance);
 
     // The average of the four views, each rendered plainly.
     std::vector<double> expected = scene.plainImage();

@@ -305,7 +305,7 @@ TEST(DepthOfFieldImage, ZeroLensThicknessEqualsAPlainRender)
         SCOPED_TRACE(random ? "random" : "ring");
         DepthOfFieldRenderer dof = scene.depthOfField();
         random ? dof.renderRandom(0.0, 6) : dof.renderRing(0.0, 6);
-        EXPECT_LE(largestDifference(scene.grab(), plain), 1.0);
+        EXPECT_TRUE(sameRendering(scene.grab(), plain));
     }
 }
 
@@ -356,9 +356,8 @@ TEST(DepthOfFieldImage, WindowShowsTheAverageOfTheRingViews)
     scene.depthOfField().renderRing(lens, samples);
     EXPECT_EQ(scene.mapper()->GetAccumulatedPasses(), 0); // accumulation ended
     const std::vector<double> shown = scene.grab();
-    // The reference averages 8-bit views, the mapper the float casts, and the
-    // display rounds once more: a level or two apart at most.
-    EXPECT_LE(largestDifference(shown, expected), 2.0);
+    // The reference averages 8-bit views, the mapper the float casts.
+    EXPECT_TRUE(sameRendering(shown, expected));
     EXPECT_GT(largestDifference(shown, scene.plainImage()), 20.0); // not a plain view
 }
 

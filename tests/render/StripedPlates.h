@@ -11,6 +11,8 @@
 
 #include <QTest>
 
+#include <gtest/gtest.h>
+
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkImageData.h>
@@ -20,6 +22,8 @@
 #include <vtkSmartPointer.h>
 #include <vtkWindow.h>
 
+#include <algorithm>
+#include <cmath>
 #include <vector>
 
 namespace velmora::test {
@@ -104,6 +108,27 @@ inline double largestDifference(const std::vector<double>& a, const std::vector<
     return largest;
 }
 
+// Two renders of the same view agree up to display rounding: the mapper draws
+// plain and averaged images through differently sized textures, which may
+// move an edge pixel by a few levels, never a whole region.
+inline testing::AssertionResult sameRendering(const std::vector<double>& a,
+                                              const std::vector<double>& b)
+{
+    if (a.size() != b.size() || a.empty()) {
+        return testing::AssertionFailure() << "sizes " << a.size() << " and " << b.size();
+    }
+    double sum = 0.0;
+    for (size_t i = 0; i < a.size(); ++i) {
+        sum += std::abs(a[i] - b[i]);
+    }
+    const double mean = sum / a.size();
+    const double largest = largestDifference(a, b);
+    if (largest > 4.0 || mean > 0.25) {
+        return testing::AssertionFailure() << "largest difference " << largest << ", mean " << mean;
+    }
+    return testing::AssertionSuccess();
+}
+
 // A shown render view holding the plates, its camera on the middle plate.
 class PlateBox {
 public:
@@ -112,7 +137,7 @@ public:
         plateTransferFunctions(colour, opacity);
         box.resize(200, 200);
         box.show();
-        QTest::qWaitForWindowExposed(&box);
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(&box));
         box.setVolume(stripedPlates(), colour, opacity);
         lookAtFocalPlate(camera());
     }

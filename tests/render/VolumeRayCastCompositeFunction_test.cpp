@@ -309,84 +309,13 @@ TEST(CompositeKernel, PositionsRoundedPastTheLastCellStayInside)
     EXPECT_EQ(castSample(kernel, volume, -0.00001f, 1.0f, 1.0f).Color[3], 0.0f);
 }
 
-namespace {
-
-struct Image {
-    std::vector<VolumeRayCastDynamicInfo> rays;
-};
-
-// A 48x48 image of slightly tilted rays through the volume; rows whose index
-// modulo threadCount equals a thread's number are cast by that thread.
-Image castImage(const VolumeRayCastCompositeFunction* kernel, const VolumeRayCastStaticInfo* info,
-                int threadCount)
-{
-    const int size = 48;
-    Image image;
-    image.rays.resize(size * size);
-    for (int y = 0; y < size; ++y)
-        for (int x = 0; x < size; ++x) {
-            VolumeRayCastDynamicInfo& d = image.rays[y * size + x];
-            d.TransformedStart[0] = 4.0f + 30.0f * x / size;
-            d.TransformedStart[1] = 4.0f + 30.0f * y / size;
-            d.TransformedStart[2] = 0.5f;
-            d.TransformedIncrement[0] = 0.05f;
-            d.TransformedIncrement[1] = 0.03f;
-            d.TransformedIncrement[2] = 0.5f;
-            d.NumberOfStepsToTake = 75;
-        }
-    auto castRows = [&](int first) {
-        for (int y = first; y < size; y += threadCount)
-            for (int x = 0; x < size; ++x)
-                kernel->CastRay(&image.rays[y * size + x], info);
-    };
-    std::vector<std::thread> threads;
-    for (int t = 0; t < threadCount; ++t)
-        threads.emplace_back(castRows, t);
-    for (std::thread& t : threads)
-        t.join();
-    return image;
-}
-
-} // namespace
-
 TEST(CompositeKernel, ManyThreadsCastTheSameImageAsOne)
 {
-    const int n = 40;
-    KernelTestVolume<unsigned short> volume(n, n, n, 4096);
-    volume.fill([](int x, int y, int z) {
-        const float r = std::sqrt(float((x - 20) * (x - 20) + (y - 19) * (y - 19) + (z - 21) * (z - 21)));
-        return r < 8 ? 3000 : (r < 14 ? 1500 + 60 * (14 - r) : (r < 18 ? 600 : 0));
-    });
-    for (int i = 0; i < volume.arraySize; ++i) {
-        volume.opacity[i] = 0.3f * i / volume.arraySize;
-        volume.rgb[3 * i] = float(i % 7) / 7.0f;
-    }
-    for (std::size_t v = 0; v < volume.samples.size(); ++v) {
-        volume.normals[v] = static_cast<unsigned short>(v % 4);
-        volume.magnitudes[v] = static_cast<unsigned char>(v % 200);
-    }
-    volume.diffuse[1] = {0.2f, 0.4f, 0.6f, 0.8f};
-    volume.specular[2] = {0.1f, 0.0f, 0.3f, 0.2f};
-    for (int i = 0; i < 256; ++i)
-        volume.gradientOpacity[i] = 0.5f + i / 512.0f;
-    volume.gradientOpacityConstant = -1.0f;
+    KernelTestVolume<unsigned short> volume = sphericalPhantom();
     VolumeRayCastStaticInfo info = volume.info();
 
     vtkNew<VolumeRayCastCompositeFunction> kernel;
-    vtkNew<vtkColorTransferFunction> color;
-    color->AddRGBPoint(0, 0, 0, 1);
-    color->AddRGBPoint(4095, 1, 1, 0);
-    vtkNew<vtkPiecewiseFunction> contextOpacity;
-    contextOpacity->AddPoint(0, 0);
-    contextOpacity->AddPoint(4095, 1);
-    kernel->SetContextFunctions(color, contextOpacity);
-    const float center[3] = {15, 20, 20};
-    kernel->SetFocusRegion(center, 9.0f);
-    const int dims[3] = {n, n, n};
-    const float spacing[3] = {1, 1, 1};
-    kernel->BuildDitheringStructure(dims, spacing, 0.5f, 0.5f, true, true, true, true);
-    const float lamp[3] = {0.6f, 0.0f, 0.8f};
-    kernel->SetMagicLamp(lamp, 40.0f, 1.0f, true);
+    prepareMethods(kernel);
 
     for (const bool methods : {false, true}) {
         SCOPED_TRACE(methods ? "all methods" : "plain");
@@ -398,13 +327,6 @@ TEST(CompositeKernel, ManyThreadsCastTheSameImageAsOne)
         kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
         const Image one = castImage(kernel, &info, 1);
         const Image many = castImage(kernel, &info, 4);
-        int visible = 0;
-        for (std::size_t r = 0; r < one.rays.size(); ++r) {
-            ASSERT_EQ(many.rays[r].NumberOfStepsTaken, one.rays[r].NumberOfStepsTaken) << r;
-            for (int ch = 0; ch < 4; ++ch)
-                ASSERT_EQ(many.rays[r].Color[ch], one.rays[r].Color[ch]) << r;
-            visible += one.rays[r].Color[3] > 0.05f;
-        }
-        EXPECT_GT(visible, 100);
+        expectSameImage(one, many, 100);
     }
 }

@@ -4,6 +4,7 @@
 // like a CT preset, so rays run through transparent tissue and stop in bone.
 //
 //   bench_kernel --benchmark_counters_tabular=true
+#include "render/EmptySpaceMap.h"
 #include "render/VolumeRayCastCompositeFunction.h"
 
 #include <benchmark/benchmark.h>
@@ -217,6 +218,17 @@ void castImage(benchmark::State& state, int methods)
         benchmark::Counter(double(state.iterations()) * kImage * kImage, benchmark::Counter::kIsRate);
 }
 
+// Building the empty-space ranges, done once per volume.
+void BM_EmptySpaceRanges8(benchmark::State& state)
+{
+    static const Phantom<unsigned char> phantom(1.0f);
+    const VolumeRayCastStaticInfo info = phantom.info();
+    for (auto _ : state) {
+        EmptySpaceMap map;
+        benchmark::DoNotOptimize(map.updateRanges(info.ScalarDataPointer, info.ScalarDataType, info.DataSize, 0));
+    }
+}
+
 void BM_Plain8(benchmark::State& s) { castImage<unsigned char>(s, Plain); }
 void BM_Plain16(benchmark::State& s) { castImage<unsigned short>(s, Plain); }
 void BM_FocusContext8(benchmark::State& s) { castImage<unsigned char>(s, FocusContext); }
@@ -226,6 +238,7 @@ void BM_AllMethods8(benchmark::State& s) { castImage<unsigned char>(s, FocusCont
 
 } // namespace
 
+BENCHMARK(BM_EmptySpaceRanges8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain8)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Plain16)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FocusContext8)->Unit(benchmark::kMillisecond);

@@ -39,68 +39,48 @@ bool EmptySpaceMap::buildRanges(const void* samples, int scalarType, const int d
         blocks_[a] = (dims[a] - 1 + kBlock - 1) / kBlock; // blocks of cells, not voxels
     }
     const std::size_t count = static_cast<std::size_t>(blocks_[0]) * blocks_[1] * blocks_[2];
-    minimum_.assign(count, std::numeric_limits<std::uint16_t>::max());
-    maximum_.assign(count, 0);
+    minimum_.resize(count);
+    maximum_.resize(count);
     if (scalarType == VTK_UNSIGNED_CHAR)
         fill(static_cast<const unsigned char*>(samples));
     else
         fill(static_cast<const unsigned short*>(samples));
-    widenToNeighbours();
     return true;
 }
 
-// Ranges over each block's own voxels (the last block of an axis also takes
-// the last voxel); a slab of blocks per task, so tasks never share a block.
+// Each block's range covers the voxels its cells read: 9 per axis, the
+// last one shared with the next block. A slab of blocks per task, so tasks
+// never write the same block.
 template <typename T>
 void EmptySpaceMap::fill(const T* samples)
 {
-    const int nx = dims_[0], ny = dims_[1], nz = dims_[2];
-    auto blockOf = [](int v, int count) { return std::min(v >> kShift, count - 1); };
+    const int nx = dims_[0], ny = dims_[1];
+    const int bx = blocks_[0], by = blocks_[1];
+    auto first = [](int b) { return b * kBlock; };
+    auto last = [this](int b, int axis) { return std::min(b * kBlock + kBlock, dims_[axis] - 1); };
     vtkSMPTools::For(0, blocks_[2], [&](vtkIdType firstSlab, vtkIdType lastSlab) {
-        for (vtkIdType slab = firstSlab; slab < lastSlab; ++slab) {
-            const int zEnd = slab == blocks_[2] - 1 ? nz : static_cast<int>(slab + 1) * kBlock;
-            for (int z = static_cast<int>(slab) * kBlock; z < zEnd; ++z)
-                for (int y = 0; y < ny; ++y) {
-                    const T* row = samples + static_cast<std::size_t>(nx) *
-                                                 (y + static_cast<std::size_t>(ny) * z);
-                    const std::size_t rowBlocks =
-                        static_cast<std::size_t>(blocks_[0]) *
-                        (blockOf(y, blocks_[1]) + static_cast<std::size_t>(blocks_[1]) * slab);
-                    for (int bx = 0; bx < blocks_[0]; ++bx) {
-                        const int xEnd = bx == blocks_[0] - 1 ? nx : (bx + 1) * kBlock;
-                        T lo = row[bx * kBlock], hi = lo;
-                        for (int x = bx * kBlock + 1; x < xEnd; ++x) {
-                            lo = std::min(lo, row[x]);
-                            hi = std::max(hi, row[x]);
-                        }
-                        std::uint16_t& mn = minimum_[rowBlocks + bx];
-                        std::uint16_t& mx = maximum_[rowBlocks + bx];
-                        mn = std::min<std::uint16_t>(mn, lo);
-                        mx = std::max<std::uint16_t>(mx, hi);
+        std::vector<T> lo(bx), hi(bx);
+        for (int bz = static_cast<int>(firstSlab); bz < lastSlab; ++bz)
+            for (int yb = 0; yb < by; ++yb) {
+                std::fill(lo.begin(), lo.end(), std::numeric_limits<T>::max());
+                std::fill(hi.begin(), hi.end(), T(0));
+                for (int z = first(bz); z <= last(bz, 2); ++z)
+                    for (int y = first(yb); y <= last(yb, 1); ++y) {
+                        const T* row = samples + static_cast<std::size_t>(nx) *
+                                                     (y + static_cast<std::size_t>(ny) * z);
+                        for (int xb = 0; xb < bx; ++xb)
+                            for (int x = first(xb); x <= last(xb, 0); ++x) {
+                                lo[xb] = std::min(lo[xb], row[x]);
+                                hi[xb] = std::max(hi[xb], row[x]);
+                            }
                     }
+                const std::size_t base = static_cast<std::size_t>(bx) * (yb + static_cast<std::size_t>(by) * bz);
+                for (int xb = 0; xb < bx; ++xb) {
+                    minimum_[base + xb] = lo[xb];
+                    maximum_[base + xb] = hi[xb];
                 }
-        }
+            }
     });
-}
-
-// A block's last cells read the first voxels of the next block along each
-// axis: widen every range by its upper neighbour, one axis at a time, which
-// covers all eight blocks sharing a corner.
-void EmptySpaceMap::widenToNeighbours()
-{
-    const std::size_t step[3] = {1, static_cast<std::size_t>(blocks_[0]),
-                                 static_cast<std::size_t>(blocks_[0]) * blocks_[1]};
-    for (int axis = 0; axis < 3; ++axis)
-        for (int z = 0; z < blocks_[2]; ++z)
-            for (int y = 0; y < blocks_[1]; ++y)
-                for (int x = 0; x < blocks_[0]; ++x) {
-                    const int c[3] = {x, y, z};
-                    if (c[axis] + 1 >= blocks_[axis])
-                        continue;
-                    const std::size_t b = x + step[1] * y + step[2] * z;
-                    minimum_[b] = std::min(minimum_[b], minimum_[b + step[axis]]);
-                    maximum_[b] = std::max(maximum_[b], maximum_[b + step[axis]]);
-                }
 }
 
 std::vector<unsigned char> EmptySpaceMap::lineBlocks(const unsigned char* mask) const

@@ -44,7 +44,6 @@ private:
     bool buildRanges(const void* samples, int scalarType, const int dims[3]);
     template <typename T>
     void fill(const T* samples);
-    void widenToNeighbours();
 
     const void* samples_ = nullptr;
     int scalarType_ = 0;

@@ -50,7 +50,7 @@ void vtkQtOpenGLRenderWindow::PrintSelf(ostream& os, vtkIndent indent)
 
 void vtkQtOpenGLRenderWindow::Render()
 {
-    if (Widget && !Widget->isPainting()) {
+    if (Widget && !Widget->isDrawing()) {
         Widget->updateGL();
         return;
     }
@@ -59,6 +59,7 @@ void vtkQtOpenGLRenderWindow::Render()
 
 void vtkQtOpenGLRenderWindow::RenderNow()
 {
+    ++FrameCount;
     Superclass::Render();
 }
 

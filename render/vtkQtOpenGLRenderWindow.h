@@ -1,8 +1,8 @@
 // The VTK half of vtkQtRenderWindow: the vtkGenericOpenGLRenderWindow that
 // the widget shows. It answers VTK's type queries as "vtkQtRenderWindow" and
 // hands the two requests that Qt must own back to its widget:
-//  - Render() outside a paint asks the widget to repaint; the widget's paint
-//    then renders the renderers here (RenderNow) into Qt's current context.
+//  - Render() asks the widget for a frame (updateGL); the widget makes its
+//    context current and renders the renderers here (RenderNow).
 //  - SetSize() resizes the widget, so Qt's size and VTK's size stay one.
 // Without a widget (never attached, or the widget is gone) it behaves like a
 // plain vtkGenericOpenGLRenderWindow that has no context: nothing is drawn.
@@ -28,14 +28,16 @@ public:
     // Base output, then "MultiSamples: " and the value.
     void PrintSelf(ostream& os, vtkIndent indent) override;
 
-    // Outside a paint: the widget repaints, which renders. Inside: renders.
+    // Asks the widget for a frame; while the widget draws one, renders here.
     void Render() override;
     // Resizes the widget (whose resize then sets the VTK size).
     void SetSize(int width, int height) override;
     using Superclass::SetSize;
 
-    // Renders all renderers into the current context now; for the widget's paint.
+    // Renders all renderers with the widget's context now; for the widget.
     void RenderNow();
+    // How many frames RenderNow has drawn.
+    unsigned long GetFrameCount() const { return FrameCount; }
     // Sets VTK's size without touching the widget; for the widget's resize.
     void SetSizeNow(int width, int height);
 
@@ -54,4 +56,5 @@ private:
     void operator=(const vtkQtOpenGLRenderWindow&) = delete;
 
     QPointer<vtkQtRenderWindow> Widget;
+    unsigned long FrameCount = 0;
 };

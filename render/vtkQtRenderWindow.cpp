@@ -127,24 +127,26 @@ void vtkQtRenderWindow::Render()
 
 void vtkQtRenderWindow::updateGL()
 {
-    if (Painting) {
-        return; // the frame being painted is the one asked for
+    if (Drawing) {
+        return; // the frame being drawn is the one asked for
     }
-    const unsigned long paintsBefore = PaintCount;
+    const unsigned long framesBefore = Window->GetFrameCount();
+    if (!context()) {
+        // Never shown: create the context (Qt does so on the first resize,
+        // which also draws a first frame off screen).
+        QResizeEvent resize(size(), size());
+        QCoreApplication::sendEvent(this, &resize);
+    }
+    if (context() && Window->GetFrameCount() == framesBefore) {
+        Drawing = true;
+        Window->RenderNow();
+        Drawing = false;
+    }
+    // Show it. Qt paints at once unless the window was composed less than a
+    // screen refresh ago (or is not exposed yet); then it paints on the next
+    // turn of the event loop. The new frame is in VTK's frame buffer already.
     if (isVisible()) {
         repaint();
-    }
-    if (PaintCount != paintsBefore) {
-        return;
-    }
-    // Not on screen (hidden, or its window not exposed yet): draw into the
-    // widget's own frame buffer so that a capture still reads this frame.
-    if (!context()) {
-        QResizeEvent resize(size(), size());
-        QCoreApplication::sendEvent(this, &resize); // creates the context and paints
-    }
-    if (PaintCount == paintsBefore) {
-        grabFramebuffer();
     }
 }
 
@@ -295,10 +297,11 @@ void vtkQtRenderWindow::resizeGL(int width, int height)
 void vtkQtRenderWindow::paintGL()
 {
     vtkQtWindowDebug(Window, "paintGL()");
-    ++PaintCount;
-    Painting = true;
-    QVTKOpenGLNativeWidget::paintGL(); // renders the renderers, then shows the frame
-    Painting = false;
+    // Hands VTK's last frame to Qt; renders first when the size or the
+    // context changed since.
+    Drawing = true;
+    QVTKOpenGLNativeWidget::paintGL();
+    Drawing = false;
 }
 
 void vtkQtRenderWindow::mousePressEvent(QMouseEvent* event)

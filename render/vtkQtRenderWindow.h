@@ -9,10 +9,15 @@
 // to the name "vtkQtRenderWindow", and each forwards to the other what the
 // other owns:
 //  - Qt owns the context, the frame buffer and the swap. VTK's Render() on
-//    either half becomes a synchronous Qt repaint (updateGL); the repaint's
-//    paintGL renders the VTK renderers into Qt's context. When the widget is
-//    not on screen the frame is drawn into its off-screen frame buffer, so a
-//    capture right after Render() always reads the new frame.
+//    either half becomes updateGL(), which draws the frame before it returns:
+//    the VTK renderers render with the widget's context (creating it first
+//    if the widget was never shown) into VTK's frame buffer, and a repaint
+//    shows it (paintGL hands the frame to Qt; Qt 5 paints at once unless the
+//    window was composed less than one screen refresh ago, then on the next
+//    turn of the event loop). A capture right after Render() therefore
+//    always reads the new frame, on screen or not. Qt's own repaints
+//    (expose, resize) reuse the last frame unless the size or the context
+//    changed; a resize renders anew.
 //  - Qt's size is VTK's size: SetSize on either half resizes the widget, and
 //    every widget resize sets the VTK size (one VTK pixel per widget pixel;
 //    the device pixel ratio is not applied).
@@ -91,8 +96,8 @@ public:
     QSize sizeHint() const override;
     QSize minimumSizeHint() const override;
 
-    // True while paintGL runs: VTK render requests then render directly.
-    bool isPainting() const { return Painting; }
+    // True while a frame is drawn: VTK render requests then render directly.
+    bool isDrawing() const { return Drawing; }
 
 protected:
     bool event(QEvent* event) override;
@@ -112,6 +117,5 @@ private:
     void detachRenderers();
 
     vtkQtOpenGLRenderWindow* Window = nullptr; // owned through QVTKOpenGLNativeWidget
-    bool Painting = false;
-    unsigned long PaintCount = 0;
+    bool Drawing = false;
 };

@@ -56,7 +56,10 @@ bool isAscii(const QString& text)
 
 } // namespace
 
-vtkQtRenderWindowInteractor::vtkQtRenderWindowInteractor() = default;
+vtkQtRenderWindowInteractor::vtkQtRenderWindowInteractor()
+    : Timer(this)
+{
+}
 
 vtkQtRenderWindowInteractor::~vtkQtRenderWindowInteractor()
 {

@@ -53,10 +53,6 @@ public:
     void mouseMoveEvent(QMouseEvent* event);
     void keyPressEvent(QKeyEvent* event);
 
-    // The timer's period in milliseconds and whether it runs (for callers and tests).
-    bool isTimerActive() const { return Timer.isActive(); }
-    int timerInterval() const { return Timer.interval(); }
-
 public Q_SLOTS:
     void timer();
 
@@ -74,6 +70,6 @@ private:
     void invokeMouseButtonEvent(Qt::MouseButton button, bool press);
     bool hasMainWidget() const;
 
-    QTimer Timer;
+    QTimer Timer; // a child too, so that it moves with this object between threads
     QPointer<vtkQtRenderWindow> QtWindow;
 };

@@ -378,6 +378,7 @@ TEST(QtRenderWindow, DebugLinesOnlyWithTheDebugFlag)
     CapturedVtkOutput output;
     window.SetDebug(true);
     window.Render();
+    velmora::test::processEvents(); // the paint may wait for the next screen refresh
     window.SetDebug(false);
     // VTK's shape: where, then class, address and message, then a blank line.
     const std::regex shape("Debug: In [^\\n]*vtkQtRenderWindow\\.cpp, line [0-9]+\\n"

@@ -1,0 +1,397 @@
+// Command line of velmora-render: what to render and how, parsed from the
+// arguments without touching any file. Every value is checked against the
+// range the main panel's controls allow, so a typo gives a clear message
+// instead of a degenerate render.
+#pragma once
+
+#include "transfer/NumberText.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+#include <functional>
+#include <optional>
+#include <vector>
+
+namespace velmora::cli {
+
+struct RenderOptions {
+    bool help = false;
+    QString volumePath;
+
+    bool hasDimensions = false;
+    int dimensions[3] = {0, 0, 0};
+
+    // Empty: the volume's base name with ".tif", in the working directory.
+    QString output;
+    int size[2] = {512, 512};
+
+    int rotation[3] = {0, 0, 0};
+    double zoom = 1.0;
+    bool parallel = false;
+    float sampleDistance = 1.0f;
+    float background[3] = {0.0f, 0.0f, 0.0f};
+
+    bool focusContext = false;
+    std::optional<std::array<float, 3>> focusCenter; // default: the volume's centre
+    std::optional<float> focusRadius;                // default: a quarter of nx
+    std::optional<std::array<int, 3>> contextColor;  // default: the .FCF companion's
+    // transfer coefficient, k_sc, k_ss, k_se, reduction offset, reduction factor
+    std::optional<std::array<float, 6>> focusContextParameters;
+
+    bool dithering = false;
+    float ditherDistance = 1.0f;
+    float ditherSize = 1.0f;
+    bool ditherContext = true;
+    bool ditherStructure = true;
+    bool ditherSecondRow = true;
+    bool ditherSecondRowStructure = false;
+
+    bool magicLamp = false;
+    float lampDirection[3] = {0.0f, 0.0f, 1.0f};
+    float lampAngle = 15.0f;
+    float lampTransferFactor = 0.0f;
+    bool lampBackside = false;
+};
+
+// Largest image side; keeps the frame buffer within what OpenGL drivers offer.
+constexpr int maxImageSide = 8192;
+
+namespace detail {
+
+// Reads the arguments of one option, one at a time, with range checks.
+class ValueReader {
+public:
+    ValueReader(const QString& option, const QStringList& values)
+        : option_(option), values_(values)
+    {
+    }
+
+    std::optional<int> integer(int index, int low, int high, QString* error) const
+    {
+        const QByteArray text = values_.at(index).toUtf8();
+        const std::optional<int> value = numbertext::wholeInteger(numbertext::view(text));
+        if (!value || *value < low || *value > high) {
+            *error = QStringLiteral("%1 expects whole numbers from %2 to %3, not \"%4\"")
+                         .arg(option_)
+                         .arg(low)
+                         .arg(high)
+                         .arg(values_.at(index));
+            return std::nullopt;
+        }
+        return value;
+    }
+
+    // A finite number in [low, high]; with lowExclusive, above low.
+    std::optional<float> number(int index, double low, double high, QString* error,
+                                bool lowExclusive = false) const
+    {
+        const QByteArray text = values_.at(index).toUtf8();
+        const std::optional<double> value = numbertext::wholeNumber(numbertext::view(text));
+        const bool tooLow = value && (lowExclusive ? *value <= low : *value < low);
+        if (!value || !std::isfinite(*value) || tooLow || *value > high) {
+            *error = QStringLiteral("%1 expects numbers %2 %3 to %4, not \"%5\"")
+                         .arg(option_, lowExclusive ? QStringLiteral("above") : QStringLiteral("from"),
+                              formatBound(low), formatBound(high), values_.at(index));
+            return std::nullopt;
+        }
+        return static_cast<float>(*value);
+    }
+
+    const QString& text(int index) const { return values_.at(index); }
+
+    std::optional<float> anyNumber(int index, QString* error) const
+    {
+        return number(index, -1e30, 1e30, error);
+    }
+
+private:
+    static QString formatBound(double bound)
+    {
+        return QString::fromLatin1(numbertext::formatNumber(bound));
+    }
+
+    QString option_;
+    QStringList values_;
+};
+
+struct OptionSpec {
+    const char* name;
+    const char* arguments; // shown in --help, also gives the argument count
+    const char* help;
+    std::function<bool(RenderOptions&, const ValueReader&, QString*)> apply;
+};
+
+inline int argumentCount(const char* arguments)
+{
+    const QString text = QString::fromLatin1(arguments).trimmed();
+    return text.isEmpty() ? 0 : text.split(QLatin1Char(' ')).size();
+}
+
+template <int N>
+bool readIntegers(const ValueReader& reader, int low, int high, int (&out)[N], QString* error)
+{
+    int values[N];
+    for (int i = 0; i < N; ++i) {
+        const std::optional<int> value = reader.integer(i, low, high, error);
+        if (!value)
+            return false;
+        values[i] = *value;
+    }
+    std::copy(values, values + N, out);
+    return true;
+}
+
+template <int N>
+bool readNumbers(const ValueReader& reader, double low, double high, float (&out)[N],
+                 QString* error)
+{
+    float values[N];
+    for (int i = 0; i < N; ++i) {
+        const std::optional<float> value = reader.number(i, low, high, error);
+        if (!value)
+            return false;
+        values[i] = *value;
+    }
+    std::copy(values, values + N, out);
+    return true;
+}
+
+inline bool readFlag(const ValueReader& reader, int index, bool* out, QString* error)
+{
+    const std::optional<int> value = reader.integer(index, 0, 1, error);
+    if (value)
+        *out = *value == 1;
+    return value.has_value();
+}
+
+inline bool readSingle(const ValueReader& reader, double low, double high, float* out,
+                       QString* error, bool lowExclusive = false)
+{
+    const std::optional<float> value = reader.number(0, low, high, error, lowExclusive);
+    if (value)
+        *out = *value;
+    return value.has_value();
+}
+
+inline bool readLampDirection(const ValueReader& reader, RenderOptions& o, QString* error)
+{
+    float direction[3];
+    for (int i = 0; i < 3; ++i) {
+        const std::optional<float> value = reader.anyNumber(i, error);
+        if (!value)
+            return false;
+        direction[i] = *value;
+    }
+    const double length = std::sqrt(double(direction[0]) * direction[0] +
+                                    double(direction[1]) * direction[1] +
+                                    double(direction[2]) * direction[2]);
+    if (!(length > 1e-6) || !std::isfinite(length)) {
+        *error = QStringLiteral("--lamp-direction expects a direction, not the zero vector");
+        return false;
+    }
+    for (int i = 0; i < 3; ++i)
+        o.lampDirection[i] = static_cast<float>(direction[i] / length);
+    return true;
+}
+
+inline const std::vector<OptionSpec>& optionTable()
+{
+    using O = RenderOptions;
+    using R = ValueReader;
+    static const std::vector<OptionSpec> table = {
+        {"--help", "", "Show this help and exit.",
+         [](O& o, const R&, QString*) { return o.help = true; }},
+        {"--dims", "X Y Z",
+         "Volume dimensions in voxels; needed when the file name carries none "
+         "(as in head_256x256x109.raw) and wins over the name's.",
+         [](O& o, const R& r, QString* e) {
+             return o.hasDimensions = readIntegers(r, 1, 1 << 30, o.dimensions, e);
+         }},
+        {"--output", "FILE",
+         "Image to write: PNG for .png, JPEG for .jpg/.jpeg, TIFF otherwise. "
+         "Default: the volume's base name with .tif in the working directory.",
+         [](O& o, const R& r, QString*) { return !(o.output = r.text(0)).isEmpty(); }},
+        {"--size", "W H", "Image width and height in pixels, 1 to 8192 (default 512 512).",
+         [](O& o, const R& r, QString* e) { return readIntegers(r, 1, maxImageSide, o.size, e); }},
+        {"--rotate", "X Y Z",
+         "Turn the volume by whole degrees about x, y and z, -180 to 180 (default 0 0 0).",
+         [](O& o, const R& r, QString* e) { return readIntegers(r, -180, 180, o.rotation, e); }},
+        {"--zoom", "Z", "Scale of the volume, above 0 up to 4 (default 1).",
+         [](O& o, const R& r, QString* e) {
+             float zoom = 1.0f;
+             const bool ok = readSingle(r, 0.0, 4.0, &zoom, e, true);
+             o.zoom = zoom;
+             return ok;
+         }},
+        {"--parallel", "", "Parallel projection (default: perspective).",
+         [](O& o, const R&, QString*) { return o.parallel = true; }},
+        {"--sample-distance", "S",
+         "Distance between samples along a ray in world units, above 0 up to 1000 (default 1).",
+         [](O& o, const R& r, QString* e) {
+             return readSingle(r, 0.0, 1000.0, &o.sampleDistance, e, true);
+         }},
+        {"--background", "R G B", "Background colour, each channel 0 to 1 (default 0 0 0).",
+         [](O& o, const R& r, QString* e) { return readNumbers(r, 0.0, 1.0, o.background, e); }},
+
+        {"--focus-context", "", "Switch Focus+Context on.",
+         [](O& o, const R&, QString*) { return o.focusContext = true; }},
+        {"--focus-center", "X Y Z",
+         "Centre of the focus region in voxel coordinates (default: the volume's centre).",
+         [](O& o, const R& r, QString* e) {
+             float c[3];
+             if (!readNumbers(r, -1e6, 1e6, c, e))
+                 return false;
+             o.focusCenter = std::array<float, 3>{c[0], c[1], c[2]};
+             return true;
+         }},
+        {"--focus-radius", "R",
+         "Radius of the focus region in voxels, above 0 (default: a quarter of the x dimension).",
+         [](O& o, const R& r, QString* e) {
+             float radius = 0.0f;
+             if (!readSingle(r, 0.0, 1e6, &radius, e, true))
+                 return false;
+             o.focusRadius = radius;
+             return true;
+         }},
+        {"--context-color", "R G B",
+         "Context colour, each channel 0 to 255 (default: the .FCF companion's, else white).",
+         [](O& o, const R& r, QString* e) {
+             int c[3];
+             if (!readIntegers(r, 0, 255, c, e))
+                 return false;
+             o.contextColor = std::array<int, 3>{c[0], c[1], c[2]};
+             return true;
+         }},
+        {"--fc-parameters", "TC KSC KSS KSE RO RF",
+         "Focus+Context transfer coefficient, k_sc, k_ss, k_se, reduction offset and "
+         "reduction factor (default: the .FCF companion's, else 2 0.05 0.95 0.05 1 1).",
+         [](O& o, const R& r, QString* e) {
+             std::array<float, 6> p{};
+             for (int i = 0; i < 6; ++i) {
+                 const std::optional<float> value = r.anyNumber(i, e);
+                 if (!value)
+                     return false;
+                 p[i] = *value;
+             }
+             o.focusContextParameters = p;
+             return true;
+         }},
+
+        {"--dithering", "", "Switch 3D Dithering on.",
+         [](O& o, const R&, QString*) { return o.dithering = true; }},
+        {"--dither-distance", "D", "Distance between the dithering blocks, 0 to 2 (default 1).",
+         [](O& o, const R& r, QString* e) { return readSingle(r, 0.0, 2.0, &o.ditherDistance, e); }},
+        {"--dither-size", "Z", "Size of the dithering blocks, 0 to 2 (default 1).",
+         [](O& o, const R& r, QString* e) { return readSingle(r, 0.0, 2.0, &o.ditherSize, e); }},
+        {"--dither-flags", "C S R T",
+         "Dithering switches Context, Structure, Second Row and Second Row Structure, "
+         "each 0 or 1 (default 1 1 1 0).",
+         [](O& o, const R& r, QString* e) {
+             bool f[4];
+             for (int i = 0; i < 4; ++i)
+                 if (!readFlag(r, i, &f[i], e))
+                     return false;
+             o.ditherContext = f[0];
+             o.ditherStructure = f[1];
+             o.ditherSecondRow = f[2];
+             o.ditherSecondRowStructure = f[3];
+             return true;
+         }},
+
+        {"--magic-lamp", "", "Switch the Magic Lamp on.",
+         [](O& o, const R&, QString*) { return o.magicLamp = true; }},
+        {"--lamp-direction", "X Y Z",
+         "Lamp direction in the view's frame, normalised (default 0 0 1, towards the viewer).",
+         [](O& o, const R& r, QString* e) { return readLampDirection(r, o, e); }},
+        {"--lamp-angle", "A", "Angle difference of the lamp's cone in degrees, 0 to 90 (default 15).",
+         [](O& o, const R& r, QString* e) { return readSingle(r, 0.0, 90.0, &o.lampAngle, e); }},
+        {"--lamp-transfer", "F", "Width of the lamp's soft edge, 0 to 1 (default 0).",
+         [](O& o, const R& r, QString* e) {
+             return readSingle(r, 0.0, 1.0, &o.lampTransferFactor, e);
+         }},
+        {"--lamp-backside", "", "The lamp also lights surfaces facing away from it.",
+         [](O& o, const R&, QString*) { return o.lampBackside = true; }},
+    };
+    return table;
+}
+
+inline const OptionSpec* findOption(const QString& name)
+{
+    for (const OptionSpec& spec : optionTable())
+        if (name == QLatin1String(spec.name))
+            return &spec;
+    return nullptr;
+}
+
+} // namespace detail
+
+// Parses the arguments after the program name. On failure returns false and
+// a one-line message in *error.
+inline bool parseRenderOptions(const QStringList& arguments, RenderOptions* options,
+                               QString* error)
+{
+    RenderOptions parsed;
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        if (argument == QLatin1String("-h")) {
+            parsed.help = true;
+            continue;
+        }
+        if (!argument.startsWith(QLatin1Char('-')) || argument == QLatin1String("-")) {
+            if (!parsed.volumePath.isEmpty()) {
+                *error = QStringLiteral("only one volume file, got \"%1\" and \"%2\"")
+                             .arg(parsed.volumePath, argument);
+                return false;
+            }
+            parsed.volumePath = argument;
+            continue;
+        }
+        const detail::OptionSpec* spec = detail::findOption(argument);
+        if (!spec) {
+            *error = QStringLiteral("unknown option \"%1\" (see --help)").arg(argument);
+            return false;
+        }
+        const int count = detail::argumentCount(spec->arguments);
+        if (i + count >= arguments.size()) {
+            *error = QStringLiteral("%1 expects %2").arg(argument, QLatin1String(spec->arguments));
+            return false;
+        }
+        if (!spec->apply(parsed, detail::ValueReader(argument, arguments.mid(i + 1, count)), error))
+            return false;
+        i += count;
+    }
+    if (!parsed.help && parsed.volumePath.isEmpty()) {
+        *error = QStringLiteral("no volume file given (see --help)");
+        return false;
+    }
+    *options = parsed;
+    return true;
+}
+
+// The --help text, generated from the option table so it cannot miss one.
+inline QString renderUsage()
+{
+    QString text = QStringLiteral(
+        "Usage: velmora-render [options] VOLUME\n"
+        "Renders a raw volume file (8-bit for .raw/.RAW, 16-bit little-endian otherwise)\n"
+        "headless and writes the image. Dimensions and spacing come from the file name\n"
+        "(head_256x256x109_1-1-2.5.raw); the companions base.TFF, base.GOF and base.FCF\n"
+        "are loaded when present, otherwise defaults are used.\n\nOptions:\n");
+    constexpr int helpColumn = 30;
+    for (const detail::OptionSpec& spec : detail::optionTable()) {
+        QString head = QStringLiteral("  ") + QLatin1String(spec.name);
+        if (*spec.arguments)
+            head += QLatin1Char(' ') + QLatin1String(spec.arguments);
+        if (head.size() >= helpColumn)
+            head += QLatin1Char('\n') + QString(helpColumn, QLatin1Char(' '));
+        text += head.leftJustified(helpColumn) + QLatin1String(spec.help) + QLatin1Char('\n');
+    }
+    text += QStringLiteral("  -h                          Same as --help.\n");
+    return text;
+}
+
+} // namespace velmora::cli

@@ -1,0 +1,354 @@
+// velmora-render: renders a raw volume file without user interaction and
+// writes the image. The volume is opened and its companion files are loaded
+// exactly as the program opens a volume; the options then set the view and
+// the rendering methods. Needs an X display (xvfb-run on a headless machine).
+#include "render/VTKBox.h"
+#include "tools/RenderOptions.h"
+#include "transfer/FocusContextReader.h"
+#include "transfer/FocusContextSettings.h"
+#include "transfer/GradientFunctionReader.h"
+#include "transfer/TransferFunctionConversion.h"
+#include "transfer/TransferFunctionReader.h"
+#include "transfer/contextOpacityViewer.h"
+#include "transfer/gradientOpacityViewer.h"
+#include "volume/RawVolumeReader.h"
+#include "volume/VolumeFileName.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QSurfaceFormat>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <vtkCallbackCommand.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkCommand.h>
+#include <vtkImageData.h>
+#include <vtkImageWriter.h>
+#include <vtkJPEGWriter.h>
+#include <vtkPNGWriter.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkSmartPointer.h>
+#include <vtkTIFFWriter.h>
+#include <vtkWindowToImageFilter.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+
+using velmora::cli::RenderOptions;
+
+namespace {
+
+constexpr int ExitFailure = 1;
+constexpr int ExitUsage = 2;
+
+void printLine(std::FILE* stream, const QString& text)
+{
+    std::fprintf(stream, "velmora-render: %s\n", text.toLocal8Bit().constData());
+}
+
+// The volume as the program opens it: samples, maximum value and scale.
+struct LoadedVolume {
+    vtkSmartPointer<vtkImageData> image;
+    int maxValue = 256;
+    double scalarScale = 1.0;
+};
+
+// Reads the volume; on failure returns false with a one-line message.
+bool readVolume(const RenderOptions& options, const VolumeFileName& name, LoadedVolume* volume,
+                QString* error)
+{
+    int dimensions[3];
+    if (options.hasDimensions) {
+        std::copy(options.dimensions, options.dimensions + 3, dimensions);
+    } else if (!name.getDimensions(dimensions)) {
+        *error = QStringLiteral("the file name %1 carries no dimensions; give them with "
+                                "--dims X Y Z")
+                     .arg(QFileInfo(options.volumePath).fileName());
+        return false;
+    }
+    float spacing[3];
+    name.getSpacing(spacing);
+
+    const RawVolumeReader reader(options.volumePath, dimensions, spacing);
+    if (reader.getError() == RawVolumeReader::CannotOpen) {
+        *error = QStringLiteral("Could not open file. (%1)").arg(options.volumePath);
+        return false;
+    }
+    if (reader.getError() != RawVolumeReader::NoError) {
+        *error = QStringLiteral("Wrong File Dimensions. (%1 does not hold %2x%3x%4 %5-bit samples)")
+                     .arg(options.volumePath)
+                     .arg(dimensions[0])
+                     .arg(dimensions[1])
+                     .arg(dimensions[2])
+                     .arg(RawVolumeReader::isEightBit(options.volumePath) ? 8 : 16);
+        return false;
+    }
+    volume->image = reader.getImage(); // takes a reference that outlives the reader
+    volume->maxValue = reader.getMaxValue();
+    volume->scalarScale = reader.getScale();
+    return true;
+}
+
+// Everything the companion files (or their defaults) give the view.
+struct Companions {
+    TransferFunctionList transferFunctions;
+    vtkSmartPointer<vtkPiecewiseFunction> gradientOpacity =
+        vtkSmartPointer<vtkPiecewiseFunction>::New();
+    vtkSmartPointer<vtkPiecewiseFunction> contextOpacity =
+        vtkSmartPointer<vtkPiecewiseFunction>::New();
+    FocusContextSettings focusContext;
+};
+
+// The companions in the program's order and with its fallbacks: a missing
+// transfer function file is reported (the volume is still rendered, fully
+// opaque); missing gradient and Focus+Context files silently give defaults.
+// The curves go through the panel's own curve widgets, so the functions are
+// exactly those the program hands to the view.
+Companions loadCompanions(const VolumeFileName& name, float maxValue)
+{
+    Companions companions;
+    const QString tffFile = VolumeFileName::locateCompanion(name.transferFunctionFile());
+    TransferFunctionReader tffReader(tffFile);
+    if (tffReader.read())
+        companions.transferFunctions = tffReader.list();
+    else
+        printLine(stderr, QStringLiteral("Could not load Transfer Function File. (%1)").arg(tffFile));
+
+    gradientOpacityViewer gradientCurve;
+    GradientFunctionReader gofReader(VolumeFileName::locateCompanion(name.gradientFile()));
+    if (!gofReader.read() || !gradientCurve.setFunction(gofReader.function(), maxValue))
+        gradientCurve.reset();
+    gradientCurve.fillFunction(companions.gradientOpacity, maxValue);
+
+    contextOpacityViewer contextCurve;
+    FocusContextReader fcfReader(VolumeFileName::locateCompanion(name.focusContextFile()));
+    auto fileFunction = vtkSmartPointer<vtkPiecewiseFunction>::New();
+    if (fcfReader.read()) {
+        fcfReader.get(fileFunction, companions.focusContext);
+        if (!contextCurve.setFunction(fileFunction, maxValue))
+            contextCurve.reset();
+    }
+    contextCurve.fillFunction(companions.contextOpacity, maxValue);
+    return companions;
+}
+
+void applyFocusContext(VTKBox& view, const RenderOptions& options, const Companions& companions,
+                       double maxValue)
+{
+    FocusContextSettings settings = companions.focusContext;
+    if (options.contextColor) {
+        const auto& c = *options.contextColor;
+        settings.contextColor = QColor(c[0], c[1], c[2]);
+    }
+    if (options.focusContextParameters) {
+        const auto& p = *options.focusContextParameters;
+        settings.transferCoefficient = p[0];
+        settings.ksc = p[1];
+        settings.kss = p[2];
+        settings.kse = p[3];
+        settings.reductionOffset = p[4];
+        settings.reductionFactor = p[5];
+    }
+    view.setFocusContextSettings(buildContextColorFunction(settings.contextColor, maxValue),
+                                 companions.contextOpacity, settings.transferCoefficient,
+                                 settings.ksc, settings.kss, settings.kse,
+                                 settings.reductionOffset, settings.reductionFactor);
+
+    // The program's default region: the volume's centre, a quarter of nx
+    // (at least one voxel, so that a tiny volume gets a usable sphere).
+    const int* dims = view.getDimensions();
+    std::array<float, 3> center = {float(dims[0] / 2), float(dims[1] / 2), float(dims[2] / 2)};
+    if (options.focusCenter)
+        center = *options.focusCenter;
+    const float radius = options.focusRadius.value_or(float(std::max(1, dims[0] / 4)));
+    view.setFocusRegion(center.data(), radius);
+    view.setFocusContext(options.focusContext);
+}
+
+// Loads the volume into the view the way the program does after opening a
+// file, then applies the options.
+void setUpView(VTKBox& view, const RenderOptions& options, const LoadedVolume& volume,
+               const Companions& companions)
+{
+    view.setBackground(options.background[0], options.background[1], options.background[2]);
+    view.setVolume(volume.image,
+                   buildColorTransferFunction(companions.transferFunctions, volume.scalarScale),
+                   buildOpacityFunction(companions.transferFunctions, volume.scalarScale));
+    view.setGradientOpacity(companions.gradientOpacity);
+    view.setView(options.rotation[0], options.rotation[1], options.rotation[2], options.zoom,
+                 options.sampleDistance, options.parallel);
+
+    applyFocusContext(view, options, companions, volume.maxValue);
+
+    view.setDitheringSettings(options.ditherDistance, options.ditherSize, options.ditherContext,
+                              options.ditherStructure, options.ditherSecondRow,
+                              options.ditherSecondRowStructure);
+    view.setDithering(options.dithering);
+
+    view.setMagicLampSettings(options.lampDirection, options.lampAngle,
+                              options.lampTransferFactor, options.lampBackside);
+    view.setMagicLamp(options.magicLamp);
+}
+
+// The writer for the output name: PNG and JPEG by extension, TIFF otherwise.
+vtkSmartPointer<vtkImageWriter> writerFor(const QString& fileName)
+{
+    const QString suffix = QFileInfo(fileName).suffix().toLower();
+    if (suffix == QLatin1String("png"))
+        return vtkSmartPointer<vtkPNGWriter>::New();
+    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
+        auto jpeg = vtkSmartPointer<vtkJPEGWriter>::New();
+        jpeg->SetQuality(95);
+        return jpeg;
+    }
+    return vtkSmartPointer<vtkTIFFWriter>::New();
+}
+
+// Collects a VTK object's error texts instead of letting them reach the
+// output window, so that a failure ends in one line of our own.
+class ErrorCollector {
+public:
+    explicit ErrorCollector(vtkObject* object)
+    {
+        callback_->SetClientData(this);
+        callback_->SetCallback([](vtkObject*, unsigned long, void* self, void*) {
+            static_cast<ErrorCollector*>(self)->failed_ = true;
+        });
+        object->AddObserver(vtkCommand::ErrorEvent, callback_);
+    }
+    bool failed() const { return failed_; }
+
+private:
+    vtkSmartPointer<vtkCallbackCommand> callback_ = vtkSmartPointer<vtkCallbackCommand>::New();
+    bool failed_ = false;
+};
+
+// Writes next to the target first and renames, so a failed write never
+// leaves a damaged file under the output name.
+bool writeImage(vtkImageData* image, const QString& fileName, QString* error)
+{
+    const QFileInfo target(fileName);
+    *error = QStringLiteral("cannot write %1").arg(fileName);
+    if (!target.absoluteDir().exists()) {
+        *error += QStringLiteral(": the folder does not exist");
+        return false;
+    }
+    if (target.isDir()) {
+        *error += QStringLiteral(": it is a folder");
+        return false;
+    }
+    const QString partial = target.absoluteFilePath() + QStringLiteral(".partial");
+
+    vtkSmartPointer<vtkImageWriter> writer = writerFor(fileName);
+    const ErrorCollector errors(writer);
+    writer->SetInputData(image);
+    writer->SetFileName(QFile::encodeName(partial).constData());
+    writer->Write();
+    const bool written = !errors.failed() && writer->GetErrorCode() == 0 &&
+                         QFileInfo::exists(partial) &&
+                         std::rename(QFile::encodeName(partial).constData(),
+                                     QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
+    if (!written)
+        QFile::remove(partial);
+    return written;
+}
+
+// The view's pixels as RGB; null with a message when the window could not
+// be made as large as asked.
+vtkSmartPointer<vtkImageData> capture(VTKBox& view, const RenderOptions& options, QString* error)
+{
+    auto grab = vtkSmartPointer<vtkWindowToImageFilter>::New();
+    grab->SetInput(view.getRenderer()->GetRenderWindow());
+    grab->ShouldRerenderOff();
+    grab->ReadFrontBufferOff();
+    grab->SetInputBufferTypeToRGB();
+    grab->Update();
+    vtkSmartPointer<vtkImageData> image = grab->GetOutput();
+    const int* dims = image->GetDimensions();
+    if (dims[0] != options.size[0] || dims[1] != options.size[1]) {
+        *error = QStringLiteral("could not render at %1x%2 pixels (got %3x%4)")
+                     .arg(options.size[0])
+                     .arg(options.size[1])
+                     .arg(dims[0])
+                     .arg(dims[1]);
+        return nullptr;
+    }
+    return image;
+}
+
+QString outputName(const RenderOptions& options)
+{
+    if (!options.output.isEmpty())
+        return options.output;
+    return QFileInfo(options.volumePath).completeBaseName() + QStringLiteral(".tif");
+}
+
+// Everything after the command line: read, render, write. On failure
+// returns false with a one-line message.
+bool renderVolume(const RenderOptions& options, QString* error)
+{
+    const VolumeFileName name(options.volumePath);
+    LoadedVolume volume;
+    if (!readVolume(options, name, &volume, error))
+        return false;
+    const Companions companions = loadCompanions(name, float(volume.maxValue));
+
+    VTKBox view(nullptr, "velmora-render");
+    view.SetSize(options.size[0], options.size[1]);
+    setUpView(view, options, volume, companions);
+    view.render();
+
+    const QString output = outputName(options);
+    const vtkSmartPointer<vtkImageData> image = capture(view, options, error);
+    if (!image || !writeImage(image, output, error))
+        return false;
+    printLine(stdout, QStringLiteral("wrote %1 (%2x%3)")
+                          .arg(output)
+                          .arg(options.size[0])
+                          .arg(options.size[1]));
+    return true;
+}
+
+bool hasDisplay()
+{
+    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
+           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    QStringList arguments;
+    for (int i = 1; i < argc; ++i)
+        arguments << QString::fromLocal8Bit(argv[i]);
+
+    RenderOptions options;
+    QString error;
+    if (!velmora::cli::parseRenderOptions(arguments, &options, &error)) {
+        printLine(stderr, error);
+        return ExitUsage;
+    }
+    if (options.help) {
+        std::fputs(velmora::cli::renderUsage().toLocal8Bit().constData(), stdout);
+        return EXIT_SUCCESS;
+    }
+    if (!hasDisplay()) {
+        printLine(stderr, QStringLiteral("no display to render with; run it under xvfb-run -a"));
+        return ExitFailure;
+    }
+
+    // Before the QApplication, or VTK's OpenGL widgets get a context they cannot use.
+    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    QApplication application(argc, argv);
+    if (!renderVolume(options, &error)) {
+        printLine(stderr, error);
+        return ExitFailure;
+    }
+    return EXIT_SUCCESS;
+}

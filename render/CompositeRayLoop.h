@@ -87,6 +87,26 @@ inline bool mayShow(const CompositeCastSettings& c, const Cell& cell)
            c.visibleBlocks[EmptySpaceMap::blockIndex(cell.i, cell.j, cell.k, c.blockCounts)];
 }
 
+// How many of the following samples certainly lie in the same block as the
+// sample at p, so an empty block is crossed in one jump. One sample of
+// slack keeps float rounding of the positions from ever jumping into the
+// next block.
+inline int samplesLeftInBlock(const Cell& cell, const float p[3], const float increment[3])
+{
+    const int origin[3] = {cell.i, cell.j, cell.k};
+    float left = 1e30f;
+    for (int a = 0; a < 3; ++a) {
+        const float low = static_cast<float>((origin[a] >> EmptySpaceMap::kShift) << EmptySpaceMap::kShift);
+        const float d = increment[a];
+        if (d > 0.0f)
+            left = std::min(left, (low + (1 << EmptySpaceMap::kShift) - p[a]) / d);
+        else if (d < 0.0f)
+            left = std::min(left, (p[a] - low) / -d);
+    }
+    // left >= 0 along every axis; samples m = 1 .. left - 1 stay inside.
+    return left > 2.0f ? static_cast<int>(std::min(left, 1e9f)) - 2 : 0;
+}
+
 template <typename T, typename V>
 inline float interpolate(const T* base, const CellOffsets& o, const Cell& cell, V* corners)
 {
@@ -267,8 +287,10 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
                             start[2] + taken * increment[2]};
         ++taken;
         locate(c, offsets, p, &cell);
-        if (!mayShow(c, cell))
+        if (!mayShow(c, cell)) {
+            taken = std::min(steps, taken + samplesLeftInBlock(cell, p, increment));
             continue;
+        }
         weigh(p, &cell);
         const float s = interpolate(data + cell.offset, offsets, cell, corners);
         int idx = static_cast<int>(s);

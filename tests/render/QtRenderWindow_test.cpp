@@ -5,7 +5,9 @@
 #include "tests/support/TestFixtures.h"
 #include "tests/support/VtkRecorders.h"
 
+#include <QApplication>
 #include <QOpenGLContext>
+#include <QProcess>
 #include <QOpenGLFunctions>
 #include <QPointer>
 #include <QTest>
@@ -351,6 +353,37 @@ TEST(QtRenderWindow, NewMakesAShownTopLevelWindow)
     EXPECT_TRUE(window->isVisible());
     EXPECT_TRUE(window->isWindow());
     EXPECT_EQ(window->parentWidget(), nullptr);
+}
+
+// Runs only in the child process started by the test below, which has no
+// QApplication.
+TEST(QtRenderWindowWithoutApplication, DISABLED_NewCreatesTheApplication)
+{
+    ASSERT_EQ(QCoreApplication::instance(), nullptr);
+    std::unique_ptr<vtkQtRenderWindow> window(vtkQtRenderWindow::New());
+    ASSERT_NE(window, nullptr);
+    EXPECT_NE(qobject_cast<QApplication*>(QCoreApplication::instance()), nullptr);
+    EXPECT_TRUE(window->isVisible());
+    ConeScene scene(*window);
+    window->Render();
+    EXPECT_EQ(pixel(capture(*window), 1, 1).b, 255);
+}
+
+TEST(QtRenderWindowWithoutApplication, NewCreatesTheApplication)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("VELMORA_TEST_NO_APPLICATION", "1");
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(),
+        {"--gtest_also_run_disabled_tests",
+            "--gtest_filter=QtRenderWindowWithoutApplication.DISABLED_NewCreatesTheApplication"});
+    ASSERT_TRUE(child.waitForFinished(120000));
+    const QString output = QString::fromLocal8Bit(child.readAll());
+    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
+    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 
 TEST(QtRenderWindow, PrintSelfEndsWithMultiSamples)

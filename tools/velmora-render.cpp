@@ -227,20 +227,25 @@ private:
     bool failed_ = false;
 };
 
+// Checked before anything is read or rendered.
+bool outputPlaceUsable(const QString& fileName, QString* error)
+{
+    const QFileInfo target(fileName);
+    if (!target.absoluteDir().exists())
+        *error = QStringLiteral("cannot write %1: the folder does not exist").arg(fileName);
+    else if (target.isDir())
+        *error = QStringLiteral("cannot write %1: it is a folder").arg(fileName);
+    else
+        return true;
+    return false;
+}
+
 // Writes next to the target first and renames, so a failed write never
 // leaves a damaged file under the output name.
 bool writeImage(vtkImageData* image, const QString& fileName, QString* error)
 {
     const QFileInfo target(fileName);
     *error = QStringLiteral("cannot write %1").arg(fileName);
-    if (!target.absoluteDir().exists()) {
-        *error += QStringLiteral(": the folder does not exist");
-        return false;
-    }
-    if (target.isDir()) {
-        *error += QStringLiteral(": it is a folder");
-        return false;
-    }
     const QString partial = target.absoluteFilePath() + QStringLiteral(".partial");
 
     vtkSmartPointer<vtkImageWriter> writer = writerFor(fileName);
@@ -291,6 +296,9 @@ QString outputName(const RenderOptions& options)
 // returns false with a one-line message.
 bool renderVolume(const RenderOptions& options, QString* error)
 {
+    const QString output = outputName(options);
+    if (!outputPlaceUsable(output, error))
+        return false;
     const VolumeFileName name(options.volumePath);
     LoadedVolume volume;
     if (!readVolume(options, name, &volume, error))
@@ -302,7 +310,6 @@ bool renderVolume(const RenderOptions& options, QString* error)
     setUpView(view, options, volume, companions);
     view.render();
 
-    const QString output = outputName(options);
     const vtkSmartPointer<vtkImageData> image = capture(view, options, error);
     if (!image || !writeImage(image, output, error))
         return false;

@@ -1,0 +1,367 @@
+// velmora-render: the command line itself, then the built program run on a
+// small generated phantom (under the display the tests run with).
+#include "tests/support/TestFixtures.h"
+#include "tools/RenderOptions.h"
+#include "volume/PhantomVolume.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+
+#include <vtkImageData.h>
+#include <vtkImageReader2.h>
+#include <vtkJPEGReader.h>
+#include <vtkPNGReader.h>
+#include <vtkSmartPointer.h>
+#include <vtkTIFFReader.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+using velmora::cli::RenderOptions;
+using velmora::cli::parseRenderOptions;
+
+namespace {
+
+QStringList split(const char* text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+TEST(RenderOptions, EveryOptionReachesTheSettings)
+{
+    RenderOptions o;
+    QString error;
+    ASSERT_TRUE(parseRenderOptions(
+        split("--dims 10 20 30 --output x.png --size 300 200 --rotate -90 45 180 --zoom 2.5 "
+              "--parallel --sample-distance 0.5 --background 1 0.5 0 --focus-context "
+              "--focus-center 1 2 3 --focus-radius 7.5 --context-color 255 128 0 "
+              "--fc-parameters 3 0.1 0.9 0.2 1.5 2 --dithering --dither-distance 1.5 "
+              "--dither-size 0.25 --dither-flags 0 1 0 1 --magic-lamp --lamp-direction 0 3 4 "
+              "--lamp-angle 30 --lamp-transfer 0.5 --lamp-backside vol.raw"),
+        &o, &error))
+        << error.toStdString();
+    EXPECT_EQ(o.volumePath, QStringLiteral("vol.raw"));
+    EXPECT_TRUE(o.hasDimensions);
+    EXPECT_EQ(o.dimensions[2], 30);
+    EXPECT_EQ(o.output, QStringLiteral("x.png"));
+    EXPECT_EQ(o.size[0], 300);
+    EXPECT_EQ(o.size[1], 200);
+    EXPECT_EQ(o.rotation[0], -90);
+    EXPECT_EQ(o.rotation[2], 180);
+    EXPECT_DOUBLE_EQ(o.zoom, 2.5);
+    EXPECT_TRUE(o.parallel);
+    EXPECT_FLOAT_EQ(o.sampleDistance, 0.5f);
+    EXPECT_FLOAT_EQ(o.background[1], 0.5f);
+    EXPECT_TRUE(o.focusContext);
+    ASSERT_TRUE(o.focusCenter.has_value());
+    EXPECT_FLOAT_EQ((*o.focusCenter)[2], 3.0f);
+    EXPECT_FLOAT_EQ(o.focusRadius.value_or(0), 7.5f);
+    ASSERT_TRUE(o.contextColor.has_value());
+    EXPECT_EQ((*o.contextColor)[1], 128);
+    ASSERT_TRUE(o.focusContextParameters.has_value());
+    EXPECT_FLOAT_EQ((*o.focusContextParameters)[0], 3.0f);
+    EXPECT_FLOAT_EQ((*o.focusContextParameters)[5], 2.0f);
+    EXPECT_TRUE(o.dithering);
+    EXPECT_FLOAT_EQ(o.ditherDistance, 1.5f);
+    EXPECT_FLOAT_EQ(o.ditherSize, 0.25f);
+    EXPECT_FALSE(o.ditherContext);
+    EXPECT_TRUE(o.ditherStructure);
+    EXPECT_FALSE(o.ditherSecondRow);
+    EXPECT_TRUE(o.ditherSecondRowStructure);
+    EXPECT_TRUE(o.magicLamp);
+    // The direction is normalised, as the panel builds it.
+    EXPECT_FLOAT_EQ(o.lampDirection[1], 0.6f);
+    EXPECT_FLOAT_EQ(o.lampDirection[2], 0.8f);
+    EXPECT_FLOAT_EQ(o.lampAngle, 30.0f);
+    EXPECT_FLOAT_EQ(o.lampTransferFactor, 0.5f);
+    EXPECT_TRUE(o.lampBackside);
+}
+
+TEST(RenderOptions, DefaultsAreThoseOfANewlyOpenedVolume)
+{
+    RenderOptions o;
+    QString error;
+    ASSERT_TRUE(parseRenderOptions({"head.raw"}, &o, &error));
+    EXPECT_FALSE(o.hasDimensions);
+    EXPECT_TRUE(o.output.isEmpty());
+    EXPECT_EQ(o.rotation[0], 0);
+    EXPECT_DOUBLE_EQ(o.zoom, 1.0);
+    EXPECT_FALSE(o.parallel);
+    EXPECT_FLOAT_EQ(o.sampleDistance, 1.0f);
+    EXPECT_FALSE(o.focusContext || o.dithering || o.magicLamp);
+    EXPECT_FALSE(o.focusCenter || o.focusRadius || o.contextColor || o.focusContextParameters);
+    EXPECT_TRUE(o.ditherContext && o.ditherStructure && o.ditherSecondRow);
+    EXPECT_FALSE(o.ditherSecondRowStructure);
+    EXPECT_FLOAT_EQ(o.lampDirection[2], 1.0f);
+    EXPECT_FLOAT_EQ(o.lampAngle, 15.0f);
+}
+
+TEST(RenderOptions, BadCommandLinesGiveOneLineNamingTheProblem)
+{
+    struct Case {
+        const char* arguments;
+        const char* mentioned;
+    };
+    const Case cases[] = {
+        {"", "no volume file"},
+        {"--zoom 2", "no volume file"},
+        {"a.raw b.raw", "b.raw"},
+        {"--frobnicate a.raw", "--frobnicate"},
+        {"a.raw --size 100", "--size"},
+        {"a.raw --size 100 x", "x"},
+        {"a.raw --size 0 100", "--size"},
+        {"a.raw --size 9000 100", "--size"},
+        {"a.raw --dims 0 10 10", "--dims"},
+        {"a.raw --rotate 181 0 0", "--rotate"},
+        {"a.raw --rotate 1.5 0 0", "1.5"},
+        {"a.raw --zoom 0", "--zoom"},
+        {"a.raw --zoom 4.5", "--zoom"},
+        {"a.raw --zoom nan", "nan"},
+        {"a.raw --sample-distance -1", "--sample-distance"},
+        {"a.raw --sample-distance 0", "--sample-distance"},
+        {"a.raw --background 0 0 1.5", "--background"},
+        {"a.raw --focus-radius 0", "--focus-radius"},
+        {"a.raw --context-color 0 256 0", "--context-color"},
+        {"a.raw --fc-parameters 1 2 3", "--fc-parameters"},
+        {"a.raw --dither-distance 2.5", "--dither-distance"},
+        {"a.raw --dither-flags 1 1 2 0", "--dither-flags"},
+        {"a.raw --lamp-direction 0 0 0", "--lamp-direction"},
+        {"a.raw --lamp-angle 91", "--lamp-angle"},
+        {"a.raw --lamp-transfer -0.1", "--lamp-transfer"},
+    };
+    for (const Case& c : cases) {
+        RenderOptions o;
+        QString error;
+        EXPECT_FALSE(parseRenderOptions(split(c.arguments), &o, &error)) << c.arguments;
+        EXPECT_TRUE(error.contains(QLatin1String(c.mentioned)))
+            << c.arguments << " -> " << error.toStdString();
+        EXPECT_FALSE(error.contains(QLatin1Char('\n'))) << c.arguments;
+    }
+}
+
+TEST(RenderOptions, NegativeValuesAreValuesNotOptions)
+{
+    RenderOptions o;
+    QString error;
+    ASSERT_TRUE(parseRenderOptions(split("--rotate -180 -1 0 --lamp-direction -1 0 0 v.raw"), &o,
+                                   &error))
+        << error.toStdString();
+    EXPECT_EQ(o.rotation[0], -180);
+    EXPECT_FLOAT_EQ(o.lampDirection[0], -1.0f);
+}
+
+// ---- the built program ---------------------------------------------------
+
+struct RunResult {
+    int exitCode = -1;
+    QString out;
+    QString err;
+};
+
+class VelmoraRender : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.valid());
+        PhantomVolume phantom(32, 24, 20, 8);
+        QString error;
+        volume = phantom.writeTo(scratch.path(QString()), &error);
+        ASSERT_FALSE(volume.isEmpty()) << error.toStdString();
+    }
+
+    RunResult run(const QStringList& arguments) const
+    {
+        QProcess process;
+        process.setWorkingDirectory(scratch.path(QString()));
+        process.start(QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render"), arguments);
+        RunResult result;
+        if (!process.waitForFinished(120000))
+            return result;
+        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
+        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+        result.err = QString::fromLocal8Bit(process.readAllStandardError());
+        return result;
+    }
+
+    // The one line of a failed run, without Qt's own start-up chatter.
+    static QStringList ownLines(const QString& text)
+    {
+        QStringList lines;
+        for (const QString& line : text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+            if (line.startsWith(QLatin1String("velmora-render:")))
+                lines << line;
+        return lines;
+    }
+
+    template <typename Reader>
+    static vtkSmartPointer<vtkImageData> readImage(const QString& fileName)
+    {
+        auto reader = vtkSmartPointer<Reader>::New();
+        if (!reader->CanReadFile(QFile::encodeName(fileName).constData()))
+            return nullptr;
+        reader->SetFileName(QFile::encodeName(fileName).constData());
+        reader->Update();
+        return reader->GetOutput();
+    }
+
+    static const unsigned char* pixel(vtkImageData* image, int x, int y)
+    {
+        return static_cast<const unsigned char*>(image->GetScalarPointer(x, y, 0));
+    }
+
+    velmora::test::ScratchDir scratch;
+    QString volume;
+};
+
+TEST_F(VelmoraRender, WritesTheImageInTheFormatOfItsExtension)
+{
+    struct Case {
+        const char* name;
+        std::function<vtkSmartPointer<vtkImageData>(const QString&)> read;
+    };
+    const std::vector<Case> cases = {
+        {"shot.tif", readImage<vtkTIFFReader>},
+        {"shot.png", readImage<vtkPNGReader>},
+        {"shot.jpg", readImage<vtkJPEGReader>},
+        {"shot.JPEG", readImage<vtkJPEGReader>},
+        {"shot.image", readImage<vtkTIFFReader>}, // anything else is TIFF
+    };
+    for (const Case& c : cases) {
+        const QString output = scratch.path(QLatin1String(c.name));
+        const RunResult r = run({"--size", "96", "64", "--output", output, volume});
+        ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err.toStdString();
+        vtkSmartPointer<vtkImageData> image = c.read(output);
+        ASSERT_TRUE(image) << c.name << " is not in the expected format";
+        EXPECT_EQ(image->GetDimensions()[0], 96) << c.name;
+        EXPECT_EQ(image->GetDimensions()[1], 64) << c.name;
+        EXPECT_EQ(image->GetNumberOfScalarComponents(), 3) << c.name;
+        EXPECT_FALSE(QFileInfo::exists(output + QStringLiteral(".partial"))) << c.name;
+    }
+}
+
+TEST_F(VelmoraRender, ShowsTheVolumeOnTheBackground)
+{
+    const QString output = scratch.path("red.png");
+    const RunResult r = run({"--size", "80", "80", "--background", "1", "0", "0", "--output", output,
+                       volume});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    vtkSmartPointer<vtkImageData> image = readImage<vtkPNGReader>(output);
+    ASSERT_TRUE(image);
+    // Corner: background only. Centre: the phantom's opaque skin in front of it.
+    const unsigned char* corner = pixel(image, 1, 1);
+    EXPECT_EQ(corner[0], 255);
+    EXPECT_EQ(corner[1], 0);
+    EXPECT_EQ(corner[2], 0);
+    const unsigned char* centre = pixel(image, 40, 40);
+    EXPECT_FALSE(centre[0] == 255 && centre[1] == 0 && centre[2] == 0);
+}
+
+TEST_F(VelmoraRender, DefaultOutputIsTheVolumeNameAsTiffInTheWorkingDirectory)
+{
+    const RunResult r = run({"--size", "40", "40", QFileInfo(volume).fileName()});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    const QString expected = scratch.path(QFileInfo(volume).completeBaseName() + ".tif");
+    vtkSmartPointer<vtkImageData> image = readImage<vtkTIFFReader>(expected);
+    ASSERT_TRUE(image);
+    EXPECT_EQ(image->GetDimensions()[0], 40);
+    EXPECT_TRUE(r.out.contains(QFileInfo(expected).fileName()));
+}
+
+TEST_F(VelmoraRender, DimensionsFromTheOptionWhenTheNameHasNone)
+{
+    const QString renamed = scratch.path("scan.raw");
+    ASSERT_TRUE(QFile::copy(volume, renamed));
+    const QString output = scratch.path("scan.png");
+
+    RunResult r = run({"--size", "40", "40", "--output", output, renamed});
+    EXPECT_NE(r.exitCode, 0);
+    ASSERT_EQ(ownLines(r.err).size(), 1) << r.err.toStdString();
+    EXPECT_TRUE(ownLines(r.err).first().contains("--dims"));
+
+    r = run({"--size", "40", "40", "--dims", "32", "24", "20", "--output", output, renamed});
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(readImage<vtkPNGReader>(output));
+}
+
+TEST_F(VelmoraRender, MethodsChangeTheImage)
+{
+    const QString plainFile = scratch.path("plain.png");
+    ASSERT_EQ(run({"--size", "64", "64", "--output", plainFile, volume}).exitCode, 0);
+    vtkSmartPointer<vtkImageData> plain = readImage<vtkPNGReader>(plainFile);
+    ASSERT_TRUE(plain);
+
+    const std::vector<QStringList> methods = {
+        {"--rotate", "0", "90", "0"},
+        {"--zoom", "2"},
+        {"--focus-context", "--focus-radius", "2"},
+        {"--dithering"},
+        {"--magic-lamp", "--lamp-angle", "0"},
+    };
+    for (const QStringList& method : methods) {
+        const QString file = scratch.path("method.png");
+        const RunResult r = run(QStringList{"--size", "64", "64", "--output", file} + method + QStringList{volume});
+        ASSERT_EQ(r.exitCode, 0) << method.join(' ').toStdString() << ": " << r.err.toStdString();
+        vtkSmartPointer<vtkImageData> image = readImage<vtkPNGReader>(file);
+        ASSERT_TRUE(image);
+        int differing = 0;
+        for (int y = 0; y < 64; ++y)
+            for (int x = 0; x < 64; ++x)
+                differing += pixel(image, x, y)[0] != pixel(plain, x, y)[0] ? 1 : 0;
+        EXPECT_GT(differing, 20) << method.join(' ').toStdString();
+    }
+}
+
+TEST_F(VelmoraRender, FailuresPrintOneLineExitNonZeroAndWriteNothing)
+{
+    QFile wrongSize(scratch.path("short_32x24x20.raw"));
+    ASSERT_TRUE(wrongSize.open(QIODevice::WriteOnly));
+    wrongSize.write(QByteArray(100, '\0'));
+    wrongSize.close();
+
+    struct Case {
+        QStringList arguments;
+        const char* mentioned;
+    };
+    const QString output = scratch.path("never.tif");
+    const std::vector<Case> cases = {
+        {{scratch.path("missing_8x8x8.raw")}, "Could not open file."},
+        {{wrongSize.fileName()}, "Wrong File Dimensions."},
+        {{"--zoom", "five", volume}, "five"},
+        {{"--no-such-option", volume}, "--no-such-option"},
+        {{volume, "--size", "10"}, "--size"},
+        {{"--output", scratch.path("no/such/folder/x.tif"), volume}, "folder"},
+    };
+    for (const Case& c : cases) {
+        const RunResult r = run(QStringList{"--output", output, "--size", "32", "32"} + c.arguments);
+        const QString what = c.arguments.join(' ');
+        EXPECT_GT(r.exitCode, 0) << what.toStdString();
+        const QStringList lines = ownLines(r.err);
+        ASSERT_EQ(lines.size(), 1) << what.toStdString() << ": " << r.err.toStdString();
+        EXPECT_TRUE(lines.first().contains(QLatin1String(c.mentioned)))
+            << what.toStdString() << " -> " << lines.first().toStdString();
+        EXPECT_FALSE(QFileInfo::exists(output)) << what.toStdString();
+    }
+}
+
+TEST_F(VelmoraRender, HelpDocumentsEveryOption)
+{
+    const RunResult r = run({"--help"});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.startsWith(QLatin1String("Usage: velmora-render")));
+    const QStringList names = {
+        "--dims", "--output", "--size", "--rotate", "--zoom", "--parallel", "--sample-distance",
+        "--background", "--focus-context", "--focus-center", "--focus-radius", "--context-color",
+        "--fc-parameters", "--dithering", "--dither-distance", "--dither-size", "--dither-flags",
+        "--magic-lamp", "--lamp-direction", "--lamp-angle", "--lamp-transfer", "--lamp-backside",
+    };
+    for (const QString& name : names)
+        EXPECT_TRUE(r.out.contains(name + QLatin1Char(' '))) << name.toStdString();
+    // Every option the parser knows is in the help text.
+    for (const auto& spec : velmora::cli::detail::optionTable())
+        EXPECT_TRUE(r.out.contains(QLatin1String(spec.name))) << spec.name;
+}
+
+} // namespace

@@ -45,6 +45,17 @@ QOpenGLFunctions_1_1* legacyFunctions(QOpenGLContext* context)
     return functions && functions->initializeOpenGLFunctions() ? functions : nullptr;
 }
 
+// Input reaches an interactor only when one is attached; otherwise it is
+// accepted and dropped, so that it changes nothing.
+template <typename Event>
+void forwardTo(vtkQtRenderWindowInteractor* interactor,
+    void (vtkQtRenderWindowInteractor::*handler)(Event*), Event* event)
+{
+    if (interactor) {
+        (interactor->*handler)(event);
+    }
+}
+
 } // namespace
 
 vtkQtRenderWindow::vtkQtRenderWindow(QWidget* parent, const char* name, Qt::WindowFlags flags)
@@ -306,30 +317,22 @@ void vtkQtRenderWindow::paintGL()
 
 void vtkQtRenderWindow::mousePressEvent(QMouseEvent* event)
 {
-    if (vtkQtRenderWindowInteractor* interactor = GetInteractor()) {
-        interactor->mousePressEvent(event);
-    }
+    forwardTo(GetInteractor(), &vtkQtRenderWindowInteractor::mousePressEvent, event);
 }
 
 void vtkQtRenderWindow::mouseReleaseEvent(QMouseEvent* event)
 {
-    if (vtkQtRenderWindowInteractor* interactor = GetInteractor()) {
-        interactor->mouseReleaseEvent(event);
-    }
+    forwardTo(GetInteractor(), &vtkQtRenderWindowInteractor::mouseReleaseEvent, event);
 }
 
 void vtkQtRenderWindow::mouseMoveEvent(QMouseEvent* event)
 {
-    if (vtkQtRenderWindowInteractor* interactor = GetInteractor()) {
-        interactor->mouseMoveEvent(event);
-    }
+    forwardTo(GetInteractor(), &vtkQtRenderWindowInteractor::mouseMoveEvent, event);
 }
 
 void vtkQtRenderWindow::keyPressEvent(QKeyEvent* event)
 {
-    if (vtkQtRenderWindowInteractor* interactor = GetInteractor()) {
-        interactor->keyPressEvent(event);
-    }
+    forwardTo(GetInteractor(), &vtkQtRenderWindowInteractor::keyPressEvent, event);
 }
 
 void vtkQtRenderWindow::focusInEvent(QFocusEvent*)

@@ -257,15 +257,6 @@ QTimer* timerOf(vtkQtRenderWindowInteractor* interactor)
     return interactor->findChild<QTimer*>();
 }
 
-unsigned long timerEvents(const VtkEventLog& log)
-{
-    unsigned long count = 0;
-    for (unsigned long id : log.events()) {
-        count += id == vtkCommand::TimerEvent ? 1 : 0;
-    }
-    return count;
-}
-
 TEST_F(AttachedInteractor, FirstTimerTicksEveryTenMilliseconds)
 {
     QTimer* timer = timerOf(interactor);
@@ -276,13 +267,14 @@ TEST_F(AttachedInteractor, FirstTimerTicksEveryTenMilliseconds)
     EXPECT_TRUE(timer->isActive());
     EXPECT_EQ(timer->interval(), 10);
     EXPECT_FALSE(timer->isSingleShot());
-    EXPECT_TRUE(velmora::test::waitUntil([this] { return timerEvents(log) >= 2; }));
+    EXPECT_TRUE(
+        velmora::test::waitUntil([this] { return log.count(vtkCommand::TimerEvent) >= 2; }));
 
     EXPECT_EQ(interactor->DestroyTimer(), 1);
     EXPECT_FALSE(timer->isActive());
     log.clear();
     QMetaObject::invokeMethod(timer, "timeout");
-    EXPECT_EQ(timerEvents(log), 0u) << "DestroyTimer disconnects the timer";
+    EXPECT_EQ(log.count(vtkCommand::TimerEvent), 0u) << "DestroyTimer disconnects the timer";
 }
 
 TEST_F(AttachedInteractor, TimerTicksAreNotDoubledAndOtherTypesDoNothing)

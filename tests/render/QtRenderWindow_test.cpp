@@ -100,15 +100,6 @@ public:
     using vtkQtRenderWindow::resizeGL;
 };
 
-unsigned long renderCount(const VtkEventLog& log)
-{
-    unsigned long count = 0;
-    for (unsigned long id : log.events()) {
-        count += id == vtkCommand::EndEvent ? 1 : 0;
-    }
-    return count;
-}
-
 TEST(QtRenderWindow, ConstructionSetsVtkState)
 {
     QWidget parent;
@@ -185,7 +176,8 @@ TEST(QtRenderWindow, RenderPaintsTheRenderersThroughQt)
 
     window.Render();
 
-    EXPECT_EQ(renderCount(log), 1u) << "one Render() is one VTK frame, drawn before it returns";
+    EXPECT_EQ(log.count(vtkCommand::EndEvent), 1u)
+        << "one Render() is one VTK frame, drawn before it returns";
     vtkSmartPointer<vtkImageData> image = capture(window);
     int* dims = image->GetDimensions();
     EXPECT_EQ(dims[0], 160);
@@ -200,12 +192,12 @@ TEST(QtRenderWindow, RenderPaintsTheRenderersThroughQt)
 
     // The VTK half asks for the frame the same way.
     window.GetRenderWindow()->Render();
-    EXPECT_EQ(renderCount(log), 2u);
+    EXPECT_EQ(log.count(vtkCommand::EndEvent), 2u);
     // So does a renderer's window. A Qt repaint shows the last frame again.
     scene.renderer->GetRenderWindow()->Render();
-    EXPECT_EQ(renderCount(log), 3u);
+    EXPECT_EQ(log.count(vtkCommand::EndEvent), 3u);
     window.repaint();
-    EXPECT_EQ(renderCount(log), 3u);
+    EXPECT_EQ(log.count(vtkCommand::EndEvent), 3u);
 }
 
 TEST(QtRenderWindow, RenderDrawsAWindowThatIsNotOnScreen)
@@ -309,7 +301,7 @@ TEST(QtRenderWindow, FocusChangesDoNotRepaint)
     QCoreApplication::sendEvent(&window, &in);
     QCoreApplication::sendEvent(&window, &out);
     velmora::test::processEvents();
-    EXPECT_EQ(renderCount(log), 0u);
+    EXPECT_EQ(log.count(vtkCommand::EndEvent), 0u);
 }
 
 TEST(QtRenderWindow, MakeRenderWindowInteractorAttachesBothWays)

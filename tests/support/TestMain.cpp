@@ -12,7 +12,8 @@ int main(int argc, char** argv)
     // Listing the tests (CTest's discovery) needs no display. Tests of code
     // that must cope without an application start themselves again with
     // VELMORA_TEST_NO_APPLICATION set.
-    if (::testing::GTEST_FLAG(list_tests) || qEnvironmentVariableIsSet("VELMORA_TEST_NO_APPLICATION")) {
+    if (::testing::GTEST_FLAG(list_tests)
+        || qEnvironmentVariableIsSet("VELMORA_TEST_NO_APPLICATION")) {
         return RUN_ALL_TESTS();
     }
     // Must precede the QApplication, or VTK's widgets get a context they cannot use.

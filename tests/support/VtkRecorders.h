@@ -10,6 +10,7 @@
 #include <vtkOutputWindow.h>
 #include <vtkSmartPointer.h>
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -42,6 +43,14 @@ public:
     VtkEventLog& operator=(const VtkEventLog&) = delete;
 
     const std::vector<unsigned long>& events() const { return events_; }
+    std::size_t count(unsigned long event) const
+    {
+        std::size_t n = 0;
+        for (unsigned long id : events_) {
+            n += id == event ? 1 : 0;
+        }
+        return n;
+    }
     const std::string& text() const { return text_; }
     void clear()
     {

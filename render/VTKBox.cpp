@@ -1,9 +1,14 @@
 #include "render/VTKBox.h"
 
+#include "render/DepthOfFieldRenderer.h"
+#include "render/WindowImageWriter.h"
+#include "render/vtkQtOpenGLRenderWindow.h"
 #include "render/VolumeRayCastCompositeFunction.h"
 #include "render/VolumeRayCastMapper.h"
 
 #include <QtGlobal>
+
+#include <vtkAutoInit.h>
 
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
@@ -15,6 +20,11 @@
 
 #include <algorithm>
 #include <cmath>
+
+// The mapper draws its image through VTK's OpenGL display helper, which only
+// exists once its module is registered. Registering here, where the view is
+// built, spares every program that shows a view from having to remember it.
+VTK_MODULE_INIT(vtkRenderingVolumeOpenGL2);
 
 namespace {
 
@@ -96,6 +106,7 @@ void VTKBox::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
     // render (projection, focal point) create the camera, and VTK frames
     // only a camera it creates itself.
     renderer->ResetCamera();
+    renderer->GetActiveCamera()->SetFocalDisk(lenseThickness);
 }
 
 void VTKBox::repaintTransferFunction(vtkColorTransferFunction* color,
@@ -166,6 +177,66 @@ void VTKBox::render()
     }
     renderWindow();
     emit setRenderStatus(QString());
+}
+
+void VTKBox::setLenseThickness(double thickness)
+{
+    lenseThickness = thickness;
+    renderer->GetActiveCamera()->SetFocalDisk(thickness);
+}
+
+void VTKBox::setSamplePoints(int points)
+{
+    samplePoints = points;
+}
+
+DepthOfFieldRenderer VTKBox::depthOfFieldRenderer()
+{
+    // No image cache to switch around the passes: every explicit render
+    // casts anew, and Qt's own repaints show the last frame (the average).
+    return DepthOfFieldRenderer(renderer->GetActiveCamera(), mapper, [this] {
+        nudge();
+        renderWindow();
+    });
+}
+
+void VTKBox::renderDepthOfField(bool useRandomSamplePoints)
+{
+    emit setRenderStatus(QStringLiteral("Rendering Velmora"));
+    const double thickness = renderer->GetActiveCamera()->GetFocalDisk();
+    DepthOfFieldRenderer dof = depthOfFieldRenderer();
+    if (useRandomSamplePoints) {
+        dof.renderRandom(thickness, samplePoints);
+    } else {
+        dof.setStatusSink([this](const QString& text) { emit setRenderStatus(text); });
+        dof.renderRing(thickness, samplePoints);
+    }
+    emit setRenderStatus(QString());
+}
+
+void VTKBox::renderDepthOfFieldFrame(double lensThickness, int points)
+{
+    depthOfFieldRenderer().renderRing(lensThickness, points);
+}
+
+bool VTKBox::saveImage(const QString& fileName, bool depthOfField, bool useRandomSamplePoints,
+                       QString* error)
+{
+    emit setRenderStatus(QStringLiteral("saving Image"));
+    if (depthOfField) {
+        renderDepthOfField(useRandomSamplePoints);
+    } else {
+        nudge();
+        renderWindow();
+    }
+    emit setRenderStatus(QStringLiteral("saving Image"));
+    const QString message = WindowImageWriter(WindowImageWriter::Format::Tiff)
+                                .write(GetRenderWindow(), fileName);
+    emit setRenderStatus(QString());
+    if (error) {
+        *error = message;
+    }
+    return message.isEmpty();
 }
 
 void VTKBox::setFocusRegion(const float center[3], float radius)

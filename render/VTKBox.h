@@ -23,6 +23,7 @@
 
 #include <vtkSmartPointer.h>
 
+class DepthOfFieldRenderer;
 class VolumeRayCastCompositeFunction;
 class VolumeRayCastMapper;
 class vtkColorTransferFunction;
@@ -67,6 +68,28 @@ public:
     // is first turned into the volume's frame so it stays fixed in the view.
     void render();
 
+    // Depth of field. The lens thickness (world units) is the camera's focal
+    // disk; it and the number of sample points start at the main panel's
+    // slider positions (0 and 2) and carry over to every new volume.
+    void setLenseThickness(double thickness);
+    double getLenseThickness() const { return lenseThickness; }
+    void setSamplePoints(int points);
+    int getSamplePoints() const { return samplePoints; }
+    // Shows the average of several views around the focal point: the ring
+    // (the unmoved view, then samplePoints views turned on a cone) or
+    // samplePoints randomly displaced views. Announces "Rendering Velmora"
+    // and each ring pass. The camera is where it was afterwards.
+    void renderDepthOfField(bool useRandomSamplePoints);
+    // The ring with the given values instead of the view's, without status
+    // texts; for the animation loops.
+    void renderDepthOfFieldFrame(double lensThickness, int samplePoints);
+
+    // Renders (with depth of field when asked) and writes the view as a TIFF
+    // file, whatever the name's extension. Returns false, with a one-line
+    // message in *error, when the file could not be written.
+    bool saveImage(const QString& fileName, bool depthOfField, bool useRandomSamplePoints,
+                   QString* error = nullptr);
+
     // Focus+Context, 3D Dithering and Magic Lamp settings for the kernel.
     // None of them renders.
     void setFocusRegion(const float center[3], float radius);
@@ -109,11 +132,15 @@ private:
     // Renders the window now; the camera's clipping range first follows the
     // volume (zoom moves it towards the camera).
     void renderWindow();
+    // Depth of field over this view's camera and mapper, each pass a nudged render.
+    DepthOfFieldRenderer depthOfFieldRenderer();
 
     vtkSmartPointer<vtkRenderer> renderer;
     vtkSmartPointer<vtkVolume> volume;
     vtkSmartPointer<VolumeRayCastMapper> mapper;
     vtkSmartPointer<vtkVolumeProperty> property;
+    int samplePoints = 2;
+    double lenseThickness = 0.0;
     float scalarMax = 1.0f;
     bool nudgeSign = false;
     int dimensions[3] = {0, 0, 0};

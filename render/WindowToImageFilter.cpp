@@ -216,7 +216,10 @@ void WindowToImageFilter::ExecuteDataWithInformation(vtkDataObject* output, vtkI
         return;
     }
 
-    const bool front = this->ReadFrontBuffer || !window->GetDoubleBuffer();
+    // A window whose buffers the GUI swaps (SwapBuffers off) hands each frame
+    // over in VTK's back buffer; its front buffer never holds what is shown.
+    const bool front =
+        (this->ReadFrontBuffer || !window->GetDoubleBuffer()) && window->GetSwapBuffers();
     bool captured = false;
     {
         CameraCopies cameras(window);

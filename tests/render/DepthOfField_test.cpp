@@ -362,3 +362,93 @@ TEST(DepthOfFieldImage, WindowShowsTheAverageOfTheRingViews)
 }
 
 } // namespace
+// --- The render view --------------------------------------------------------
+
+namespace {
+
+QStringList statusTexts(const QSignalSpy& spy)
+{
+    QStringList texts;
+    for (const QList<QVariant>& arguments : spy) {
+        texts << arguments.at(0).toString();
+    }
+    return texts;
+}
+
+TEST(VTKBoxDepthOfField, AnnouncesTheRenderAndEachRingPass)
+{
+    PlateBox scene;
+    scene.box.setLenseThickness(10.0);
+    scene.box.setSamplePoints(4);
+    QSignalSpy ring(&scene.box, &VTKBox::setRenderStatus);
+    scene.box.renderDepthOfField(false);
+    EXPECT_EQ(statusTexts(ring),
+              QStringList({"Rendering Velmora", "Render Velmora 1/4", "Render Velmora 2/4",
+                           "Render Velmora 3/4", "Render Velmora 4/4", ""}));
+    QSignalSpy random(&scene.box, &VTKBox::setRenderStatus);
+    scene.box.renderDepthOfField(true);
+    EXPECT_EQ(statusTexts(random), QStringList({"Rendering Velmora", ""}));
+    QSignalSpy frame(&scene.box, &VTKBox::setRenderStatus);
+    scene.box.renderDepthOfFieldFrame(10.0, 4);
+    EXPECT_TRUE(frame.isEmpty());
+}
+
+TEST(VTKBoxDepthOfField, CastsOnePassPerViewAndLeavesTheCameraWhereItWas)
+{
+    const Vec3 start = {32.0, 32.0, FocalPlateZ + PlateCameraDistance};
+    struct Case {
+        int samplePoints; // 0: the view's start value
+        bool random;
+        int casts;
+    };
+    const Case cases[] = {{0, false, 3}, {0, true, 2}, {5, false, 6}, {5, true, 5}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << c.samplePoints << (c.random ? " random" : " ring"));
+        PlateBox fresh;
+        fresh.box.setLenseThickness(20.0);
+        if (c.samplePoints > 0) {
+            fresh.box.setSamplePoints(c.samplePoints);
+        }
+        const int before = fresh.box.getMapper()->GetNumberOfCasts();
+        fresh.box.renderDepthOfField(c.random);
+        EXPECT_EQ(fresh.box.getMapper()->GetNumberOfCasts() - before, c.casts);
+        expectCameraUnchanged(fresh.camera(), start, {32.0, 32.0, FocalPlateZ}, {0.0, 1.0, 0.0});
+    }
+}
+
+TEST(VTKBoxDepthOfField, FrameRenderUsesItsOwnLensAndSamplePoints)
+{
+    PlateBox scene;
+    const std::vector<double> plain = [&] {
+        scene.box.render();
+        return scene.grab();
+    }();
+    // The view's own lens thickness is 0, so only the frame's value can blur.
+    const int before = scene.box.getMapper()->GetNumberOfCasts();
+    scene.box.renderDepthOfFieldFrame(40.0, 3);
+    EXPECT_EQ(scene.box.getMapper()->GetNumberOfCasts() - before, 4);
+    EXPECT_GT(largestDifference(scene.grab(), plain), 20.0);
+    EXPECT_DOUBLE_EQ(scene.camera()->GetFocalDisk(), 0.0);
+}
+
+TEST(VTKBoxDepthOfField, LensThicknessStartsDefinedAndSurvivesANewVolume)
+{
+    PlateBox scene;
+    EXPECT_DOUBLE_EQ(scene.camera()->GetFocalDisk(), 0.0);
+    EXPECT_EQ(scene.box.getSamplePoints(), 2);
+    scene.box.setLenseThickness(3.5);
+    scene.box.setSamplePoints(7);
+    EXPECT_DOUBLE_EQ(scene.camera()->GetFocalDisk(), 3.5);
+    scene.box.setVolume(stripedPlates(), scene.colour, scene.opacity);
+    EXPECT_DOUBLE_EQ(scene.camera()->GetFocalDisk(), 3.5);
+    EXPECT_EQ(scene.box.getSamplePoints(), 7);
+    // With a lens of 0 the depth-of-field image is the plain one.
+    scene.box.setLenseThickness(0.0);
+    lookAtFocalPlate(scene.camera());
+    scene.box.render();
+    const std::vector<double> plain = scene.grab();
+    scene.box.renderDepthOfField(false);
+    EXPECT_LE(largestDifference(scene.grab(), plain), 1.0);
+}
+
+} // namespace

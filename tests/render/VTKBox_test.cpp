@@ -280,6 +280,18 @@ TEST_F(VTKBoxTest, SampleDistanceReachesTheMapper)
     EXPECT_EQ(renderSilhouette().count(), 0);
 }
 
+TEST_F(VTKBoxTest, DegenerateViewSettingsRenderWithoutHarm)
+{
+    // The zoom slider reaches 0 and the sample step field takes any number.
+    load(barWithMarker());
+    view->setView(0, 0, 0, 0.0, 1.0f, false);
+    EXPECT_EQ(renderSilhouette().count(), 0); // shrunk to nothing
+    view->setView(0, 0, 0, 1.0, 0.0f, false);
+    view->setView(0, 0, 0, 1.0, -3.0f, false);
+    EXPECT_GT(view->getMapper()->GetSampleDistance(), 0.0);
+    EXPECT_GT(renderSilhouette().count(), 1000);
+}
+
 TEST_F(VTKBoxTest, CameraSettingsBeforeTheFirstRenderKeepTheVolumeFramed)
 {
     // setView reaches the camera before anything was rendered, which creates

@@ -138,8 +138,8 @@ void vtkQtRenderWindow::Render()
 
 void vtkQtRenderWindow::updateGL()
 {
-    if (Drawing) {
-        return; // the frame being drawn is the one asked for
+    if (Drawing || width() <= 0 || height() <= 0) {
+        return; // the frame being drawn is the one asked for, or nothing to draw
     }
     const unsigned long framesBefore = Window->GetFrameCount();
     if (!context()) {
@@ -183,8 +183,12 @@ vtkRendererCollection* vtkQtRenderWindow::GetRenderers() const
 
 void vtkQtRenderWindow::SetSize(int width, int height)
 {
-    resizeGL(width, height);
-    resize(width, height);
+    // VTK gets the size Qt will really take (no negative sizes, the widget's
+    // minimum and maximum respected), so that the two never differ.
+    const QSize accepted =
+        QSize(width, height).expandedTo(minimumSize()).boundedTo(maximumSize()).expandedTo({0, 0});
+    resizeGL(accepted.width(), accepted.height());
+    resize(accepted);
 }
 
 void vtkQtRenderWindow::SetSize(int size[2])

@@ -235,6 +235,46 @@ TEST(QtRenderWindow, SetSizeResizesWidgetAndVtkWindow)
     EXPECT_EQ(window.GetSize()[0], 100);
 }
 
+TEST(QtRenderWindow, SetSizeTakesWhatQtAccepts)
+{
+    vtkQtRenderWindow window;
+    window.setMaximumSize(500, 400);
+    window.setMinimumSize(20, 10);
+    struct Case {
+        int width, height;
+        QSize accepted;
+    };
+    const Case cases[] = {
+        {-5, 30, {20, 30}},
+        {5, 5, {20, 10}},
+        {900, 50, {500, 50}},
+        {60, 4000, {60, 400}},
+    };
+    for (const Case& c : cases) {
+        window.SetSize(c.width, c.height);
+        EXPECT_EQ(window.size(), c.accepted) << c.width << " x " << c.height;
+        EXPECT_EQ(window.GetSize()[0], c.accepted.width()) << c.width << " x " << c.height;
+        EXPECT_EQ(window.GetSize()[1], c.accepted.height()) << c.width << " x " << c.height;
+    }
+}
+
+TEST(QtRenderWindow, RenderOfAnEmptyWindowDrawsNothingAndKeepsGoing)
+{
+    vtkQtRenderWindow window;
+    ConeScene scene(window);
+    showAndExpose(window, 50, 50);
+    VtkEventLog log(window.GetRenderWindow(), vtkCommand::EndEvent);
+    window.SetSize(0, 0);
+    window.Render();
+    velmora::test::processEvents();
+    EXPECT_EQ(log.count(vtkCommand::EndEvent), 0u);
+    window.SetSize(40, 30);
+    log.clear();
+    window.Render();
+    EXPECT_EQ(log.count(vtkCommand::EndEvent), 1u);
+    EXPECT_EQ(capture(window)->GetDimensions()[0], 40);
+}
+
 TEST(QtRenderWindow, WidgetResizeOnScreenBecomesVtkSize)
 {
     vtkQtRenderWindow window;

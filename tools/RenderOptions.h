@@ -131,33 +131,38 @@ inline int argumentCount(const char* arguments)
     return text.isEmpty() ? 0 : text.split(QLatin1Char(' ')).size();
 }
 
-template <int N>
-bool readIntegers(const ValueReader& reader, int low, int high, int (&out)[N], QString* error)
+// Reads N values with read(index, error) into out; out is left alone on failure.
+template <typename T, std::size_t N, typename Read>
+bool readAll(Read read, T (&out)[N], QString* error)
 {
-    int values[N];
-    for (int i = 0; i < N; ++i) {
-        const std::optional<int> value = reader.integer(i, low, high, error);
+    T values[N];
+    for (std::size_t i = 0; i < N; ++i) {
+        const auto value = read(static_cast<int>(i), error);
         if (!value)
             return false;
-        values[i] = *value;
+        values[i] = static_cast<T>(*value);
     }
     std::copy(values, values + N, out);
     return true;
 }
 
-template <int N>
+template <std::size_t N>
+bool readIntegers(const ValueReader& reader, int low, int high, int (&out)[N], QString* error)
+{
+    return readAll([&](int i, QString* e) { return reader.integer(i, low, high, e); }, out, error);
+}
+
+template <std::size_t N>
 bool readNumbers(const ValueReader& reader, double low, double high, float (&out)[N],
                  QString* error)
 {
-    float values[N];
-    for (int i = 0; i < N; ++i) {
-        const std::optional<float> value = reader.number(i, low, high, error);
-        if (!value)
-            return false;
-        values[i] = *value;
-    }
-    std::copy(values, values + N, out);
-    return true;
+    return readAll([&](int i, QString* e) { return reader.number(i, low, high, e); }, out, error);
+}
+
+template <std::size_t N>
+bool readAnyNumbers(const ValueReader& reader, float (&out)[N], QString* error)
+{
+    return readAll([&](int i, QString* e) { return reader.anyNumber(i, e); }, out, error);
 }
 
 inline bool readFlag(const ValueReader& reader, int index, bool* out, QString* error)
@@ -180,12 +185,8 @@ inline bool readSingle(const ValueReader& reader, double low, double high, float
 inline bool readLampDirection(const ValueReader& reader, RenderOptions& o, QString* error)
 {
     float direction[3];
-    for (int i = 0; i < 3; ++i) {
-        const std::optional<float> value = reader.anyNumber(i, error);
-        if (!value)
-            return false;
-        direction[i] = *value;
-    }
+    if (!readAnyNumbers(reader, direction, error))
+        return false;
     const double length = std::sqrt(double(direction[0]) * direction[0] +
                                     double(direction[1]) * direction[1] +
                                     double(direction[2]) * direction[2]);
@@ -270,14 +271,10 @@ inline const std::vector<OptionSpec>& optionTable()
          "Focus+Context transfer coefficient, k_sc, k_ss, k_se, reduction offset and "
          "reduction factor (default: the .FCF companion's, else 2 0.05 0.95 0.05 1 1).",
          [](O& o, const R& r, QString* e) {
-             std::array<float, 6> p{};
-             for (int i = 0; i < 6; ++i) {
-                 const std::optional<float> value = r.anyNumber(i, e);
-                 if (!value)
-                     return false;
-                 p[i] = *value;
-             }
-             o.focusContextParameters = p;
+             float p[6];
+             if (!readAnyNumbers(r, p, e))
+                 return false;
+             o.focusContextParameters = std::array<float, 6>{p[0], p[1], p[2], p[3], p[4], p[5]};
              return true;
          }},
 

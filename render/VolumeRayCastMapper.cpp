@@ -40,6 +40,9 @@ float GradientMagnitudeRange(int scalarType)
 // plane, so the image is never clipped, even with the camera inside the volume.
 constexpr float ImageDepth = 0.001f;
 
+// Edge of the square pixel tiles cast as one piece of work.
+constexpr int TileSize = 16;
+
 } // namespace
 
 struct VolumeRayCastMapper::Internals {
@@ -339,26 +342,36 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
     float* image = d.CastImage.data();
     const int width = viewport[0];
 
-    auto castRows = [&](vtkIdType first, vtkIdType last) {
+    // Square tiles keep neighbouring rays, which read neighbouring voxels,
+    // on one thread at one time: far kinder to the caches than whole rows.
+    const int tilesX = (size[0] + TileSize - 1) / TileSize;
+    const int tilesY = (size[1] + TileSize - 1) / TileSize;
+    auto castTiles = [&](vtkIdType first, vtkIdType last) {
         VolumeRayCastDynamicInfo ray;
-        for (vtkIdType row = first; row < last; ++row) {
-            const int y = origin[1] + static_cast<int>(row);
-            float* out = image + (static_cast<size_t>(y) * width + origin[0]) * 4;
-            for (int x = origin[0]; x < origin[0] + size[0]; ++x, out += 4) {
-                if (geometry.ComputeRay(x, y, &ray) <= 0) {
-                    continue;
+        for (vtkIdType tile = first; tile < last; ++tile) {
+            const int x0 = origin[0] + static_cast<int>(tile % tilesX) * TileSize;
+            const int y0 = origin[1] + static_cast<int>(tile / tilesX) * TileSize;
+            const int x1 = std::min(x0 + TileSize, origin[0] + size[0]);
+            const int y1 = std::min(y0 + TileSize, origin[1] + size[1]);
+            for (int y = y0; y < y1; ++y) {
+                float* out = image + (static_cast<size_t>(y) * width + x0) * 4;
+                for (int x = x0; x < x1; ++x, out += 4) {
+                    if (geometry.ComputeRay(x, y, &ray) <= 0) {
+                        continue;
+                    }
+                    std::fill(ray.Color, ray.Color + 4, 0.0f);
+                    function->CastRay(&ray, &info);
+                    std::copy(ray.Color, ray.Color + 4, out);
                 }
-                std::fill(ray.Color, ray.Color + 4, 0.0f);
-                function->CastRay(&ray, &info);
-                std::copy(ray.Color, ray.Color + 4, out);
             }
         }
     };
+    const vtkIdType tiles = static_cast<vtkIdType>(tilesX) * tilesY;
     if (d.Threads > 0) {
         vtkSMPTools::LocalScope(vtkSMPTools::Config(d.Threads),
-                                [&]() { vtkSMPTools::For(0, size[1], 1, castRows); });
+                                [&]() { vtkSMPTools::For(0, tiles, 1, castTiles); });
     } else {
-        vtkSMPTools::For(0, size[1], 1, castRows);
+        vtkSMPTools::For(0, tiles, 1, castTiles);
     }
     ++d.Casts;
 }

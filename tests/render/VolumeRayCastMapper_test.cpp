@@ -508,6 +508,32 @@ TEST(VolumeRayCastMapper, WindowShowsTheImageOverTheBackground)
     }
 }
 
+// With the eye inside the volume the image is still drawn (not clipped away
+// with the volume's centre behind the camera).
+TEST(VolumeRayCastMapper, WindowShowsTheImageWithTheEyeInsideTheVolume)
+{
+    Scene scene;
+    scene.renderer->SetBackground(0, 0, 1);
+    scene.kernel->Opacity = 0.5f;
+    vtkCamera* camera = scene.renderer->GetActiveCamera();
+    camera->SetPosition(10, 8, 4); // inside the box, near its back
+    camera->SetFocalPoint(10, 8, 40);
+    camera->SetViewUp(0, 1, 0);
+    camera->SetClippingRange(0.1, 100);
+    scene.Render();
+
+    vtkNew<vtkWindowToImageFilter> capture;
+    capture->SetInput(scene.window);
+    capture->ReadFrontBufferOff();
+    capture->Update();
+    const auto* centre =
+        static_cast<unsigned char*>(capture->GetOutput()->GetScalarPointer(32, 32, 0));
+    EXPECT_NEAR(centre[0], 128, 2);
+    EXPECT_NEAR(centre[1], 0, 2);
+    EXPECT_NEAR(centre[2], 128, 2);
+    EXPECT_EQ(scene.kernel->OutOfBounds, 0);
+}
+
 TEST(VolumeRayCastMapper, ThreadCountDoesNotChangeTheImage)
 {
     Scene scene;
@@ -634,6 +660,9 @@ static vtkSmartPointer<vtkImageData> MakeSpheres(int type, const double spacing[
 }
 
 // With all methods off our image agrees with VTK's own CPU ray caster.
+// VTK 9.1's fixed point mapper has been seen to draw the same scene about a
+// quarter brighter late in a long process (with VTK alone, too); CTest runs
+// every case in a fresh process, where it draws consistently.
 TEST(VolumeRayCastMapper, AgreesWithVtkFixedPointRayCaster)
 {
     struct Case {

@@ -170,13 +170,18 @@ void VTKBox::render()
 {
     emit setRenderStatus(QStringLiteral("Rendering Image"));
     nudge();
+    turnLampWithVolume();
+    renderWindow();
+    emit setRenderStatus(QString());
+}
+
+void VTKBox::turnLampWithVolume()
+{
     if (function->GetMagicLamp()) {
         float direction[3];
         lampDirectionInVolumeFrame(volume->GetOrientation(), lampDirection, direction);
         function->SetMagicLampDirection(direction);
     }
-    renderWindow();
-    emit setRenderStatus(QString());
 }
 
 void VTKBox::setLenseThickness(double thickness)
@@ -203,6 +208,9 @@ DepthOfFieldRenderer VTKBox::depthOfFieldRenderer()
 void VTKBox::renderDepthOfField(bool useRandomSamplePoints)
 {
     emit setRenderStatus(QStringLiteral("Rendering Velmora"));
+    // As for a plain render: the lamp stays fixed in the view however the
+    // volume was turned since the last one.
+    turnLampWithVolume();
     const double thickness = renderer->GetActiveCamera()->GetFocalDisk();
     DepthOfFieldRenderer dof = depthOfFieldRenderer();
     if (useRandomSamplePoints) {

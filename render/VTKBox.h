@@ -132,6 +132,9 @@ private:
     // Renders the window now; the camera's clipping range first follows the
     // volume (zoom moves it towards the camera).
     void renderWindow();
+    // With the Magic Lamp on, hands the kernel the lamp direction turned into
+    // the volume's frame, so the lamp stays fixed in the view.
+    void turnLampWithVolume();
     // Depth of field over this view's camera and mapper, each pass a nudged render.
     DepthOfFieldRenderer depthOfFieldRenderer();
 

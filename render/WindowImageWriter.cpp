@@ -15,6 +15,8 @@
 #include <vtkSmartPointer.h>
 #include <vtkTIFFWriter.h>
 
+#include <cstdio>
+
 namespace {
 
 // Notes VTK errors and warnings of one object instead of letting them reach
@@ -42,8 +44,11 @@ vtkSmartPointer<vtkImageWriter> writerFor(WindowImageWriter::Format format)
     switch (format) {
     case WindowImageWriter::Format::Png:
         return vtkSmartPointer<vtkPNGWriter>::New();
-    case WindowImageWriter::Format::Jpeg:
-        return vtkSmartPointer<vtkJPEGWriter>::New();
+    case WindowImageWriter::Format::Jpeg: {
+        auto jpeg = vtkSmartPointer<vtkJPEGWriter>::New();
+        jpeg->SetQuality(95);
+        return jpeg;
+    }
     case WindowImageWriter::Format::Tiff:
         break;
     }
@@ -83,13 +88,6 @@ WindowImageWriter::Format WindowImageWriter::formatForName(const QString& fileNa
 
 QString WindowImageWriter::write(vtkWindow* window, const QString& fileName) const
 {
-    if (fileName.isEmpty()) {
-        return QStringLiteral("Cannot write the image: no file name was given.");
-    }
-    if (QFileInfo(fileName).isDir()) {
-        return failure(fileName, QStringLiteral("that is a folder"));
-    }
-
     vtkNew<WindowToImageFilter> capture;
     FailureWatch captureWatch(capture);
     capture->SetInput(window);
@@ -99,14 +97,32 @@ QString WindowImageWriter::write(vtkWindow* window, const QString& fileName) con
         return failure(fileName, QStringLiteral("the view has no image to save"));
     }
 
+    return writeImage(image, fileName);
+}
+
+QString WindowImageWriter::writeImage(vtkImageData* image, const QString& fileName) const
+{
+    if (fileName.isEmpty()) {
+        return QStringLiteral("Cannot write the image: no file name was given.");
+    }
+    const QFileInfo target(fileName);
+    if (target.isDir()) {
+        return failure(fileName, QStringLiteral("that is a folder"));
+    }
+    const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
+    const QByteArray partialName = finalName + ".partial";
+
     vtkSmartPointer<vtkImageWriter> writer = writerFor(format_);
     FailureWatch writeWatch(writer);
-    const QByteArray name = QFile::encodeName(fileName);
     writer->SetInputData(image);
-    writer->SetFileName(name.constData());
+    writer->SetFileName(partialName.constData());
     writer->Write();
     const unsigned long errorCode = writer->GetErrorCode();
-    if (errorCode != vtkErrorCode::NoError || writeWatch.failed() || !QFileInfo::exists(fileName)) {
+    const bool written = errorCode == vtkErrorCode::NoError && !writeWatch.failed() &&
+                         QFile::exists(QFile::decodeName(partialName)) &&
+                         std::rename(partialName.constData(), finalName.constData()) == 0;
+    if (!written) {
+        QFile::remove(QFile::decodeName(partialName));
         return failure(fileName, writeFailureReason(fileName, errorCode));
     }
     return QString();

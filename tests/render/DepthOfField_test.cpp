@@ -1,5 +1,6 @@
 #include "render/DepthOfFieldRenderer.h"
 #include "render/VolumeRayCastCompositeFunction.h"
+#include "render/VTKBox.h"
 #include "render/VolumeRayCastMapper.h"
 #include "tests/render/StripedPlates.h"
 
@@ -449,6 +450,29 @@ TEST(VTKBoxDepthOfField, LensThicknessStartsDefinedAndSurvivesANewVolume)
     const std::vector<double> plain = scene.grab();
     scene.box.renderDepthOfField(false);
     EXPECT_LE(largestDifference(scene.grab(), plain), 1.0);
+}
+
+} // namespace
+
+namespace {
+
+TEST(VTKBoxDepthOfField, KeepsTheMagicLampFixedInTheViewLikeAPlainRender)
+{
+    PlateBox scene;
+    const float direction[3] = {0.0f, 0.6f, 0.8f};
+    scene.box.setMagicLampSettings(direction, 15.0f, 0.0f, false);
+    scene.box.setMagicLamp(true);
+    scene.box.setView(30, 0, 0, 1.0, 1.0f, false);
+    scene.box.setSamplePoints(1);
+    scene.box.renderDepthOfField(false);
+    const double orientation[3] = {30.0, 0.0, 0.0};
+    float expected[3];
+    VTKBox::lampDirectionInVolumeFrame(orientation, direction, expected);
+    const float* lamp = scene.box.getFunction()->GetLampDirection();
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_NEAR(lamp[axis], expected[axis], 1e-5) << axis;
+    }
+    EXPECT_GT(std::abs(lamp[1] - direction[1]), 0.1); // really turned
 }
 
 } // namespace

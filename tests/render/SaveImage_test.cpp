@@ -148,3 +148,27 @@ TEST(SaveImage, AFileThatCannotBeWrittenIsReported)
 }
 
 } // namespace
+
+namespace {
+
+TEST(SaveImage, AFailedWriteLeavesTheExistingFileAsItWas)
+{
+    ScratchDir dir;
+    PlateBox scene;
+    const QString path = dir.path("kept.tif");
+    {
+        QFile old(path);
+        ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+        old.write("earlier image");
+    }
+    // The image is written beside the target first; make that impossible.
+    QDir().mkpath(path + ".partial");
+    QString error;
+    EXPECT_FALSE(scene.box.saveImage(path, false, false, &error));
+    EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    QFile kept(path);
+    ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
+    EXPECT_EQ(kept.readAll(), QByteArray("earlier image"));
+}
+
+} // namespace

@@ -7,6 +7,7 @@
 #include "render/VolumeRayCastCompositeFunction.h"
 #include "render/VolumeRayCastMapper.h"
 
+#include <QHBoxLayout>
 #include <QSignalSpy>
 #include <QTest>
 
@@ -618,6 +619,24 @@ TEST(VTKBoxEmpty, OperationsWorkBeforeAVolumeIsLoaded)
     view.setFocalPoint(1, 2, 3);
     EXPECT_EQ(view.getMapper()->GetNumberOfCasts(), 0); // nothing to cast
     EXPECT_EQ(view.objectName(), QStringLiteral("empty"));
+}
+
+TEST(VTKBoxEmbedded, RendersAsAChildWidgetInALayout)
+{
+    // As in the main panel: made as a child before anything is shown.
+    QWidget panel;
+    auto* layout = new QHBoxLayout(&panel);
+    auto* view = new VTKBox(&panel, "VTKview");
+    layout->addWidget(view);
+    panel.resize(2 * ViewSize, ViewSize);
+    panel.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&panel));
+    Functions functions;
+    view->setVolume(barWithMarker(), functions.color, functions.opacity);
+    view->render();
+    const Silhouette image(view->getMapper());
+    EXPECT_EQ(image.width, view->width());
+    EXPECT_GT(image.count(), 1000);
 }
 
 } // namespace

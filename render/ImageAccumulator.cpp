@@ -28,17 +28,29 @@ void ImageAccumulator::Reset()
     Passes = 0;
 }
 
-void ImageAccumulator::Add(const float* rgba, int width, int height)
+void ImageAccumulator::Add(const float* rgba, const int origin[2], const int size[2], int width,
+                           int height)
 {
-    const size_t count = static_cast<size_t>(std::max(0, width)) * std::max(0, height) * 4;
+    width = std::max(0, width);
+    height = std::max(0, height);
+    const size_t count = static_cast<size_t>(width) * height * 4;
     if (width != Width || height != Height || Sum.size() != count) {
         Sum.assign(count, 0.0);
         Width = width;
         Height = height;
         Passes = 0;
     }
-    for (size_t i = 0; i < count; ++i) {
-        Sum[i] += rgba[i];
+    // The part of the rectangle that lies in the image.
+    const int x0 = std::max(0, origin[0]);
+    const int y0 = std::max(0, origin[1]);
+    const int x1 = std::min(width, origin[0] + size[0]);
+    const int y1 = std::min(height, origin[1] + size[1]);
+    for (int y = y0; y < y1; ++y) {
+        const float* from = rgba + (static_cast<size_t>(y - origin[1]) * size[0] + (x0 - origin[0])) * 4;
+        double* to = Sum.data() + (static_cast<size_t>(y) * width + x0) * 4;
+        for (int i = 0; i < (x1 - x0) * 4; ++i) {
+            to[i] += from[i];
+        }
     }
     ++Passes;
 }

@@ -10,9 +10,11 @@ public:
     // Forgets every pass.
     void Reset();
 
-    // Adds one image of width x height RGBA floats. An image of another size
-    // than the sum so far starts a new sum.
-    void Add(const float* rgba, int width, int height);
+    // Adds one image of width x height RGBA pixels that is zero except in
+    // the rectangle at origin of the given size, whose RGBA floats rgba holds
+    // row by row. An image of another size than the sum so far starts a new
+    // sum.
+    void Add(const float* rgba, const int origin[2], const int size[2], int width, int height);
 
     int GetPasses() const { return Passes; }
 

@@ -62,8 +62,10 @@ struct VolumeRayCastMapper::Internals {
     int GradientBuilds = 0;
 
     RayCastGeometry Geometry;
-    int ImageSize[2] = {0, 0};
-    std::vector<float> CastImage;            // premultiplied RGBA, whole viewport
+    int ImageSize[2] = {0, 0};               // the viewport
+    int CastOrigin[2] = {0, 0};              // the cast part of it
+    int CastSize[2] = {0, 0};
+    std::vector<float> CastImage;            // premultiplied RGBA of the cast part
     std::vector<unsigned char> DisplayImage; // what was last drawn, whole viewport
     std::vector<unsigned char> Upload;       // the part of it handed to the display
 };
@@ -332,15 +334,15 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
     Internals& d = *Impl;
     d.ImageSize[0] = viewport[0];
     d.ImageSize[1] = viewport[1];
-    d.CastImage.assign(static_cast<size_t>(viewport[0]) * viewport[1] * 4, 0.0f);
+    // Only the pixels that can show the volume are cast and kept.
+    d.Geometry.GetImageBounds(d.CastOrigin, d.CastSize);
+    d.CastImage.assign(static_cast<size_t>(d.CastSize[0]) * d.CastSize[1] * 4, 0.0f);
 
-    int origin[2];
-    int size[2];
-    d.Geometry.GetImageBounds(origin, size);
+    const int* origin = d.CastOrigin;
+    const int* size = d.CastSize;
     const VolumeRayCastFunction* function = d.Function;
     const RayCastGeometry& geometry = d.Geometry;
     float* image = d.CastImage.data();
-    const int width = viewport[0];
 
     // Square tiles keep neighbouring rays, which read neighbouring voxels,
     // on one thread at one time: far kinder to the caches than whole rows.
@@ -349,14 +351,14 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
     auto castTiles = [&](vtkIdType first, vtkIdType last) {
         VolumeRayCastDynamicInfo ray;
         for (vtkIdType tile = first; tile < last; ++tile) {
-            const int x0 = origin[0] + static_cast<int>(tile % tilesX) * TileSize;
-            const int y0 = origin[1] + static_cast<int>(tile / tilesX) * TileSize;
-            const int x1 = std::min(x0 + TileSize, origin[0] + size[0]);
-            const int y1 = std::min(y0 + TileSize, origin[1] + size[1]);
+            const int x0 = static_cast<int>(tile % tilesX) * TileSize;
+            const int y0 = static_cast<int>(tile / tilesX) * TileSize;
+            const int x1 = std::min(x0 + TileSize, size[0]);
+            const int y1 = std::min(y0 + TileSize, size[1]);
             for (int y = y0; y < y1; ++y) {
-                float* out = image + (static_cast<size_t>(y) * width + x0) * 4;
+                float* out = image + (static_cast<size_t>(y) * size[0] + x0) * 4;
                 for (int x = x0; x < x1; ++x, out += 4) {
-                    if (geometry.ComputeRay(x, y, &ray) <= 0) {
+                    if (geometry.ComputeRay(origin[0] + x, origin[1] + y, &ray) <= 0) {
                         continue;
                     }
                     std::fill(ray.Color, ray.Color + 4, 0.0f);
@@ -379,34 +381,32 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
 void VolumeRayCastMapper::DisplayImage(vtkRenderer* renderer, vtkVolume* volume)
 {
     Internals& d = *Impl;
-    const int width = d.ImageSize[0];
-    const int height = d.ImageSize[1];
-    const size_t count = static_cast<size_t>(width) * height * 4;
-    d.DisplayImage.resize(count);
+    int viewport[2] = {d.ImageSize[0], d.ImageSize[1]};
+    d.DisplayImage.assign(static_cast<size_t>(viewport[0]) * viewport[1] * 4, 0);
     if (d.Accumulate) {
-        d.Accumulator.Add(d.CastImage.data(), width, height);
+        // Passes may each cover another part: the average covers the viewport.
+        d.Accumulator.Add(d.CastImage.data(), d.CastOrigin, d.CastSize, viewport[0], viewport[1]);
         d.Accumulator.Average(d.DisplayImage.data());
-    } else {
-        ConvertToBytes(d.CastImage.data(), static_cast<long long>(count), 1.0,
-                       d.DisplayImage.data());
+        int whole[2] = {0, 0};
+        d.DisplayHelper->RenderTexture(volume, renderer, viewport, viewport, viewport, whole,
+                                       ImageDepth, d.DisplayImage.data());
+        return;
     }
-    // Only the part that can show the volume goes to the display: drawing
-    // the texture costs in proportion to its area. Accumulated passes may
-    // each cover another part, so their average covers the whole viewport.
-    int viewport[2] = {width, height};
-    int origin[2] = {0, 0};
-    int size[2] = {width, height};
-    if (!d.Accumulate) {
-        d.Geometry.GetImageBounds(origin, size);
-        if (size[0] <= 0 || size[1] <= 0) {
-            return;
-        }
+    int* origin = d.CastOrigin;
+    int* size = d.CastSize;
+    if (size[0] <= 0 || size[1] <= 0) {
+        return;
     }
-    d.Upload.resize(static_cast<size_t>(size[0]) * size[1] * 4);
+    // Only the cast part goes to the display: drawing the texture costs in
+    // proportion to its area.
+    const size_t rowBytes = static_cast<size_t>(size[0]) * 4;
+    d.Upload.resize(rowBytes * size[1]);
+    ConvertToBytes(d.CastImage.data(), static_cast<long long>(d.Upload.size()), 1.0,
+                   d.Upload.data());
     for (int row = 0; row < size[1]; ++row) {
-        const unsigned char* from =
-            d.DisplayImage.data() + ((static_cast<size_t>(origin[1]) + row) * width + origin[0]) * 4;
-        std::copy(from, from + size[0] * 4, d.Upload.data() + static_cast<size_t>(row) * size[0] * 4);
+        std::copy(d.Upload.data() + row * rowBytes, d.Upload.data() + (row + 1) * rowBytes,
+                  d.DisplayImage.data() +
+                      ((static_cast<size_t>(origin[1]) + row) * viewport[0] + origin[0]) * 4);
     }
     d.DisplayHelper->RenderTexture(volume, renderer, size, viewport, size, origin, ImageDepth,
                                    d.Upload.data());

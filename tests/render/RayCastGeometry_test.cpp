@@ -389,10 +389,12 @@ TEST(RayCastGeometry, VolumeBehindTheCameraIsNotHit)
 TEST(ImageAccumulator, ShowsTheAverageOfThePassesAndRestartsOnResize)
 {
     ImageAccumulator accumulator;
+    const int whole[2] = {2, 1};
+    const int corner[2] = {0, 0};
     const float first[8] = {0.2f, 0.0f, 1.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f};
     const float second[8] = {0.6f, 1.0f, 1.0f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f};
-    accumulator.Add(first, 2, 1);
-    accumulator.Add(second, 2, 1);
+    accumulator.Add(first, corner, whole, 2, 1);
+    accumulator.Add(second, corner, whole, 2, 1);
     EXPECT_EQ(accumulator.GetPasses(), 2);
     unsigned char out[8];
     accumulator.Average(out);
@@ -401,8 +403,9 @@ TEST(ImageAccumulator, ShowsTheAverageOfThePassesAndRestartsOnResize)
         EXPECT_EQ(out[i], expected[i]) << i;
     }
 
+    const int one[2] = {1, 1};
     const float other[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    accumulator.Add(other, 1, 1); // a new size starts a new sum
+    accumulator.Add(other, corner, one, 1, 1); // a new size starts a new sum
     EXPECT_EQ(accumulator.GetPasses(), 1);
     unsigned char single[4];
     accumulator.Average(single);
@@ -412,6 +415,28 @@ TEST(ImageAccumulator, ShowsTheAverageOfThePassesAndRestartsOnResize)
     EXPECT_EQ(accumulator.GetPasses(), 0);
     accumulator.Average(single);
     EXPECT_EQ(single[0], 0);
+}
+
+// Passes that cover different parts of the image: each pixel averages over
+// all passes, counting zero where a pass did not reach.
+TEST(ImageAccumulator, PartialPassesAverageOverEveryPass)
+{
+    ImageAccumulator accumulator;
+    const float left[4] = {1.0f, 1.0f, 1.0f, 1.0f};
+    const int leftOrigin[2] = {0, 0};
+    const int rightOrigin[2] = {2, 1};
+    const int onePixel[2] = {1, 1};
+    accumulator.Add(left, leftOrigin, onePixel, 3, 2);
+    accumulator.Add(left, rightOrigin, onePixel, 3, 2);
+    const int overhanging[2] = {-1, 0}; // only its right half lies in the image
+    const int twoPixels[2] = {2, 1};
+    const float pair[8] = {0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f};
+    accumulator.Add(pair, overhanging, twoPixels, 3, 2);
+    unsigned char out[24];
+    accumulator.Average(out);
+    EXPECT_EQ(out[0], 170);            // (1 + 0 + 1) / 3 at (0, 0)
+    EXPECT_EQ(out[4], 0);              // (1, 0) never reached
+    EXPECT_EQ(out[(1 * 3 + 2) * 4], 85); // (2, 1): 1 / 3
 }
 
 TEST(ImageAccumulator, ConversionRoundsAndClamps)

@@ -389,7 +389,7 @@ TEST(QtRenderWindow, NewMakesAShownTopLevelWindow)
 
 // Runs only in the child process started by the test below, which has no
 // QApplication.
-TEST(QtRenderWindowWithoutApplication, DISABLED_NewCreatesTheApplication)
+TEST(QtRenderWindowWithoutApplication, DISABLED_ChildOfNewCreatesTheApplication)
 {
     ASSERT_EQ(QCoreApplication::instance(), nullptr);
     std::unique_ptr<vtkQtRenderWindow> window(vtkQtRenderWindow::New());
@@ -410,7 +410,7 @@ TEST(QtRenderWindowWithoutApplication, NewCreatesTheApplication)
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
         {"--gtest_also_run_disabled_tests",
-            "--gtest_filter=QtRenderWindowWithoutApplication.DISABLED_NewCreatesTheApplication"});
+            "--gtest_filter=QtRenderWindowWithoutApplication.DISABLED_ChildOfNewCreatesTheApplication"});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();

@@ -65,9 +65,9 @@ struct VolumeRayCastMapper::Internals {
     int ImageSize[2] = {0, 0};               // the viewport
     int CastOrigin[2] = {0, 0};              // the cast part of it
     int CastSize[2] = {0, 0};
-    std::vector<float> CastImage;            // premultiplied RGBA of the cast part
+    std::vector<float> CastImage;            // premultiplied RGBA of the cast part (accumulating)
     std::vector<unsigned char> DisplayImage; // what was last drawn, whole viewport
-    std::vector<unsigned char> Upload;       // the part of it handed to the display
+    std::vector<unsigned char> Upload;       // the cast part in bytes (not accumulating)
 };
 
 VolumeRayCastMapper::VolumeRayCastMapper()
@@ -336,13 +336,23 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
     d.ImageSize[1] = viewport[1];
     // Only the pixels that can show the volume are cast and kept.
     d.Geometry.GetImageBounds(d.CastOrigin, d.CastSize);
-    d.CastImage.assign(static_cast<size_t>(d.CastSize[0]) * d.CastSize[1] * 4, 0.0f);
+    // Accumulation sums floats; a single image goes straight to bytes.
+    const size_t values = static_cast<size_t>(d.CastSize[0]) * d.CastSize[1] * 4;
+    const bool keepFloats = d.Accumulate;
+    if (keepFloats) {
+        d.CastImage.assign(values, 0.0f);
+    } else {
+        d.CastImage.clear();
+        d.CastImage.shrink_to_fit();
+        d.Upload.assign(values, 0);
+    }
 
     const int* origin = d.CastOrigin;
     const int* size = d.CastSize;
     const VolumeRayCastFunction* function = d.Function;
     const RayCastGeometry& geometry = d.Geometry;
-    float* image = d.CastImage.data();
+    float* floats = d.CastImage.data();
+    unsigned char* bytes = d.Upload.data();
 
     // Square tiles keep neighbouring rays, which read neighbouring voxels,
     // on one thread at one time: far kinder to the caches than whole rows.
@@ -356,14 +366,18 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
             const int x1 = std::min(x0 + TileSize, size[0]);
             const int y1 = std::min(y0 + TileSize, size[1]);
             for (int y = y0; y < y1; ++y) {
-                float* out = image + (static_cast<size_t>(y) * size[0] + x0) * 4;
+                size_t out = (static_cast<size_t>(y) * size[0] + x0) * 4;
                 for (int x = x0; x < x1; ++x, out += 4) {
                     if (geometry.ComputeRay(origin[0] + x, origin[1] + y, &ray) <= 0) {
                         continue;
                     }
                     std::fill(ray.Color, ray.Color + 4, 0.0f);
                     function->CastRay(&ray, &info);
-                    std::copy(ray.Color, ray.Color + 4, out);
+                    if (keepFloats) {
+                        std::copy(ray.Color, ray.Color + 4, floats + out);
+                    } else {
+                        ConvertToBytes(ray.Color, 4, 1.0, bytes + out);
+                    }
                 }
             }
         }
@@ -400,9 +414,6 @@ void VolumeRayCastMapper::DisplayImage(vtkRenderer* renderer, vtkVolume* volume)
     // Only the cast part goes to the display: drawing the texture costs in
     // proportion to its area.
     const size_t rowBytes = static_cast<size_t>(size[0]) * 4;
-    d.Upload.resize(rowBytes * size[1]);
-    ConvertToBytes(d.CastImage.data(), static_cast<long long>(d.Upload.size()), 1.0,
-                   d.Upload.data());
     for (int row = 0; row < size[1]; ++row) {
         std::copy(d.Upload.data() + row * rowBytes, d.Upload.data() + (row + 1) * rowBytes,
                   d.DisplayImage.data() +

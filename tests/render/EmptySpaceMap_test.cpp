@@ -127,6 +127,28 @@ TEST(EmptySpaceMap, SkippingLeavesEveryRayUnchanged)
         if (methods == Lamp || methods == All)
             kernel->MagicLampOn();
         kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
-        expectSameImage(castImage(kernel, &info, 1), castImage(kernel, &unprepared, 1), 100);
+        for (const bool backwards : {false, true})
+            expectSameImage(castImage(kernel, &info, 1, backwards),
+                            castImage(kernel, &unprepared, 1, backwards), 100);
+    }
+}
+
+// A slab that starts one voxel past a block boundary: the block before it
+// is empty, and the first cells of the next block already show the slab, so
+// a jump that went a sample too far would lose them.
+TEST(EmptySpaceMap, JumpsStopAtTheFirstSampleThatCanShow)
+{
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "along -z" : "along +z");
+        KernelTestVolume<unsigned char> volume(40, 40, 40, 256);
+        volume.fill([backwards](int, int, int z) { return (backwards ? z <= 23 : z >= 17) ? 200 : 0; });
+        for (int i = 50; i < 256; ++i)
+            volume.opacity[i] = 0.1f;
+        VolumeRayCastStaticInfo info = volume.info();
+        const VolumeRayCastStaticInfo unprepared = info;
+        vtkNew<VolumeRayCastCompositeFunction> kernel;
+        kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
+        expectSameImage(castImage(kernel, &info, 1, backwards), castImage(kernel, &unprepared, 1, backwards),
+                        48 * 48);
     }
 }

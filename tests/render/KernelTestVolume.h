@@ -243,10 +243,11 @@ struct Image {
     std::vector<VolumeRayCastDynamicInfo> rays;
 };
 
-// A 48x48 image of slightly tilted rays through a 40^3 volume; rows whose
-// index modulo threadCount equals a thread's number are cast by that thread.
+// A 48x48 image of slightly tilted rays through a 40^3 volume, along +z or
+// (backwards) along -z without an x component; rows whose index modulo
+// threadCount equals a thread's number are cast by that thread.
 inline Image castImage(const VolumeRayCastCompositeFunction* kernel, const VolumeRayCastStaticInfo* info,
-                int threadCount)
+                       int threadCount, bool backwards = false)
 {
     const int size = 48;
     Image image;
@@ -261,6 +262,13 @@ inline Image castImage(const VolumeRayCastCompositeFunction* kernel, const Volum
             d.TransformedIncrement[1] = 0.03f;
             d.TransformedIncrement[2] = 0.5f;
             d.NumberOfStepsToTake = 75;
+            if (backwards) {
+                for (int a = 0; a < 3; ++a) {
+                    d.TransformedStart[a] += 74 * d.TransformedIncrement[a];
+                    d.TransformedIncrement[a] = -d.TransformedIncrement[a];
+                }
+                d.TransformedIncrement[0] = 0.0f;
+            }
         }
     auto castRows = [&](int first) {
         for (int y = first; y < size; y += threadCount)

@@ -61,6 +61,21 @@ void VolumeMatrix(const int dims[3], const double spacing[3], const double rotat
     vtkMatrix4x4::DeepCopy(voxelToWorld, t->GetMatrix());
 }
 
+// Sets the geometry up for a volume turned about its centre by rotation and
+// moved by shift, seen through view.
+bool SetUpGeometry(RayCastGeometry* geometry, const View& view, const int dims[3],
+                   const int viewport[2], const double spacing[3], const double rotation[3],
+                   const double shift[3], double sampleDistance)
+{
+    double worldToNdc[16];
+    double voxelToWorld[16];
+    CameraMatrix(view, viewport, worldToNdc);
+    VolumeMatrix(dims, spacing, rotation, shift, voxelToWorld);
+    return geometry->SetUp(worldToNdc, voxelToWorld, dims, viewport, sampleDistance);
+}
+
+const double None[3] = {0, 0, 0};
+
 // Positions exactly as the kernel computes them: start + k * increment in float.
 bool SampleInside(const VolumeRayCastDynamicInfo& ray, int k, const int dims[3])
 {
@@ -110,14 +125,8 @@ TEST(RayCastGeometry, ParallelFrontRayRunsStraightThroughTheVolume)
     const int dims[3] = {32, 32, 32};
     const int viewport[2] = {64, 64};
     const double spacing[3] = {1, 1, 1};
-    const double none[3] = {0, 0, 0};
-    double worldToNdc[16];
-    double voxelToWorld[16];
-    CameraMatrix(Front, viewport, worldToNdc);
-    VolumeMatrix(dims, spacing, none, none, voxelToWorld);
-
     RayCastGeometry geometry;
-    ASSERT_TRUE(geometry.SetUp(worldToNdc, voxelToWorld, dims, viewport, 0.5));
+    ASSERT_TRUE(SetUpGeometry(&geometry, Front, dims, viewport, spacing, None, None, 0.5));
 
     // Pixel 32 has its centre 0.5 pixel right of the image centre: 20 world
     // units per 32 pixels, so x = 15.5 + 0.5 * 20 / 32.
@@ -140,15 +149,9 @@ TEST(RayCastGeometry, SpacingAndVolumeScaleTurnTheWorldStepIntoVoxels)
     const int dims[3] = {16, 16, 16};
     const int viewport[2] = {32, 32};
     const double spacing[3] = {1, 1, 2.5};
-    const double none[3] = {0, 0, 0};
     const View view{"front", {7.5, 7.5, 300}, {7.5, 7.5, 18.75}, {0, 1, 0}, true, 20};
-    double worldToNdc[16];
-    double voxelToWorld[16];
-    CameraMatrix(view, viewport, worldToNdc);
-    VolumeMatrix(dims, spacing, none, none, voxelToWorld);
-
     RayCastGeometry geometry;
-    ASSERT_TRUE(geometry.SetUp(worldToNdc, voxelToWorld, dims, viewport, 1.0));
+    ASSERT_TRUE(SetUpGeometry(&geometry, view, dims, viewport, spacing, None, None, 1.0));
     VolumeRayCastDynamicInfo ray;
     const int steps = geometry.ComputeRay(16, 16, &ray);
     EXPECT_FLOAT_EQ(ray.TransformedIncrement[2], -0.4f); // 1 world unit = 0.4 voxel along z
@@ -160,16 +163,10 @@ TEST(RayCastGeometry, PerspectiveRayStartsAtTheNearPlaneInsideTheVolume)
     const int dims[3] = {32, 32, 32};
     const int viewport[2] = {40, 30};
     const double spacing[3] = {1, 1, 1};
-    const double none[3] = {0, 0, 0};
     // The eye sits inside the volume; the near plane is 0.5 in front of it.
     const View inside{"inside", {15.5, 15.5, 20}, {15.5, 15.5, 0}, {0, 1, 0}, false, 30};
-    double worldToNdc[16];
-    double voxelToWorld[16];
-    CameraMatrix(inside, viewport, worldToNdc);
-    VolumeMatrix(dims, spacing, none, none, voxelToWorld);
-
     RayCastGeometry geometry;
-    ASSERT_TRUE(geometry.SetUp(worldToNdc, voxelToWorld, dims, viewport, 1.0));
+    ASSERT_TRUE(SetUpGeometry(&geometry, inside, dims, viewport, spacing, None, None, 1.0));
     int origin[2];
     int size[2];
     geometry.GetImageBounds(origin, size);
@@ -201,9 +198,6 @@ TEST(RayCastGeometry, SamplesStayInsideTheCellsAndUseTheWholeRay)
     for (int trial = 0; trial < 60; ++trial) {
         const double* spacing = spacings[trial % 3];
         const double rotation[3] = {angle(random), angle(random), angle(random)};
-        const double none[3] = {0, 0, 0};
-        double voxelToWorld[16];
-        VolumeMatrix(dims, spacing, rotation, none, voxelToWorld);
         const double c[3] = {9.5 * spacing[0], 6 * spacing[1], 3 * spacing[2]};
         // Eyes from far outside to inside the volume, parallel and perspective.
         const double distance = (trial % 4 == 0) ? 2.0 : 60.0;
@@ -214,11 +208,9 @@ TEST(RayCastGeometry, SamplesStayInsideTheCellsAndUseTheWholeRay)
                         {0, 1, 0},
                         trial % 2 == 0,
                         trial % 2 == 0 ? 15.0 : 50.0};
-        double worldToNdc[16];
-        CameraMatrix(view, viewport, worldToNdc);
         RayCastGeometry geometry;
-        ASSERT_TRUE(geometry.SetUp(worldToNdc, voxelToWorld, dims, viewport,
-                                   0.3 + 0.2 * (trial % 5)));
+        ASSERT_TRUE(SetUpGeometry(&geometry, view, dims, viewport, spacing, rotation, None,
+                                  0.3 + 0.2 * (trial % 5)));
         for (int y = 0; y < viewport[1]; ++y) {
             for (int x = 0; x < viewport[0]; ++x) {
                 const RaySegment segment = geometry.TraceRay(x, y);
@@ -252,7 +244,6 @@ TEST(RayCastGeometry, SamplesOnTheFarFaceAreNotTaken)
     const int dims[3] = {32, 32, 32};
     const int viewport[2] = {32, 32};
     const double spacing[3] = {1, 1, 1};
-    const double none[3] = {0, 0, 0};
     const double c = 15.5;
     const View views[] = {
         {"from +z", {c, c, 200}, {c, c, c}, {0, 1, 0}, true, 20},
@@ -262,13 +253,9 @@ TEST(RayCastGeometry, SamplesOnTheFarFaceAreNotTaken)
         {"from +y", {c, 200, c}, {c, c, c}, {0, 0, 1}, true, 20},
         {"from -y", {c, -200, c}, {c, c, c}, {0, 0, 1}, true, 20},
     };
-    double voxelToWorld[16];
-    VolumeMatrix(dims, spacing, none, none, voxelToWorld);
     for (const View& view : views) {
-        double worldToNdc[16];
-        CameraMatrix(view, viewport, worldToNdc);
         RayCastGeometry geometry;
-        ASSERT_TRUE(geometry.SetUp(worldToNdc, voxelToWorld, dims, viewport, 0.5));
+        ASSERT_TRUE(SetUpGeometry(&geometry, view, dims, viewport, spacing, None, None, 0.5));
         int hits = 0;
         for (int y = 0; y < viewport[1]; ++y) {
             for (int x = 0; x < viewport[0]; ++x) {
@@ -294,15 +281,11 @@ TEST(RayCastGeometry, ImageBoundsHoldEveryPixelThatHits)
     const double spacing[3] = {1, 1.5, 2};
     const double rotation[3] = {25, 40, 10};
     const double shift[3] = {8, -3, 0};
-    double voxelToWorld[16];
-    VolumeMatrix(dims, spacing, rotation, shift, voxelToWorld);
     for (bool parallel : {true, false}) {
         const View view{"oblique", {20, 20, 120}, {16, 10, 12}, {0, 1, 0}, parallel,
                         parallel ? 30.0 : 40.0};
-        double worldToNdc[16];
-        CameraMatrix(view, viewport, worldToNdc);
         RayCastGeometry geometry;
-        ASSERT_TRUE(geometry.SetUp(worldToNdc, voxelToWorld, dims, viewport, 1.0));
+        ASSERT_TRUE(SetUpGeometry(&geometry, view, dims, viewport, spacing, rotation, shift, 1.0));
         int origin[2];
         int size[2];
         geometry.GetImageBounds(origin, size);
@@ -328,7 +311,6 @@ TEST(RayCastGeometry, RefusesWhatCannotBeCast)
 {
     const int viewport[2] = {16, 16};
     const double spacing[3] = {1, 1, 1};
-    const double none[3] = {0, 0, 0};
     double worldToNdc[16];
     CameraMatrix(Front, viewport, worldToNdc);
     double singular[16] = {};
@@ -351,7 +333,7 @@ TEST(RayCastGeometry, RefusesWhatCannotBeCast)
     };
     for (const Case& c : cases) {
         double voxelToWorld[16];
-        VolumeMatrix(c.dims, spacing, none, none, voxelToWorld);
+        VolumeMatrix(c.dims, spacing, None, None, voxelToWorld);
         RayCastGeometry geometry;
         EXPECT_FALSE(geometry.SetUp(worldToNdc, c.singularVolume ? singular : voxelToWorld,
                                     c.dims, c.viewport, c.sampleDistance))
@@ -371,14 +353,9 @@ TEST(RayCastGeometry, VolumeBehindTheCameraIsNotHit)
     const int dims[3] = {8, 8, 8};
     const int viewport[2] = {16, 16};
     const double spacing[3] = {1, 1, 1};
-    const double none[3] = {0, 0, 0};
     const View away{"away", {3.5, 3.5, 20}, {3.5, 3.5, 40}, {0, 1, 0}, false, 30};
-    double worldToNdc[16];
-    double voxelToWorld[16];
-    CameraMatrix(away, viewport, worldToNdc);
-    VolumeMatrix(dims, spacing, none, none, voxelToWorld);
     RayCastGeometry geometry;
-    ASSERT_TRUE(geometry.SetUp(worldToNdc, voxelToWorld, dims, viewport, 1.0));
+    ASSERT_TRUE(SetUpGeometry(&geometry, away, dims, viewport, spacing, None, None, 1.0));
     for (int y = 0; y < viewport[1]; ++y) {
         for (int x = 0; x < viewport[0]; ++x) {
             ASSERT_EQ(geometry.TraceRay(x, y).Steps, 0) << x << " " << y;

@@ -168,7 +168,7 @@ public:
     void Render() { window->Render(); }
 
     // Where a voxel point lands in the viewport, from VTK's own matrices.
-    Pixel Project(double i, double j, double k)
+    void ToDisplay(double i, double j, double k, double display[2])
     {
         double physical[3];
         image->TransformContinuousIndexToPhysicalPoint(i, j, k, physical);
@@ -177,8 +177,15 @@ public:
         volume->GetMatrix()->MultiplyPoint(p, world);
         renderer->SetWorldPoint(world);
         renderer->WorldToDisplay();
-        const double* display = renderer->GetDisplayPoint();
-        return {static_cast<int>(std::floor(display[0])), static_cast<int>(std::floor(display[1]))};
+        display[0] = renderer->GetDisplayPoint()[0];
+        display[1] = renderer->GetDisplayPoint()[1];
+    }
+
+    Pixel Project(double i, double j, double k)
+    {
+        double d[2];
+        ToDisplay(i, j, k, d);
+        return {static_cast<int>(std::floor(d[0])), static_cast<int>(std::floor(d[1]))};
     }
 
     // Pixel bounds (x0, x1, y0, y1) of the projected voxel box.
@@ -186,16 +193,9 @@ public:
     {
         std::vector<double> bounds = {1e9, -1e9, 1e9, -1e9};
         for (int corner = 0; corner < 8; ++corner) {
-            double physical[3];
-            image->TransformContinuousIndexToPhysicalPoint(
-                (corner & 1) ? hi[0] : lo[0], (corner & 2) ? hi[1] : lo[1],
-                (corner & 4) ? hi[2] : lo[2], physical);
-            const double p[4] = {physical[0], physical[1], physical[2], 1.0};
-            double world[4];
-            volume->GetMatrix()->MultiplyPoint(p, world);
-            renderer->SetWorldPoint(world);
-            renderer->WorldToDisplay();
-            const double* d = renderer->GetDisplayPoint();
+            double d[2];
+            ToDisplay((corner & 1) ? hi[0] : lo[0], (corner & 2) ? hi[1] : lo[1],
+                      (corner & 4) ? hi[2] : lo[2], d);
             bounds[0] = std::min(bounds[0], d[0]);
             bounds[1] = std::max(bounds[1], d[0]);
             bounds[2] = std::min(bounds[2], d[1]);

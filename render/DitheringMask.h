@@ -26,6 +26,11 @@ public:
         bool secondRow = true;
         bool secondRowStructure = false;
     };
+    static Pattern pattern(float distance, float size, bool structure, bool secondRow,
+                           bool secondRowStructure)
+    {
+        return Pattern{distance, size, structure, secondRow, secondRowStructure};
+    }
 
     DitheringMask() = default;
 

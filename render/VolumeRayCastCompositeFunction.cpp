@@ -329,17 +329,22 @@ void VolumeRayCastCompositeFunction::SetFocusContextParameters(float transferCoe
 
 void VolumeRayCastCompositeFunction::FocusContextOn()
 {
-    if (!this->ContextSet) {
-        this->Warn(kNoContext, __LINE__);
-        return;
-    }
-    this->FocusContext = true;
-    this->Modified();
+    this->Switch(&this->FocusContext, true, this->ContextSet);
 }
 
 void VolumeRayCastCompositeFunction::FocusContextOff()
 {
-    this->FocusContext = false;
+    this->Switch(&this->FocusContext, false, true);
+}
+
+void VolumeRayCastCompositeFunction::Switch(bool* method, bool on, bool ready)
+{
+    // A method whose inputs are missing stays off.
+    if (on && !ready) {
+        this->Warn(kNoContext, __LINE__);
+        return;
+    }
+    *method = on;
     this->Modified();
 }
 
@@ -354,12 +359,8 @@ void VolumeRayCastCompositeFunction::BuildDitheringStructure(const int dims[3],
     this->SetDitheringFlags(context, structure, secondRow, secondRowStructure);
     if (!dims || !spacing)
         return;
-    DitheringMask::Pattern pattern;
-    pattern.distance = distance;
-    pattern.size = size;
-    pattern.structure = structure;
-    pattern.secondRow = secondRow;
-    pattern.secondRowStructure = secondRowStructure;
+    const DitheringMask::Pattern pattern =
+        DitheringMask::pattern(distance, size, structure, secondRow, secondRowStructure);
     this->Mask = DitheringMask();
     this->MaskReady = false;
     try {
@@ -385,18 +386,12 @@ void VolumeRayCastCompositeFunction::SetDitheringFlags(bool context, bool struct
 
 void VolumeRayCastCompositeFunction::DitheringOn()
 {
-    if (!this->MaskReady) {
-        this->Warn(kNoContext, __LINE__);
-        return;
-    }
-    this->Dithering = true;
-    this->Modified();
+    this->Switch(&this->Dithering, true, this->MaskReady);
 }
 
 void VolumeRayCastCompositeFunction::DitheringOff()
 {
-    this->Dithering = false;
-    this->Modified();
+    this->Switch(&this->Dithering, false, true);
 }
 
 // -------------------------------------------------------------- Magic Lamp
@@ -419,12 +414,10 @@ void VolumeRayCastCompositeFunction::SetMagicLampDirection(const float direction
 
 void VolumeRayCastCompositeFunction::MagicLampOn()
 {
-    this->MagicLamp = true;
-    this->Modified();
+    this->Switch(&this->MagicLamp, true, true);
 }
 
 void VolumeRayCastCompositeFunction::MagicLampOff()
 {
-    this->MagicLamp = false;
-    this->Modified();
+    this->Switch(&this->MagicLamp, false, true);
 }

@@ -118,6 +118,7 @@ private:
     void TabulateContext(int arraySize);
     void PrepareEmptySpace(vtkVolume* volume, const VolumeRayCastStaticInfo& info,
                            CompositeCastSettings* settings);
+    void Switch(bool* method, bool on, bool ready);
     void Warn(const char* message, int line) const;
 
     int CompositeMethod = 1;

@@ -14,13 +14,17 @@ DitheringMask buildMask(int n, float distance = 1.0f, float size = 1.0f, bool st
 {
     const int dims[3] = {n, n, n};
     const float spacing[3] = {1, 1, 1};
-    DitheringMask::Pattern pattern;
-    pattern.distance = distance;
-    pattern.size = size;
-    pattern.structure = structure;
-    pattern.secondRow = secondRow;
-    pattern.secondRowStructure = secondRowStructure;
-    return DitheringMask::build(dims, spacing, pattern);
+    return DitheringMask::build(
+        dims, spacing, DitheringMask::pattern(distance, size, structure, secondRow, secondRowStructure));
+}
+
+// Builds the scene's dithering mask for a volume of n^3 and switches it on.
+void ditherScene(MethodScene& scene, int n, bool context)
+{
+    const int dims[3] = {n, n, n};
+    const float spacing[3] = {1, 1, 1};
+    scene.kernel->BuildDitheringStructure(dims, spacing, 1.0f, 1.0f, context, true, true, false);
+    scene.kernel->DitheringOn();
 }
 
 } // namespace
@@ -160,8 +164,7 @@ TEST(Dithering, RefusesToSwitchOnWithoutAMask)
     warnings.watch(kernel);
     kernel->DitheringOn();
     EXPECT_FALSE(kernel->GetDithering());
-    ASSERT_EQ(warnings.messages.size(), 1u);
-    EXPECT_NE(warnings.messages[0].find("): No Volume for context is being set.\n\n"), std::string::npos);
+    EXPECT_EQ(warnings.count("): No Volume for context is being set.\n\n"), 1);
 
     const int dims[3] = {8, 8, 8};
     const float spacing[3] = {1, 1, 1};
@@ -233,10 +236,7 @@ TEST(Dithering, DecisionTableRows)
 TEST(Dithering, LinesShowWithoutContextOpacity)
 {
     MethodScene scene(0.0f);
-    const int dims[3] = {8, 8, 8};
-    const float spacing[3] = {1, 1, 1};
-    scene.kernel->BuildDitheringStructure(dims, spacing, 1.0f, 1.0f, false, true, true, false);
-    scene.kernel->DitheringOn();
+    ditherScene(scene, 8, false);
     const VolumeRayCastDynamicInfo d = scene.sample(4, 1, 1);
     EXPECT_NEAR(d.Color[0], 0.1f, 1e-6f);
     EXPECT_NEAR(d.Color[1], 0.1f, 1e-6f);
@@ -246,10 +246,7 @@ TEST(Dithering, LinesShowWithoutContextOpacity)
 TEST(Dithering, AMaskOfOtherDimensionsIsNotApplied)
 {
     MethodScene scene(0.8f);
-    const int dims[3] = {4, 4, 4};
-    const float spacing[3] = {1, 1, 1};
-    scene.kernel->BuildDitheringStructure(dims, spacing, 1.0f, 1.0f, true, true, true, false);
-    scene.kernel->DitheringOn();
+    ditherScene(scene, 4, true);
     // (6, 6, 6) lies beyond the 4^3 mask; the sample is rendered plainly.
     const VolumeRayCastDynamicInfo d = scene.sample(6, 6, 6);
     EXPECT_NEAR(d.Color[0], 0.5f, 1e-6f);

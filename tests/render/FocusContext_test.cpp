@@ -69,9 +69,7 @@ TEST(FocusContext, RefusesToSwitchOnWithoutContextFunctions)
     warnings.watch(kernel);
     kernel->FocusContextOn();
     EXPECT_FALSE(kernel->GetFocusContext());
-    ASSERT_EQ(warnings.messages.size(), 1u);
-    EXPECT_NE(warnings.messages[0].find("): No Volume for context is being set.\n\n"), std::string::npos)
-        << warnings.messages[0];
+    EXPECT_EQ(warnings.count("): No Volume for context is being set.\n\n"), 1);
 
     vtkNew<vtkColorTransferFunction> color;
     vtkNew<vtkPiecewiseFunction> opacity;

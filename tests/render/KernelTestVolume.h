@@ -154,6 +154,16 @@ struct WarningCatcher {
     {
         object->AddObserver(vtkCommand::WarningEvent, this, &WarningCatcher::onWarning);
     }
+    // How many warnings so far contain the text; fails when any other came.
+    int count(const std::string& text) const
+    {
+        int found = 0;
+        for (const std::string& m : messages) {
+            EXPECT_NE(m.find(text), std::string::npos) << m;
+            found += m.find(text) != std::string::npos;
+        }
+        return found;
+    }
 };
 
 // An 8-bit 8x8x8 volume whose values fall by 20 per voxel along one axis

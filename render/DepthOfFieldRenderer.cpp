@@ -66,6 +66,29 @@ void DepthOfFieldRenderer::endAccumulation()
     mapper_->SetAccumulate(false);
 }
 
+void DepthOfFieldRenderer::turn(double azimuth, double elevation, bool reverse)
+{
+    // A turn by 0 is skipped: VTK's turn about the focal point moves the
+    // position by rounding even then, and a view that should equal the
+    // plain one must not differ in the last bit (rays entering the volume a
+    // step earlier or later change translucent pixels visibly).
+    if (reverse) {
+        if (elevation != 0.0) {
+            camera_->Elevation(elevation);
+        }
+        if (azimuth != 0.0) {
+            camera_->Azimuth(azimuth);
+        }
+        return;
+    }
+    if (azimuth != 0.0) {
+        camera_->Azimuth(azimuth);
+    }
+    if (elevation != 0.0) {
+        camera_->Elevation(elevation);
+    }
+}
+
 void DepthOfFieldRenderer::renderRing(double lensThickness, int samplePoints)
 {
     if (samplePoints <= 0 || !mapper_) {
@@ -74,6 +97,12 @@ void DepthOfFieldRenderer::renderRing(double lensThickness, int samplePoints)
     }
     const double step = TwoPi / samplePoints;
     const double alpha = ringAngle(lensThickness, focalDistance());
+    double position[3];
+    double focalPoint[3];
+    double viewUp[3];
+    camera_->GetPosition(position);
+    camera_->GetFocalPoint(focalPoint);
+    camera_->GetViewUp(viewUp);
 
     beginAccumulation();
     renderPass_(); // the unmoved view is the first pass
@@ -81,15 +110,18 @@ void DepthOfFieldRenderer::renderRing(double lensThickness, int samplePoints)
         const double phi = i * step;
         const double azimuth = std::cos(phi) * alpha;
         const double elevation = std::sin(phi) * alpha;
-        camera_->Azimuth(azimuth);
-        camera_->Elevation(elevation);
+        turn(azimuth, elevation);
         if (status_) {
             status_(QStringLiteral("Render Velmora %1/%2").arg(i + 1).arg(samplePoints));
         }
         renderPass_();
-        camera_->Elevation(-elevation);
-        camera_->Azimuth(-azimuth);
+        turn(-azimuth, -elevation, true);
     }
+    // Each turn was undone, but rounding may have left the camera a few
+    // ulps away; put it back exactly.
+    camera_->SetPosition(position);
+    camera_->SetFocalPoint(focalPoint);
+    camera_->SetViewUp(viewUp);
     endAccumulation();
 }
 

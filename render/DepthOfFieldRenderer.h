@@ -45,6 +45,8 @@ public:
 
 private:
     void renderPlain();
+    // Azimuth then elevation; with reverse, elevation then azimuth (undoing).
+    void turn(double azimuth, double elevation, bool reverse = false);
     void beginAccumulation();
     void endAccumulation();
     double focalDistance() const;

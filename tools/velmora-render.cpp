@@ -3,6 +3,10 @@
 // exactly as the program opens a volume; the options then set the view and
 // the rendering methods. Needs an X display (xvfb-run on a headless machine).
 #include "render/VTKBox.h"
+#include "render/WindowImageWriter.h"
+#include "render/WindowToImageFilter.h"
+#include "render/vtkQtOpenGLRenderWindow.h"
+#include "tools/DepthOfFieldOptions.h"
 #include "tools/RenderOptions.h"
 #include "transfer/FocusContextReader.h"
 #include "transfer/FocusContextSettings.h"
@@ -20,24 +24,16 @@
 #include <QSurfaceFormat>
 #include <QVTKOpenGLNativeWidget.h>
 
-#include <vtkCallbackCommand.h>
 #include <vtkColorTransferFunction.h>
-#include <vtkCommand.h>
 #include <vtkImageData.h>
-#include <vtkImageWriter.h>
-#include <vtkJPEGWriter.h>
-#include <vtkPNGWriter.h>
 #include <vtkPiecewiseFunction.h>
-#include <vtkRenderWindow.h>
-#include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
-#include <vtkTIFFWriter.h>
-#include <vtkWindowToImageFilter.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 
+using velmora::cli::DepthOfFieldOptions;
 using velmora::cli::RenderOptions;
 
 namespace {
@@ -194,39 +190,6 @@ void setUpView(VTKBox& view, const RenderOptions& options, const LoadedVolume& v
     view.setMagicLamp(options.magicLamp);
 }
 
-// The writer for the output name: PNG and JPEG by extension, TIFF otherwise.
-vtkSmartPointer<vtkImageWriter> writerFor(const QString& fileName)
-{
-    const QString suffix = QFileInfo(fileName).suffix().toLower();
-    if (suffix == QLatin1String("png"))
-        return vtkSmartPointer<vtkPNGWriter>::New();
-    if (suffix == QLatin1String("jpg") || suffix == QLatin1String("jpeg")) {
-        auto jpeg = vtkSmartPointer<vtkJPEGWriter>::New();
-        jpeg->SetQuality(95);
-        return jpeg;
-    }
-    return vtkSmartPointer<vtkTIFFWriter>::New();
-}
-
-// Collects a VTK object's error texts instead of letting them reach the
-// output window, so that a failure ends in one line of our own.
-class ErrorCollector {
-public:
-    explicit ErrorCollector(vtkObject* object)
-    {
-        callback_->SetClientData(this);
-        callback_->SetCallback([](vtkObject*, unsigned long, void* self, void*) {
-            static_cast<ErrorCollector*>(self)->failed_ = true;
-        });
-        object->AddObserver(vtkCommand::ErrorEvent, callback_);
-    }
-    bool failed() const { return failed_; }
-
-private:
-    vtkSmartPointer<vtkCallbackCommand> callback_ = vtkSmartPointer<vtkCallbackCommand>::New();
-    bool failed_ = false;
-};
-
 // Checked before anything is read or rendered.
 bool outputPlaceUsable(const QString& fileName, QString* error)
 {
@@ -240,37 +203,12 @@ bool outputPlaceUsable(const QString& fileName, QString* error)
     return false;
 }
 
-// Writes next to the target first and renames, so a failed write never
-// leaves a damaged file under the output name.
-bool writeImage(vtkImageData* image, const QString& fileName, QString* error)
-{
-    const QFileInfo target(fileName);
-    *error = QStringLiteral("cannot write %1").arg(fileName);
-    const QString partial = target.absoluteFilePath() + QStringLiteral(".partial");
-
-    vtkSmartPointer<vtkImageWriter> writer = writerFor(fileName);
-    const ErrorCollector errors(writer);
-    writer->SetInputData(image);
-    writer->SetFileName(QFile::encodeName(partial).constData());
-    writer->Write();
-    const bool written = !errors.failed() && writer->GetErrorCode() == 0 &&
-                         QFileInfo::exists(partial) &&
-                         std::rename(QFile::encodeName(partial).constData(),
-                                     QFile::encodeName(target.absoluteFilePath()).constData()) == 0;
-    if (!written)
-        QFile::remove(partial);
-    return written;
-}
-
 // The view's pixels as RGB; null with a message when the window could not
 // be made as large as asked.
 vtkSmartPointer<vtkImageData> capture(VTKBox& view, const RenderOptions& options, QString* error)
 {
-    auto grab = vtkSmartPointer<vtkWindowToImageFilter>::New();
-    grab->SetInput(view.getRenderer()->GetRenderWindow());
-    grab->ShouldRerenderOff();
-    grab->ReadFrontBufferOff();
-    grab->SetInputBufferTypeToRGB();
+    auto grab = vtkSmartPointer<WindowToImageFilter>::New();
+    grab->SetInput(view.GetRenderWindow());
     grab->Update();
     vtkSmartPointer<vtkImageData> image = grab->GetOutput();
     const int* dims = image->GetDimensions();
@@ -292,9 +230,26 @@ QString outputName(const RenderOptions& options)
     return QFileInfo(options.volumePath).completeBaseName() + QStringLiteral(".tif");
 }
 
+// A plain render, or the average of the depth-of-field views when a lens
+// was given; the focal point first, when one was given.
+void renderView(VTKBox& view, const DepthOfFieldOptions& dof)
+{
+    if (dof.focalPoint) {
+        const auto& p = *dof.focalPoint;
+        view.setFocalPoint(p[0], p[1], p[2]);
+    }
+    if (!dof.enabled()) {
+        view.render();
+        return;
+    }
+    view.setLenseThickness(*dof.lensThickness);
+    view.setSamplePoints(dof.samplePoints);
+    view.renderDepthOfField(dof.random);
+}
+
 // Everything after the command line: read, render, write. On failure
 // returns false with a one-line message.
-bool renderVolume(const RenderOptions& options, QString* error)
+bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, QString* error)
 {
     const QString output = outputName(options);
     if (!outputPlaceUsable(output, error))
@@ -308,10 +263,14 @@ bool renderVolume(const RenderOptions& options, QString* error)
     VTKBox view(nullptr, "velmora-render");
     view.SetSize(options.size[0], options.size[1]);
     setUpView(view, options, volume, companions);
-    view.render();
+    renderView(view, dof);
 
     const vtkSmartPointer<vtkImageData> image = capture(view, options, error);
-    if (!image || !writeImage(image, output, error))
+    if (!image)
+        return false;
+    const WindowImageWriter writer(WindowImageWriter::formatForName(output));
+    *error = writer.writeImage(image, output);
+    if (!error->isEmpty())
         return false;
     printLine(stdout, QStringLiteral("wrote %1 (%2x%3)")
                           .arg(output)
@@ -336,15 +295,21 @@ int main(int argc, char** argv)
         arguments << QString::fromLocal8Bit(argv[i]);
 
     RenderOptions options;
+    DepthOfFieldOptions dof;
     QString error;
-    if (!velmora::cli::parseRenderOptions(arguments, &options, &error)) {
+    if (!velmora::cli::takeDepthOfFieldOptions(&arguments, &dof, &error) ||
+        !velmora::cli::parseRenderOptions(arguments, &options, &error)) {
         printLine(stderr, error);
         return ExitUsage;
     }
     if (options.help) {
-        std::fputs(velmora::cli::renderUsage().toLocal8Bit().constData(), stdout);
+        const QString usage = velmora::cli::renderUsage() + velmora::cli::depthOfFieldUsage();
+        std::fputs(usage.toLocal8Bit().constData(), stdout);
         return EXIT_SUCCESS;
     }
+    if (!dof.enabled() && (dof.samplePointsGiven || dof.random))
+        printLine(stderr, QStringLiteral("--dof-samples and --dof-random take effect only with "
+                                         "--dof-lens; rendering without depth of field"));
     if (!hasDisplay()) {
         printLine(stderr, QStringLiteral("no display to render with; run it under xvfb-run -a"));
         return ExitFailure;
@@ -353,7 +318,7 @@ int main(int argc, char** argv)
     // Before the QApplication, or VTK's OpenGL widgets get a context they cannot use.
     QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
     QApplication application(argc, argv);
-    if (!renderVolume(options, &error)) {
+    if (!renderVolume(options, dof, &error)) {
         printLine(stderr, error);
         return ExitFailure;
     }

@@ -12,6 +12,27 @@ namespace {
 constexpr double TwoPi = 6.2831853;
 constexpr double DegreesPerRadian = 57.29577957855229;
 
+// Where a camera stands and looks, to put it back exactly after the passes.
+struct CameraPose {
+    double position[3];
+    double focalPoint[3];
+    double viewUp[3];
+
+    explicit CameraPose(vtkCamera* camera)
+    {
+        camera->GetPosition(position);
+        camera->GetFocalPoint(focalPoint);
+        camera->GetViewUp(viewUp);
+    }
+
+    void restore(vtkCamera* camera) const
+    {
+        camera->SetPosition(position);
+        camera->SetFocalPoint(focalPoint);
+        camera->SetViewUp(viewUp);
+    }
+};
+
 } // namespace
 
 DepthOfFieldRenderer::DepthOfFieldRenderer(vtkCamera* camera, VolumeRayCastMapper* mapper,
@@ -72,20 +93,22 @@ void DepthOfFieldRenderer::turn(double azimuth, double elevation, bool reverse)
     // position by rounding even then, and a view that should equal the
     // plain one must not differ in the last bit (rays entering the volume a
     // step earlier or later change translucent pixels visibly).
-    if (reverse) {
-        if (elevation != 0.0) {
-            camera_->Elevation(elevation);
-        }
+    const auto turnAzimuth = [&] {
         if (azimuth != 0.0) {
             camera_->Azimuth(azimuth);
         }
-        return;
-    }
-    if (azimuth != 0.0) {
-        camera_->Azimuth(azimuth);
-    }
-    if (elevation != 0.0) {
-        camera_->Elevation(elevation);
+    };
+    const auto turnElevation = [&] {
+        if (elevation != 0.0) {
+            camera_->Elevation(elevation);
+        }
+    };
+    if (reverse) {
+        turnElevation();
+        turnAzimuth();
+    } else {
+        turnAzimuth();
+        turnElevation();
     }
 }
 
@@ -97,12 +120,7 @@ void DepthOfFieldRenderer::renderRing(double lensThickness, int samplePoints)
     }
     const double step = TwoPi / samplePoints;
     const double alpha = ringAngle(lensThickness, focalDistance());
-    double position[3];
-    double focalPoint[3];
-    double viewUp[3];
-    camera_->GetPosition(position);
-    camera_->GetFocalPoint(focalPoint);
-    camera_->GetViewUp(viewUp);
+    const CameraPose start(camera_);
 
     beginAccumulation();
     renderPass_(); // the unmoved view is the first pass
@@ -119,9 +137,7 @@ void DepthOfFieldRenderer::renderRing(double lensThickness, int samplePoints)
     }
     // Each turn was undone, but rounding may have left the camera a few
     // ulps away; put it back exactly.
-    camera_->SetPosition(position);
-    camera_->SetFocalPoint(focalPoint);
-    camera_->SetViewUp(viewUp);
+    start.restore(camera_);
     endAccumulation();
 }
 
@@ -131,12 +147,7 @@ void DepthOfFieldRenderer::renderRandom(double lensThickness, int samplePoints)
         renderPlain();
         return;
     }
-    double position[3];
-    double focalPoint[3];
-    double viewUp[3];
-    camera_->GetPosition(position);
-    camera_->GetFocalPoint(focalPoint);
-    camera_->GetViewUp(viewUp);
+    const CameraPose start(camera_);
     // Rows 0 and 1 of the view transform are the camera's right and up axes
     // in world coordinates: an orthonormal pair perpendicular to the view.
     vtkMatrix4x4* view = camera_->GetViewTransformMatrix();
@@ -154,15 +165,14 @@ void DepthOfFieldRenderer::renderRandom(double lensThickness, int samplePoints)
         const double angle = unit(random_) * TwoPi;
         const double offsetRight = distance * std::cos(angle);
         const double offsetUp = distance * std::sin(angle);
-        camera_->SetPosition(position[0] + offsetRight * right[0] + offsetUp * up[0],
-                             position[1] + offsetRight * right[1] + offsetUp * up[1],
-                             position[2] + offsetRight * right[2] + offsetUp * up[2]);
-        camera_->SetFocalPoint(focalPoint);
-        camera_->SetViewUp(viewUp);
+        const double* p = start.position;
+        camera_->SetPosition(p[0] + offsetRight * right[0] + offsetUp * up[0],
+                             p[1] + offsetRight * right[1] + offsetUp * up[1],
+                             p[2] + offsetRight * right[2] + offsetUp * up[2]);
+        camera_->SetFocalPoint(start.focalPoint);
+        camera_->SetViewUp(start.viewUp);
         renderPass_();
     }
-    camera_->SetPosition(position);
-    camera_->SetFocalPoint(focalPoint);
-    camera_->SetViewUp(viewUp);
+    start.restore(camera_);
     endAccumulation();
 }

@@ -363,18 +363,10 @@ TEST(DepthOfFieldImage, WindowShowsTheAverageOfTheRingViews)
 }
 
 } // namespace
+
 // --- The render view --------------------------------------------------------
 
 namespace {
-
-QStringList statusTexts(const QSignalSpy& spy)
-{
-    QStringList texts;
-    for (const QList<QVariant>& arguments : spy) {
-        texts << arguments.at(0).toString();
-    }
-    return texts;
-}
 
 TEST(VTKBoxDepthOfField, AnnouncesTheRenderAndEachRingPass)
 {
@@ -449,12 +441,8 @@ TEST(VTKBoxDepthOfField, LensThicknessStartsDefinedAndSurvivesANewVolume)
     scene.box.render();
     const std::vector<double> plain = scene.grab();
     scene.box.renderDepthOfField(false);
-    EXPECT_LE(largestDifference(scene.grab(), plain), 1.0);
+    EXPECT_TRUE(sameRendering(scene.grab(), plain));
 }
-
-} // namespace
-
-namespace {
 
 TEST(VTKBoxDepthOfField, KeepsTheMagicLampFixedInTheViewLikeAPlainRender)
 {

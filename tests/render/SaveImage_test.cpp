@@ -17,15 +17,6 @@ using namespace velmora::test;
 
 namespace {
 
-QStringList statusTexts(const QSignalSpy& spy)
-{
-    QStringList texts;
-    for (const QList<QVariant>& arguments : spy) {
-        texts << arguments.at(0).toString();
-    }
-    return texts;
-}
-
 // The file's pixels as RGB values, rows bottom-up like the window's; empty
 // when the file is no readable 8-bit RGB TIFF. The file keeps its top row
 // first, as image viewers expect, and VTK's reader hands the rows over in

@@ -9,6 +9,8 @@
 #include "render/vtkQtOpenGLRenderWindow.h"
 #include "render/WindowToImageFilter.h"
 
+#include <QSignalSpy>
+#include <QStringList>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -127,6 +129,16 @@ inline testing::AssertionResult sameRendering(const std::vector<double>& a,
         return testing::AssertionFailure() << "largest difference " << largest << ", mean " << mean;
     }
     return testing::AssertionSuccess();
+}
+
+// The texts a render view announced, in order.
+inline QStringList statusTexts(const QSignalSpy& spy)
+{
+    QStringList texts;
+    for (const QList<QVariant>& arguments : spy) {
+        texts << arguments.at(0).toString();
+    }
+    return texts;
 }
 
 // A shown render view holding the plates, its camera on the middle plate.

@@ -7,8 +7,14 @@
 // Every volume gets a whole new pipeline (setVolume): settings that live in
 // the pipeline (transfer functions, gradient opacity, method parameters,
 // orientation, zoom, sample distance, projection, camera) start afresh and
-// must be sent again. Background and the Magic Lamp direction are the view's
-// own and survive.
+// must be sent again. Background, the Magic Lamp direction, the lens thickness
+// and the number of depth-of-field sample points are the view's own and
+// survive (the lens thickness is handed to each new camera).
+//
+// There is no renderer image cache to switch around multi-pass renders:
+// every explicit render casts anew, and Qt's own repaints show the last
+// frame, so a depth-of-field image stays on screen until the next render
+// (a resize renders anew, plainly).
 //
 // Long operations announce themselves through setRenderStatus(text) before
 // they start and clear it with an empty text when done.

@@ -158,6 +158,10 @@ void DepthOfFieldRenderer::renderRandom(double lensThickness, int samplePoints)
         up[axis] = view->GetElement(1, axis);
     }
 
+    // A lens that is no number would throw the camera into nowhere.
+    if (!std::isfinite(lensThickness)) {
+        lensThickness = 0.0;
+    }
     std::uniform_real_distribution<double> unit(0.0, 1.0);
     beginAccumulation();
     for (int i = 0; i < samplePoints; ++i) {

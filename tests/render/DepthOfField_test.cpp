@@ -170,6 +170,21 @@ TEST(DepthOfFieldRandom, MovesThePositionAcrossTheViewBelowTheLensAndKeepsTheFoc
     expectCameraUnchanged(log.camera, start, {3.0, -2.0, 20.0}, {0.0, 1.0, 0.0});
 }
 
+TEST(DepthOfField, ALensThatIsNoNumberLeavesTheViewsUnmoved)
+{
+    for (double lens : {std::nan(""), HUGE_VAL}) {
+        for (bool random : {false, true}) {
+            PassLog log;
+            const Vec3 start = positionOf(log.camera);
+            DepthOfFieldRenderer dof = log.renderer();
+            random ? dof.renderRandom(lens, 3) : dof.renderRing(lens, 3);
+            for (const Vec3& p : log.positions) {
+                EXPECT_LT(distance(p, start), 1e-9) << lens << (random ? " random" : " ring");
+            }
+        }
+    }
+}
+
 TEST(DepthOfFieldRandom, SameSeedGivesTheSamePositions)
 {
     PassLog first;

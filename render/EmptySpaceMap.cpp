@@ -10,6 +10,17 @@ namespace {
 
 constexpr int kBlock = 1 << EmptySpaceMap::kShift;
 
+// Whether any of the counted entries lo..hi (prefix counts) is positive.
+// Interpolated values can fall a rounding error below the smallest corner
+// and so truncate to one less; they never reach one more than the largest.
+bool anyInRange(const std::vector<int>& prefix, int lo, int hi)
+{
+    const int last = static_cast<int>(prefix.size()) - 2;
+    lo = std::clamp(lo - 1, 0, last);
+    hi = std::clamp(hi, 0, last);
+    return prefix[hi + 1] - prefix[lo] > 0;
+}
+
 } // namespace
 
 bool EmptySpaceMap::updateRanges(const void* samples, int scalarType, const int dims[3],
@@ -22,6 +33,9 @@ bool EmptySpaceMap::updateRanges(const void* samples, int scalarType, const int 
     samples_ = samples;
     scalarType_ = scalarType;
     version_ = version;
+    magnitudes_ = nullptr; // gradient ranges belong to the old volume
+    gradientMinimum_.clear();
+    gradientMaximum_.clear();
     return buildRanges(samples, scalarType, dims);
 }
 
@@ -38,24 +52,39 @@ bool EmptySpaceMap::buildRanges(const void* samples, int scalarType, const int d
         dims_[a] = dims[a];
         blocks_[a] = (dims[a] - 1 + kBlock - 1) / kBlock; // blocks of cells, not voxels
     }
-    const std::size_t count = static_cast<std::size_t>(blocks_[0]) * blocks_[1] * blocks_[2];
-    minimum_.resize(count);
-    maximum_.resize(count);
     if (scalarType == VTK_UNSIGNED_CHAR)
-        fill(static_cast<const unsigned char*>(samples));
+        fill(static_cast<const unsigned char*>(samples), &minimum_, &maximum_);
     else
-        fill(static_cast<const unsigned short*>(samples));
+        fill(static_cast<const unsigned short*>(samples), &minimum_, &maximum_);
     return true;
+}
+
+void EmptySpaceMap::updateGradientRanges(const unsigned char* magnitudes, unsigned long long version)
+{
+    if (!hasRanges() || !magnitudes) {
+        magnitudes_ = nullptr;
+        gradientMinimum_.clear();
+        gradientMaximum_.clear();
+        return;
+    }
+    const bool same = version != 0 && version == gradientVersion_ && magnitudes == magnitudes_ &&
+                      gradientMinimum_.size() == minimum_.size();
+    magnitudes_ = magnitudes;
+    gradientVersion_ = version;
+    if (!same)
+        fill(magnitudes, &gradientMinimum_, &gradientMaximum_);
 }
 
 // Each block's range covers the voxels its cells read: 9 per axis, the
 // last one shared with the next block. A slab of blocks per task, so tasks
 // never write the same block.
-template <typename T>
-void EmptySpaceMap::fill(const T* samples)
+template <typename T, typename R>
+void EmptySpaceMap::fill(const T* samples, std::vector<R>* lowest, std::vector<R>* highest) const
 {
     const int nx = dims_[0], ny = dims_[1];
     const int bx = blocks_[0], by = blocks_[1];
+    lowest->resize(static_cast<std::size_t>(bx) * by * blocks_[2]);
+    highest->resize(lowest->size());
     auto first = [](int b) { return b * kBlock; };
     auto last = [this](int b, int axis) { return std::min(b * kBlock + kBlock, dims_[axis] - 1); };
     vtkSMPTools::For(0, blocks_[2], [&](vtkIdType firstSlab, vtkIdType lastSlab) {
@@ -74,10 +103,11 @@ void EmptySpaceMap::fill(const T* samples)
                                 hi[xb] = std::max(hi[xb], row[x]);
                             }
                     }
-                const std::size_t base = static_cast<std::size_t>(bx) * (yb + static_cast<std::size_t>(by) * bz);
+                const std::size_t base =
+                    static_cast<std::size_t>(bx) * (yb + static_cast<std::size_t>(by) * bz);
                 for (int xb = 0; xb < bx; ++xb) {
-                    minimum_[base + xb] = lo[xb];
-                    maximum_[base + xb] = hi[xb];
+                    (*lowest)[base + xb] = static_cast<R>(lo[xb]);
+                    (*highest)[base + xb] = static_cast<R>(hi[xb]);
                 }
             }
     });
@@ -100,25 +130,37 @@ std::vector<unsigned char> EmptySpaceMap::lineBlocks(const unsigned char* mask) 
     return lines;
 }
 
-void EmptySpaceMap::classify(const float* opacity, const float* contextOpacity, int arraySize,
-                             const std::vector<unsigned char>* lines)
+std::vector<int> EmptySpaceMap::prefixOfPositive(const float* values, int count)
+{
+    std::vector<int> prefix(static_cast<std::size_t>(count) + 1, 0);
+    for (int i = 0; i < count; ++i)
+        prefix[i + 1] = prefix[i] + (values[i] > 0.0f ? 1 : 0);
+    return prefix;
+}
+
+void EmptySpaceMap::classify(const Visibility& v)
 {
     visible_.assign(minimum_.size(), 1);
-    if (!opacity || arraySize <= 0)
+    if (!v.opacity || v.arraySize <= 0)
         return;
-    // Prefix counts of the scalar indices at which a sample can show.
-    std::vector<int> shows(static_cast<std::size_t>(arraySize) + 1, 0);
-    for (int i = 0; i < arraySize; ++i) {
-        const bool any = opacity[i] > 0.0f || (contextOpacity && contextOpacity[i] > 0.0f);
-        shows[i + 1] = shows[i] + (any ? 1 : 0);
-    }
-    const bool useLines = lines && lines->size() == visible_.size();
+    const std::vector<int> focus = prefixOfPositive(v.opacity, v.arraySize);
+    const std::vector<int> context =
+        v.contextOpacity ? prefixOfPositive(v.contextOpacity, v.arraySize) : std::vector<int>();
+    // Gradient opacity limits the focus part only where its ranges are known.
+    const bool byGradient = v.gradientOpacity && gradientMinimum_.size() == visible_.size();
+    const std::vector<int> gradient =
+        byGradient ? prefixOfPositive(v.gradientOpacity, 256) : std::vector<int>();
+    const bool focusPossible = v.gradientOpacity || v.gradientOpacityConstant > 0.0f;
+    const bool useLines = v.lines && v.lines->size() == visible_.size();
+
     for (std::size_t b = 0; b < visible_.size(); ++b) {
-        // One index of slack each way: a position rounded a hair outside its
-        // cell interpolates a little beyond the corners' range.
-        const int lo = std::clamp(static_cast<int>(minimum_[b]) - 1, 0, arraySize - 1);
-        const int hi = std::clamp(static_cast<int>(maximum_[b]) + 1, 0, arraySize - 1);
-        const bool showsSomething = shows[hi + 1] - shows[lo] > 0;
-        visible_[b] = (showsSomething || (useLines && (*lines)[b])) ? 1 : 0;
+        bool shows = focusPossible && anyInRange(focus, minimum_[b], maximum_[b]);
+        if (shows && byGradient)
+            shows = anyInRange(gradient, gradientMinimum_[b], gradientMaximum_[b]);
+        if (!shows && !context.empty())
+            shows = anyInRange(context, minimum_[b], maximum_[b]);
+        if (!shows && useLines)
+            shows = (*v.lines)[b] != 0;
+        visible_[b] = shows ? 1 : 0;
     }
 }

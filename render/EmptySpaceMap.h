@@ -1,12 +1,14 @@
 // Which blocks of 8x8x8 cells can contribute anything to a ray.
 //
-// For each block the smallest and largest sample its cells read (including
-// the neighbouring voxels a cell's upper corners lie in) are kept per
-// volume. Per image, a block is marked visible when some scalar index in its
-// range has a non-zero opacity (or context opacity, when the context is
-// shown), or when it holds dithering line voxels. Samples in other blocks
-// would add nothing, so the casting loop skips them without reading the
-// volume; the image is exactly the same.
+// For each block the smallest and largest sample its cells read (the 9
+// voxels per axis of its cells' corners) are kept per volume, and likewise
+// the range of the 8-bit gradient magnitudes. Per image, a block is marked
+// visible when its focus part can show (some scalar index in its range has
+// a non-zero opacity and some magnitude in its range a non-zero gradient
+// opacity), when its context part can show (a non-zero context opacity in
+// its range, while the context is drawn), or when it holds dithering line
+// voxels. Samples in other blocks would add nothing, so the casting loop
+// crosses them without reading the volume; the image is exactly the same.
 #pragma once
 
 #include <cstdint>
@@ -16,21 +18,34 @@ class EmptySpaceMap {
 public:
     static constexpr int kShift = 3; // 8 cells per block and axis
 
+    // What can make a sample show, for one image.
+    struct Visibility {
+        const float* opacity = nullptr; // arraySize entries
+        int arraySize = 0;
+        // 256 entries by gradient magnitude; null when the constant applies.
+        const float* gradientOpacity = nullptr;
+        float gradientOpacityConstant = 1.0f;
+        const float* contextOpacity = nullptr; // null when no context is drawn
+        const std::vector<unsigned char>* lines = nullptr; // from lineBlocks
+    };
+
     // Ranges of the blocks of a volume of 8- or 16-bit samples, rebuilt
     // unless the same samples of the same non-zero version were seen last
     // (version 0: unknown, always rebuilt). Returns false (and keeps no
     // ranges) for other types or a volume without cells.
     bool updateRanges(const void* samples, int scalarType, const int dims[3],
                       unsigned long long version);
+    // Ranges of the per-voxel gradient magnitudes of the same volume, with
+    // the same rule for versions. Null magnitudes: no gradient ranges.
+    void updateGradientRanges(const unsigned char* magnitudes, unsigned long long version);
     bool hasRanges() const { return !minimum_.empty(); }
 
     // Blocks whose cell origins hold a dithering line voxel; mask as in
     // DitheringMask, same dimensions as the ranges. Null mask: no lines.
     std::vector<unsigned char> lineBlocks(const unsigned char* mask) const;
 
-    // Marks the visible blocks. contextOpacity and lines may be null.
-    void classify(const float* opacity, const float* contextOpacity, int arraySize,
-                  const std::vector<unsigned char>* lines);
+    // Marks the visible blocks.
+    void classify(const Visibility& v);
 
     const unsigned char* visible() const { return visible_.empty() ? nullptr : visible_.data(); }
     const int* blockCounts() const { return blocks_; }
@@ -42,15 +57,20 @@ public:
 
 private:
     bool buildRanges(const void* samples, int scalarType, const int dims[3]);
-    template <typename T>
-    void fill(const T* samples);
+    template <typename T, typename R>
+    void fill(const T* samples, std::vector<R>* lowest, std::vector<R>* highest) const;
+    static std::vector<int> prefixOfPositive(const float* values, int count);
 
     const void* samples_ = nullptr;
     int scalarType_ = 0;
     unsigned long long version_ = 0;
+    const unsigned char* magnitudes_ = nullptr;
+    unsigned long long gradientVersion_ = 0;
     int dims_[3] = {0, 0, 0};
     int blocks_[3] = {0, 0, 0};
     std::vector<std::uint16_t> minimum_;
     std::vector<std::uint16_t> maximum_;
+    std::vector<std::uint8_t> gradientMinimum_;
+    std::vector<std::uint8_t> gradientMaximum_;
     std::vector<unsigned char> visible_;
 };

@@ -179,8 +179,16 @@ void VolumeRayCastCompositeFunction::PrepareEmptySpace(vtkVolume* volume,
         }
         lines = &this->LineBlocks;
     }
-    this->Space.classify(c->scalarOpacity, c->needQuantities ? c->contextOpacity : nullptr,
-                         c->arraySize, lines);
+    this->Space.updateGradientRanges(c->useGradientOpacityTable ? c->gradientMagnitudes : nullptr,
+                                     info.GradientDataVersion);
+    EmptySpaceMap::Visibility v;
+    v.opacity = c->scalarOpacity;
+    v.arraySize = c->arraySize;
+    v.gradientOpacity = c->useGradientOpacityTable ? c->gradientOpacity : nullptr;
+    v.gradientOpacityConstant = c->gradientOpacityConstant;
+    v.contextOpacity = c->needQuantities ? c->contextOpacity : nullptr;
+    v.lines = lines;
+    this->Space.classify(v);
     c->visibleBlocks = this->Space.visible();
     std::copy(this->Space.blockCounts(), this->Space.blockCounts() + 3, c->blockCounts);
 }

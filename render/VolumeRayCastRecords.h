@@ -36,6 +36,10 @@ struct VolumeRayCastStaticInfo {
     // Per voxel: 8-bit gradient magnitude and encoded normal.
     const unsigned char* GradientMagnitudes = nullptr;
     const unsigned short* EncodedNormals = nullptr;
+    // Changes whenever the two per-voxel arrays are recomputed (for example
+    // the gradient estimator's build time). 0 means unknown: the kernel then
+    // reads the magnitudes again for every image to find empty space.
+    unsigned long long GradientDataVersion = 0;
 
     // Per encoded normal: diffuse and specular shading tables.
     const float* RedDiffuseShadingTable = nullptr;

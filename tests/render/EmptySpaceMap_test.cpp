@@ -5,9 +5,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
 #include <set>
 
 namespace {
+
+EmptySpaceMap::Visibility visibility(const std::vector<float>& opacity,
+                                     const std::vector<float>* context = nullptr,
+                                     const std::vector<unsigned char>* lines = nullptr)
+{
+    EmptySpaceMap::Visibility v;
+    v.opacity = opacity.data();
+    v.arraySize = static_cast<int>(opacity.size());
+    v.contextOpacity = context ? context->data() : nullptr;
+    v.lines = lines;
+    return v;
+}
 
 // The blocks (as x + 2y + 4z of a 2x2x2 map) that show a single voxel of
 // value 200 in an otherwise empty 17^3 volume.
@@ -18,7 +32,7 @@ std::set<int> visibleBlocksAround(int x, int y, int z)
     volume.opacity[200] = 0.5f;
     EmptySpaceMap map;
     EXPECT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
-    map.classify(volume.opacity.data(), nullptr, 256, nullptr);
+    map.classify(visibility(volume.opacity));
     const int* counts = map.blockCounts();
     EXPECT_EQ(counts[0], 2);
     std::set<int> visible;
@@ -48,19 +62,19 @@ TEST(EmptySpaceMap, ContextOpacityAndLinesMakeBlocksVisible)
     EmptySpaceMap map;
     ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
 
-    map.classify(volume.opacity.data(), nullptr, 256, nullptr);
+    map.classify(visibility(volume.opacity));
     EXPECT_EQ(std::count(map.visible(), map.visible() + 8, 1), 0);
 
     std::vector<float> context(256, 0.0f);
     context[100] = 0.3f;
-    map.classify(volume.opacity.data(), context.data(), 256, nullptr);
+    map.classify(visibility(volume.opacity, &context));
     EXPECT_EQ(map.visible()[0], 1);
     EXPECT_EQ(std::count(map.visible(), map.visible() + 8, 1), 1);
 
     std::vector<unsigned char> mask(volume.samples.size(), 0);
     mask[volume.index(15, 9, 2)] = 2;
     const std::vector<unsigned char> lines = map.lineBlocks(mask.data());
-    map.classify(volume.opacity.data(), nullptr, 256, &lines);
+    map.classify(visibility(volume.opacity, nullptr, &lines));
     EXPECT_EQ(map.visible()[1 + 2], 1);
     EXPECT_EQ(std::count(map.visible(), map.visible() + 8, 1), 1);
 }
@@ -74,7 +88,7 @@ TEST(EmptySpaceMap, KeepsRangesOfAKnownVersionAndRebuildsOtherwise)
     volume.samples[volume.index(3, 3, 3)] = 200;
     // Same version: the samples are taken as unchanged.
     map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 7);
-    map.classify(volume.opacity.data(), nullptr, 256, nullptr);
+    map.classify(visibility(volume.opacity));
     EXPECT_EQ(map.visible()[0], 0);
     // A new version, or no version at all, reads them again.
     for (unsigned long long version : {8ull, 0ull}) {
@@ -84,7 +98,7 @@ TEST(EmptySpaceMap, KeepsRangesOfAKnownVersionAndRebuildsOtherwise)
         other.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 7);
         volume.samples[volume.index(3, 3, 3)] = 200;
         other.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, version);
-        other.classify(volume.opacity.data(), nullptr, 256, nullptr);
+        other.classify(visibility(volume.opacity));
         EXPECT_EQ(other.visible()[0], 1) << version;
     }
 }
@@ -150,5 +164,81 @@ TEST(EmptySpaceMap, JumpsStopAtTheFirstSampleThatCanShow)
         kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
         expectSameImage(castImage(kernel, &info, 1, backwards), castImage(kernel, &unprepared, 1, backwards),
                         48 * 48);
+    }
+}
+
+// Everywhere opaque, but the gradient opacity is 0 for magnitude 0 and only
+// the voxel at (3, 3, 12) has a gradient.
+TEST(EmptySpaceMap, ZeroGradientOpacityHidesHomogeneousBlocks)
+{
+    KernelTestVolume<unsigned char> volume(17, 17, 17, 256);
+    volume.fill([](int, int, int) { return 200; });
+    volume.setOpacity(0.5f);
+    volume.magnitudes[volume.index(3, 3, 12)] = 40;
+    std::vector<float> gradientOpacity(256, 1.0f);
+    gradientOpacity[0] = 0.0f;
+    EmptySpaceMap map;
+    ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
+    map.updateGradientRanges(volume.magnitudes.data(), 0);
+    auto visibleCount = [&map] { return std::count(map.visible(), map.visible() + 8, 1); };
+
+    EmptySpaceMap::Visibility v = visibility(volume.opacity);
+    v.gradientOpacity = gradientOpacity.data();
+    map.classify(v);
+    EXPECT_EQ(visibleCount(), 1);
+    EXPECT_EQ(map.visible()[4], 1);
+
+    // The context part gets no gradient opacity.
+    std::vector<float> context(256, 0.3f);
+    v.contextOpacity = context.data();
+    map.classify(v);
+    EXPECT_EQ(visibleCount(), 8);
+
+    // A constant gradient opacity: 0 hides everything, anything else nothing.
+    EmptySpaceMap::Visibility constant = visibility(volume.opacity);
+    constant.gradientOpacityConstant = 0.0f;
+    map.classify(constant);
+    EXPECT_EQ(visibleCount(), 0);
+    constant.gradientOpacityConstant = 0.2f;
+    map.classify(constant);
+    EXPECT_EQ(visibleCount(), 8);
+}
+
+// The phantom with gradient magnitudes from its own central differences and
+// a gradient opacity that hides homogeneous tissue.
+TEST(EmptySpaceMap, SkippingByGradientLeavesEveryRayUnchanged)
+{
+    KernelTestVolume<unsigned short> volume = sphericalPhantom();
+    const int n = volume.dims[0];
+    auto at = [&](int x, int y, int z) {
+        return float(volume.samples[volume.index(std::clamp(x, 0, n - 1), std::clamp(y, 0, n - 1),
+                                                 std::clamp(z, 0, n - 1))]);
+    };
+    for (int z = 0; z < n; ++z)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float g[3] = {at(x + 1, y, z) - at(x - 1, y, z), at(x, y + 1, z) - at(x, y - 1, z),
+                                    at(x, y, z + 1) - at(x, y, z - 1)};
+                const float m = 0.5f * std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]) / 16.0f;
+                volume.magnitudes[volume.index(x, y, z)] = static_cast<unsigned char>(std::min(255.0f, m));
+            }
+    for (int i = 0; i < 256; ++i)
+        volume.gradientOpacity[i] = i < 3 ? 0.0f : 1.0f;
+    VolumeRayCastStaticInfo info = volume.info();
+    info.GradientDataVersion = 5;
+    const VolumeRayCastStaticInfo unprepared = info;
+    for (const bool context : {false, true}) {
+        SCOPED_TRACE(context ? "with context" : "focus only");
+        vtkNew<VolumeRayCastCompositeFunction> kernel;
+        prepareMethods(kernel);
+        if (context)
+            kernel->MagicLampOn();
+        // Twice: the second image uses the ranges kept for version 5.
+        for (int image = 0; image < 2; ++image) {
+            kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
+            for (const bool backwards : {false, true})
+                expectSameImage(castImage(kernel, &info, 1, backwards),
+                                castImage(kernel, &unprepared, 1, backwards), 100);
+        }
     }
 }

@@ -239,6 +239,12 @@ vtkImageData* VolumeRayCastMapper::PrepareInput()
         vtkErrorMacro("The scalar array does not match the volume's dimensions.");
         return nullptr;
     }
+    if (dims[0] < 2 || dims[1] < 2 || dims[2] < 2) {
+        // Trilinear samples need two voxels along every axis.
+        vtkWarningMacro("The volume is " << dims[0] << " x " << dims[1] << " x " << dims[2]
+                                         << " samples: nothing to render below 2 along an axis.");
+        return nullptr;
+    }
     return input;
 }
 

@@ -243,10 +243,10 @@ public:
     vtkNew<vtkRenderWindow> window;
 };
 
-// Counts the error events of one object.
+// Counts the error (or other) events of one object.
 class ErrorCounter {
 public:
-    explicit ErrorCounter(vtkObject* object)
+    explicit ErrorCounter(vtkObject* object, unsigned long event = vtkCommand::ErrorEvent)
     {
         callback->SetClientData(this);
         callback->SetCallback([](vtkObject*, unsigned long, void* self, void* text) {
@@ -254,7 +254,7 @@ public:
             ++counter->count;
             counter->last = static_cast<const char*>(text);
         });
-        object->AddObserver(vtkCommand::ErrorEvent, callback);
+        object->AddObserver(event, callback);
     }
     int count = 0;
     std::string last;
@@ -719,4 +719,22 @@ TEST(ReferenceComparison, PsnrSeparatesEqualAndShiftedImages)
     nearly[10] ^= 1;
     EXPECT_GT(ReferenceComparison::Psnr(a, nearly), 60.0);
     EXPECT_EQ(ReferenceComparison::Psnr(a, std::vector<unsigned char>(3)), 0.0); // sizes differ
+}
+
+// A single slice holds no cell: a warning instead of a crash or a cast.
+TEST(VolumeRayCastMapper, FlatVolumeIsReportedAndNotCast)
+{
+    Scene scene;
+    ErrorCounter warnings(scene.mapper, vtkCommand::WarningEvent);
+    vtkNew<vtkImageData> slice;
+    slice->SetDimensions(32, 32, 1);
+    slice->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    slice->GetPointData()->GetScalars()->Fill(200);
+    scene.mapper->SetInputData(slice);
+    scene.LookFromFront(true);
+    scene.Render();
+    EXPECT_EQ(warnings.count, 1);
+    EXPECT_NE(warnings.last.find("32 x 32 x 1"), std::string::npos) << warnings.last;
+    EXPECT_EQ(scene.mapper->GetNumberOfCasts(), 0);
+    EXPECT_EQ(scene.kernel->Rays, 0);
 }

@@ -330,3 +330,30 @@ TEST(CompositeKernel, ManyThreadsCastTheSameImageAsOne)
         expectSameImage(one, many, 100);
     }
 }
+
+// A caller that hands over positions far outside the data (which the mapper
+// never does) gets samples of the border cells, never reads beyond the data.
+TEST(CompositeKernel, RaysOutsideTheVolumeStayOnItsBorderCells)
+{
+    KernelTestVolume<unsigned short> volume = sphericalPhantom();
+    VolumeRayCastStaticInfo info = volume.info();
+    vtkNew<VolumeRayCastCompositeFunction> kernel;
+    prepareMethods(kernel);
+    kernel->FocusContextOn();
+    kernel->DitheringOn();
+    kernel->MagicLampOn();
+    const Ray rays[] = {
+        {{-100, 50, -7}, {3, -2, 1}, 60},
+        {{1e6f, -1e6f, 20}, {0, 0, -1}, 30},
+        {{39.5f, 39.5f, 39.5f}, {0.5f, 0.5f, 0.5f}, 10},
+    };
+    for (const Ray& ray : rays) {
+        const VolumeRayCastDynamicInfo d = castRay(kernel, &info, ray);
+        EXPECT_GE(d.NumberOfStepsTaken, 1);
+        EXPECT_LE(d.NumberOfStepsTaken, ray.steps);
+        for (int ch = 0; ch < 4; ++ch) {
+            EXPECT_TRUE(std::isfinite(d.Color[ch]));
+            EXPECT_LE(d.Color[ch], 1.0f);
+        }
+    }
+}

@@ -4,7 +4,7 @@ set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/build.sh" >/dev/null
 XRUN=()
-if [ -z "${DISPLAY:-}" ]; then XRUN=(xvfb-run -a -s "-screen 0 1600x1200x24"); fi
+if [ -z "${DISPLAY:-}" ]; then XRUN=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset"); fi
 if [ -x "$ROOT/build/app/velmora" ]; then
   exec "${XRUN[@]}" "$ROOT/build/app/velmora" "$@"
 fi

@@ -7,6 +7,8 @@ ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$ROOT/build"
 CTEST=(ctest --output-on-failure -j "$(nproc)" --timeout 600)
 if [ -z "${DISPLAY:-}" ]; then
-  exec xvfb-run -a -s "-screen 0 1600x1200x24" "${CTEST[@]}"
+  # -noreset: an X server resets whenever its last client leaves and drops
+  # the connections that arrive meanwhile, which fails tests run in parallel.
+  exec xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" "${CTEST[@]}"
 fi
 exec "${CTEST[@]}"

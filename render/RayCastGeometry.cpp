@@ -229,15 +229,15 @@ int RayCastGeometry::FillRayInfo(const RaySegment& segment, VolumeRayCastDynamic
         const double drift =
             steps * FloatRounding * (std::max(std::abs(first), std::abs(last)) + stride) + 1e-6;
         const double room = increment > 0.0f ? hi - drift - first : first - drift;
-        long long maxIndex = 0;
-        if (room > 0.0) {
-            // Upwards the position must stay strictly below n - 1; downwards it
-            // may reach 0 exactly.
-            const double ratio = room / stride;
-            maxIndex = increment > 0.0f ? static_cast<long long>(std::ceil(ratio)) - 1
-                                        : static_cast<long long>(std::floor(ratio));
+        // Upwards the position must stay strictly below n - 1; downwards it
+        // may reach 0 exactly. A vanishing stride leaves the ray as it is
+        // (and must not overflow the conversion).
+        const double ratio = room > 0.0 ? room / stride : 0.0;
+        if (ratio >= steps) {
+            continue;
         }
-        steps = static_cast<int>(std::min<long long>(steps, std::max(0LL, maxIndex) + 1));
+        const double maxIndex = increment > 0.0f ? std::ceil(ratio) - 1.0 : std::floor(ratio);
+        steps = static_cast<int>(std::max(0.0, maxIndex)) + 1;
     }
     ray->NumberOfStepsToTake = steps;
     return steps;

@@ -274,6 +274,32 @@ TEST(RayCastGeometry, SamplesOnTheFarFaceAreNotTaken)
     }
 }
 
+// A volume turned by a vanishing angle gives increments with tiny
+// components; the rays must keep every step they have without it.
+TEST(RayCastGeometry, VanishingTurnKeepsEveryStep)
+{
+    const int dims[3] = {64, 64, 64};
+    const int viewport[2] = {32, 32};
+    const double spacing[3] = {1, 1, 1};
+    const double vanishing[3] = {1e-19, -1e-19, 0};
+    const View view{"front", {31.5, 31.5, 300}, {31.5, 31.5, 31.5}, {0, 1, 0}, true, 40};
+    RayCastGeometry plain;
+    RayCastGeometry turned;
+    ASSERT_TRUE(SetUpGeometry(&plain, view, dims, viewport, spacing, None, None, 1.0));
+    ASSERT_TRUE(SetUpGeometry(&turned, view, dims, viewport, spacing, vanishing, None, 1.0));
+    for (int y = 0; y < viewport[1]; ++y) {
+        for (int x = 0; x < viewport[0]; ++x) {
+            VolumeRayCastDynamicInfo a;
+            VolumeRayCastDynamicInfo b;
+            ASSERT_EQ(turned.ComputeRay(x, y, &b), plain.ComputeRay(x, y, &a)) << x << " " << y;
+            ASSERT_TRUE(WalkInside(b, dims)) << x << " " << y;
+        }
+    }
+    // 64 voxels deep: 64 samples, less at most the one on the far face.
+    VolumeRayCastDynamicInfo centre;
+    EXPECT_GE(turned.ComputeRay(16, 16, &centre), 63);
+}
+
 TEST(RayCastGeometry, ImageBoundsHoldEveryPixelThatHits)
 {
     const int dims[3] = {24, 18, 12};

@@ -116,8 +116,9 @@ void vtkQtRenderWindowInteractor::Start()
     if (hasMainWidget()) {
         return;
     }
-    // The render window is the program's only window: its loop runs until
-    // ExitCallback() or until the window is closed.
+    // The render window is the program's only window: it is shown, and the
+    // loop runs until ExitCallback() or until the window is closed.
+    QtWindow->window()->show();
     QApplication::exec();
 }
 

@@ -343,11 +343,12 @@ TEST(QtRenderWindowInteractorStart, AnotherWindowAlreadyDrivesTheProgram)
 TEST(QtRenderWindowInteractorStart, AloneItRunsTheLoopUntilExitCallback)
 {
     vtkQtRenderWindow window;
-    window.show();
     vtkRenderWindowInteractor* interactor = window.MakeRenderWindowInteractor();
     bool exitCalled = false;
+    bool shownWhileRunning = false;
     QTimer::singleShot(0, [&] {
         exitCalled = true;
+        shownWhileRunning = window.isVisible();
         interactor->ExitCallback();
     });
     // If the loop ignored ExitCallback this ends it, and the flag tells.
@@ -361,6 +362,7 @@ TEST(QtRenderWindowInteractorStart, AloneItRunsTheLoopUntilExitCallback)
     safetyNet.start(10000);
     interactor->Start();
     EXPECT_TRUE(exitCalled);
+    EXPECT_TRUE(shownWhileRunning) << "the loop's only window must be on screen";
     EXPECT_FALSE(safetyNetUsed);
 }
 

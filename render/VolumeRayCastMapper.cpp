@@ -6,6 +6,7 @@
 #include "render/VolumeRayCastRecords.h"
 
 #include <vtkCamera.h>
+#include <vtkDirectionEncoder.h>
 #include <vtkDataArray.h>
 #include <vtkEncodedGradientShader.h>
 #include <vtkFiniteDifferenceGradientEstimator.h>
@@ -300,6 +301,11 @@ void VolumeRayCastMapper::FillStaticInfo(vtkImageData* input, vtkVolume* volume,
 
     info->GradientMagnitudes = d.GradientEstimator->GetGradientMagnitudes();
     info->EncodedNormals = d.GradientEstimator->GetEncodedNormals();
+    // The estimator recomputes only when it, its encoder or its input
+    // changed; the latest of their times therefore names the arrays' content.
+    info->GradientDataVersion = std::max({d.GradientEstimator->GetMTime(),
+                                          d.GradientEstimator->GetDirectionEncoder()->GetMTime(),
+                                          input->GetMTime()});
 
     vtkEncodedGradientShader* shader = d.GradientShader;
     info->RedDiffuseShadingTable = shader->GetRedDiffuseShadingTable(volume);

@@ -359,10 +359,14 @@ TEST(VolumeRayCastMapper, EveryRenderCastsAnewButGradientsAreBuiltOnce)
     Scene scene;
     scene.LookFromFront(true);
     scene.Render();
+    const unsigned long long firstVersion = scene.kernel->LastInfo.GradientDataVersion;
     scene.Render();
     EXPECT_EQ(scene.mapper->GetNumberOfCasts(), 2);
     EXPECT_EQ(scene.kernel->Initializations, 2);
     EXPECT_EQ(scene.mapper->GetNumberOfGradientBuilds(), 1);
+    // The kernel may keep what it derived from the gradients while they stay.
+    EXPECT_NE(firstVersion, 0u);
+    EXPECT_EQ(scene.kernel->LastInfo.GradientDataVersion, firstVersion);
 
     // A change between renders shows at once.
     scene.kernel->Opacity = 0.5f;
@@ -373,6 +377,7 @@ TEST(VolumeRayCastMapper, EveryRenderCastsAnewButGradientsAreBuiltOnce)
     scene.image->GetPointData()->GetScalars()->Modified();
     scene.Render();
     EXPECT_EQ(scene.mapper->GetNumberOfGradientBuilds(), 2);
+    EXPECT_GT(scene.kernel->LastInfo.GradientDataVersion, firstVersion);
     EXPECT_EQ(scene.mapper->GetNumberOfCasts(), 4);
 }
 

@@ -36,6 +36,8 @@ struct CompositeCastSettings {
     const unsigned short* normals = nullptr;
     const float* diffuse[3] = {nullptr, nullptr, nullptr};
     const float* specular[3] = {nullptr, nullptr, nullptr};
+    // The same tables interleaved (InterleavedShading); null if not built.
+    const float* shading = nullptr;
 
     // Methods. anyMethod selects the loop that evaluates them at all.
     bool anyMethod = false;

@@ -236,8 +236,19 @@ inline float gradientOpacity(const CompositeCastSettings& c, const CellOffsets& 
     return c.gradientOpacity[gm];
 }
 
+// Four floats handled as one, for the interleaved shading entries.
+using Float4 = float __attribute__((vector_size(16)));
+
+inline Float4 load4(const float* p)
+{
+    Float4 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
 // Lit colour of the transfer function at idx: diffuse and specular shading
-// interpolated from the corners' encoded normals.
+// interpolated from the corners' encoded normals. Both ways add the corners
+// in the same order, so they give the same bits.
 inline void litColour(const CompositeCastSettings& c, const CellOffsets& o, const Cell& cell,
                       int idx, float colour[3])
 {
@@ -246,6 +257,18 @@ inline void litColour(const CompositeCastSettings& c, const CellOffsets& o, cons
     for (int n = 0; n < 8; ++n)
         normal[n] = base[o.corner[n]];
     const float* rgb = c.rgb + 3 * idx;
+    if (c.shading) {
+        Float4 d = {0.0f, 0.0f, 0.0f, 0.0f};
+        Float4 s = d;
+        for (int n = 0; n < 8; ++n) {
+            const float* entry = c.shading + 8 * static_cast<std::size_t>(normal[n]);
+            d += cell.w[n] * load4(entry);
+            s += cell.w[n] * load4(entry + 4);
+        }
+        for (int ch = 0; ch < 3; ++ch)
+            colour[ch] = d[ch] * rgb[ch] + s[ch];
+        return;
+    }
     for (int ch = 0; ch < 3; ++ch) {
         const float* diffuse = c.diffuse[ch];
         const float* specular = c.specular[ch];

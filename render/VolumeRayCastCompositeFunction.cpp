@@ -156,6 +156,8 @@ void VolumeRayCastCompositeFunction::SpecificFunctionInitialize(vtkRenderer*, vt
         this->TabulateContext(info->ArraySize);
     this->Prepared = this->Settings(*info);
     this->PrepareEmptySpace(volume, *info, &this->Prepared);
+    if (this->Prepared.castable && this->Prepared.shaded && this->ShadingTable.update(*info))
+        this->Prepared.shading = this->ShadingTable.table();
     this->PreparedFor = info;
     this->PreparedScalars = info->ScalarDataPointer;
     this->PreparedTime = this->MTime.GetMTime();

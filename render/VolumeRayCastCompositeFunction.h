@@ -11,6 +11,7 @@
 #include "render/CompositeCastSettings.h"
 #include "render/DitheringMask.h"
 #include "render/EmptySpaceMap.h"
+#include "render/InterleavedShading.h"
 #include "render/VolumeRayCastFunction.h"
 
 #include <vtkSmartPointer.h>
@@ -161,6 +162,8 @@ private:
     EmptySpaceMap Space;
     std::vector<unsigned char> LineBlocks;
     unsigned long LineBlocksMask = 0; // MaskGeneration they were found in
+
+    InterleavedShading ShadingTable;
 
     // What SpecificFunctionInitialize resolved, valid for that record while
     // no parameter changes (this object's MTime).

@@ -281,6 +281,86 @@ inline void litColour(const CompositeCastSettings& c, const CellOffsets& o, cons
     }
 }
 
+// One sample's opacities after the method rules: focus o, context k, the
+// dithering mask value m and the context colour at the sample's index.
+struct MethodSample {
+    float o;
+    float k = 0.0f;
+    int m = 0;
+    const float* contextColour = nullptr;
+};
+
+template <typename T>
+inline void evaluateMethods(const CompositeCastSettings& c, const CellOffsets& offsets, const T* data,
+                            const Cell& cell, const float corners[8], const float p[3],
+                            const float view[3], int idx, MethodSample* sample)
+{
+    if (c.dithering) {
+        const unsigned char value = c.mask[cell.offset];
+        sample->m = (value == 1 || value == 2) ? value : 0;
+    }
+    float w = 0.0f, red = 1.0f, q = 0.0f, silhouetteTerm = 0.0f;
+    float unit[3] = {0.0f, 0.0f, 0.0f};
+    if (c.needQuantities) {
+        if (c.focusContext)
+            c.focus.evaluate(p, &w, &red);
+        if (c.contextOpacity) {
+            q = c.contextOpacity[idx];
+            sample->contextColour = c.contextColor + 3 * idx;
+        }
+        if (q > 0.0f) {
+            float grad[3];
+            gradient(c, offsets, data, cell, corners, grad);
+            silhouetteTerm = silhouette(c, grad, view, unit);
+        }
+    }
+    applyMethods(c, sample->m, silhouetteTerm, q, w, red, unit, &sample->o, &sample->k);
+}
+
+// Premultiplied colour and opacity of a sample; false when it adds nothing.
+template <bool AnyMethod, bool Shaded>
+inline bool shade(const CompositeCastSettings& c, const CellOffsets& offsets, const Cell& cell,
+                  int idx, const MethodSample& sample, float colour[3], float* alpha)
+{
+    const float o = sample.o, k = sample.k;
+    if (o > 0.0f) {
+        if (Shaded) {
+            litColour(c, offsets, cell, idx, colour);
+        } else {
+            const float* rgb = c.rgb + 3 * idx;
+            std::copy(rgb, rgb + 3, colour);
+        }
+        for (int ch = 0; ch < 3; ++ch)
+            colour[ch] *= o;
+        if (AnyMethod && k > 0.0f)
+            for (int ch = 0; ch < 3; ++ch)
+                colour[ch] += k * sample.contextColour[ch];
+        *alpha = std::min(1.0f, o + k);
+        return true;
+    }
+    if (AnyMethod && sample.m == 2) {
+        colour[0] = colour[1] = colour[2] = kLineOpacity;
+        *alpha = kLineOpacity;
+        return true;
+    }
+    if (AnyMethod && k > 0.0f) {
+        for (int ch = 0; ch < 3; ++ch)
+            colour[ch] = k * sample.contextColour[ch];
+        *alpha = std::min(1.0f, k);
+        return true;
+    }
+    return false;
+}
+
+// Unit view direction of a ray; 0 for a ray that does not move.
+inline void viewDirection(const float increment[3], float view[3])
+{
+    const float length = std::sqrt(increment[0] * increment[0] + increment[1] * increment[1] +
+                                   increment[2] * increment[2]);
+    for (int a = 0; a < 3; ++a)
+        view[a] = length > 0.0f ? increment[a] / length : 0.0f;
+}
+
 template <typename T, bool AnyMethod, bool Shaded>
 void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamicInfo* ray)
 {
@@ -289,15 +369,9 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
     const float* increment = ray->TransformedIncrement;
     const int steps = ray->NumberOfStepsToTake;
     const int last = c.arraySize - 1;
-
     float view[3] = {0.0f, 0.0f, 0.0f};
-    if (AnyMethod) {
-        const float length = std::sqrt(increment[0] * increment[0] + increment[1] * increment[1] +
-                                       increment[2] * increment[2]);
-        if (length > 0.0f)
-            for (int a = 0; a < 3; ++a)
-                view[a] = increment[a] / length;
-    }
+    if (AnyMethod)
+        viewDirection(increment, view);
 
     float r = 0.0f, g = 0.0f, b = 0.0f, remaining = 1.0f;
     int taken = 0;
@@ -315,67 +389,19 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
             continue;
         }
         weigh(p, &cell);
-        const float s = interpolate(data + cell.offset, offsets, cell, corners);
-        int idx = static_cast<int>(s);
+        int idx = static_cast<int>(interpolate(data + cell.offset, offsets, cell, corners));
         idx = idx < 0 ? 0 : (idx > last ? last : idx);
 
-        float o = c.scalarOpacity[idx];
-        float k = 0.0f;
-        int m = 0;
-        const float* contextColour = nullptr;
-        if (AnyMethod) {
-            if (c.dithering) {
-                const unsigned char value = c.mask[cell.offset];
-                m = (value == 1 || value == 2) ? value : 0;
-            }
-            float w = 0.0f, red = 1.0f, q = 0.0f, silhouetteTerm = 0.0f;
-            float unit[3] = {0.0f, 0.0f, 0.0f};
-            if (c.needQuantities) {
-                if (c.focusContext)
-                    c.focus.evaluate(p, &w, &red);
-                if (c.contextOpacity) {
-                    q = c.contextOpacity[idx];
-                    contextColour = c.contextColor + 3 * idx;
-                }
-                if (q > 0.0f) {
-                    float grad[3];
-                    gradient(c, offsets, data, cell, corners, grad);
-                    silhouetteTerm = silhouette(c, grad, view, unit);
-                }
-            }
-            applyMethods(c, m, silhouetteTerm, q, w, red, unit, &o, &k);
-        }
+        MethodSample sample;
+        sample.o = c.scalarOpacity[idx];
+        if (AnyMethod)
+            evaluateMethods(c, offsets, data, cell, corners, p, view, idx, &sample);
+        if (sample.o > 0.0f)
+            sample.o *= gradientOpacity(c, offsets, cell);
 
-        if (o > 0.0f)
-            o *= gradientOpacity(c, offsets, cell);
-
-        float colour[3];
-        float alpha;
-        if (o > 0.0f) {
-            if (Shaded) {
-                litColour(c, offsets, cell, idx, colour);
-            } else {
-                const float* rgb = c.rgb + 3 * idx;
-                colour[0] = rgb[0];
-                colour[1] = rgb[1];
-                colour[2] = rgb[2];
-            }
-            for (int ch = 0; ch < 3; ++ch)
-                colour[ch] *= o;
-            if (AnyMethod && k > 0.0f)
-                for (int ch = 0; ch < 3; ++ch)
-                    colour[ch] += k * contextColour[ch];
-            alpha = std::min(1.0f, o + k);
-        } else if (AnyMethod && m == 2) {
-            colour[0] = colour[1] = colour[2] = kLineOpacity;
-            alpha = kLineOpacity;
-        } else if (AnyMethod && k > 0.0f) {
-            for (int ch = 0; ch < 3; ++ch)
-                colour[ch] = k * contextColour[ch];
-            alpha = std::min(1.0f, k);
-        } else {
+        float colour[3], alpha;
+        if (!shade<AnyMethod, Shaded>(c, offsets, cell, idx, sample, colour, &alpha))
             continue;
-        }
         r += colour[0] * remaining;
         g += colour[1] * remaining;
         b += colour[2] * remaining;

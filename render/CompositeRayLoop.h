@@ -118,49 +118,51 @@ inline float interpolate(const T* base, const CellOffsets& o, const Cell& cell, 
     return sum;
 }
 
-// Negative central-difference gradient at the eight corners, trilinearly
-// interpolated. Along an axis whose outer neighbours are not read (the cell
-// lies at or next to that border), each outer value is replaced by the
-// cell corner next to it, which makes the difference one-sided.
+// Negative central difference along Axis at the eight corners, trilinearly
+// interpolated: each corner pair (n, n + bit) along the axis shares the
+// weights of the other two axes. Where the outer neighbours are not read,
+// each is replaced by the cell corner next to it (a one-sided difference).
+template <int Axis, typename T>
+inline float axisGradient(const CellOffsets& o, const T* base, const Cell& cell, const float v[8],
+                          bool inside)
+{
+    constexpr int bit = 1 << Axis;
+    const std::int64_t step = Axis == 0 ? 1 : (Axis == 1 ? o.dy : o.dz);
+    const float weight[3][2] = {{1.0f - cell.f[0], cell.f[0]},
+                                {1.0f - cell.f[1], cell.f[1]},
+                                {1.0f - cell.f[2], cell.f[2]}};
+    float sum = 0.0f;
+    for (int n = 0; n < 8; ++n) {
+        if (n & bit)
+            continue;
+        float across = 1.0f;
+        for (int other = 0; other < 3; ++other)
+            if (other != Axis)
+                across *= weight[other][(n >> other) & 1];
+        float before = v[n];
+        float after = v[n + bit];
+        if (inside) {
+            before = static_cast<float>(base[o.corner[n] - step]);
+            after = static_cast<float>(base[o.corner[n + bit] + step]);
+        }
+        sum += across * (weight[Axis][0] * (before - v[n + bit]) + weight[Axis][1] * (v[n] - after));
+    }
+    return 0.5f * sum;
+}
+
+// The gradient g of the sample. Outer neighbours are read along x only when
+// 1 < i < nx - 2, along y only when nx < i + nx*j < nx*(ny - 2), along z
+// only when nx*ny < offset < nx*ny*(nz - 2).
 template <typename T>
 inline void gradient(const CompositeCastSettings& c, const CellOffsets& o, const T* data,
                      const Cell& cell, const float v[8], float g[3])
 {
-    const std::int64_t step[3] = {1, o.dy, o.dz};
     const std::int64_t rowOffset = cell.i + cell.j * o.dy;
-    const bool inside[3] = {
-        1 < cell.i && cell.i < c.size[0] - 2,
-        o.dy < rowOffset && rowOffset < o.dy * (c.size[1] - 2),
-        o.dz < cell.offset && cell.offset < o.dz * (c.size[2] - 2),
-    };
-    const float weight[3][2] = {{1.0f - cell.f[0], cell.f[0]},
-                                {1.0f - cell.f[1], cell.f[1]},
-                                {1.0f - cell.f[2], cell.f[2]}};
     const T* base = data + cell.offset;
-    for (int axis = 0; axis < 3; ++axis) {
-        const int bit = 1 << axis;
-        const float low = weight[axis][0];
-        const float high = weight[axis][1];
-        float sum = 0.0f;
-        for (int n = 0; n < 8; ++n) {
-            if (n & bit)
-                continue;
-            // Corner pair (n, n + bit) along this axis shares the weights of
-            // the other two axes.
-            float across = 1.0f;
-            for (int other = 0; other < 3; ++other)
-                if (other != axis)
-                    across *= weight[other][(n >> other) & 1];
-            float before = v[n];
-            float after = v[n + bit];
-            if (inside[axis]) {
-                before = static_cast<float>(base[o.corner[n] - step[axis]]);
-                after = static_cast<float>(base[o.corner[n + bit] + step[axis]]);
-            }
-            sum += across * (low * (before - v[n + bit]) + high * (v[n] - after));
-        }
-        g[axis] = 0.5f * sum;
-    }
+    g[0] = axisGradient<0>(o, base, cell, v, 1 < cell.i && cell.i < c.size[0] - 2);
+    g[1] = axisGradient<1>(o, base, cell, v, o.dy < rowOffset && rowOffset < o.dy * (c.size[1] - 2));
+    g[2] = axisGradient<2>(o, base, cell, v,
+                           o.dz < cell.offset && cell.offset < o.dz * (c.size[2] - 2));
 }
 
 // Silhouette term S and the unit gradient; both 0 where the gradient is 0.

@@ -73,7 +73,11 @@ vtkQtRenderWindow::vtkQtRenderWindow(QWidget* parent, const char* name, Qt::Wind
 
     Window->SetMultiSamples(8);
     Window->SetWindowName(WindowName);
-    Window->SetSwapBuffers(0); // Qt swaps
+    // Qt swaps: VTK never touches the widget's buffers (the adapter sets
+    // VTK's frame blit mode to NoBlit). VTK's own "swap" flag must stay on,
+    // though: in VTK 9 it copies each finished frame into the frame buffer
+    // that Qt shows and that front-buffer captures read; off, the view stays black.
+    Window->SetSwapBuffers(1);
     // QVTKOpenGLNativeWidget installed its own interactor with a camera style;
     // this window has none until one is set explicitly.
     Window->SetInteractor(nullptr);

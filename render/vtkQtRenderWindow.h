@@ -8,7 +8,8 @@
 // vtkQtOpenGLRenderWindow (a vtkGenericOpenGLRenderWindow). Both halves answer
 // to the name "vtkQtRenderWindow", and each forwards to the other what the
 // other owns:
-//  - Qt owns the context, the frame buffer and the swap. VTK's Render() on
+//  - Qt owns the context, the frame buffer and the swap (VTK draws into its
+//    own frame buffers and never blits to the screen). VTK's Render() on
 //    either half becomes updateGL(), which draws the frame before it returns:
 //    the VTK renderers render with the widget's context (creating it first
 //    if the widget was never shown) into VTK's frame buffer, and a repaint

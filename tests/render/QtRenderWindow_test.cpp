@@ -6,6 +6,8 @@
 #include "tests/support/VtkRecorders.h"
 
 #include <QApplication>
+#include <QColor>
+#include <QImage>
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QOpenGLFunctions>
@@ -110,7 +112,9 @@ TEST(QtRenderWindow, ConstructionSetsVtkState)
     EXPECT_EQ(window->objectName(), QString("view"));
     EXPECT_EQ(vtk->GetMultiSamples(), 8);
     EXPECT_STREQ(vtk->GetWindowName(), "Visualization Toolkit - Qt+OpenGL");
-    EXPECT_EQ(vtk->GetSwapBuffers(), 0);
+    // VTK 9's "swap" publishes the frame to the buffer Qt shows; the
+    // hardware swap is Qt's (checked once the context exists, below).
+    EXPECT_EQ(vtk->GetSwapBuffers(), 1);
     EXPECT_EQ(vtk->GetInteractor(), nullptr);
     EXPECT_EQ(window->GetInteractor(), nullptr);
     EXPECT_EQ(vtk->GetWidget(), window);
@@ -198,6 +202,43 @@ TEST(QtRenderWindow, RenderPaintsTheRenderersThroughQt)
     EXPECT_EQ(log.count(vtkCommand::EndEvent), 3u);
     window.repaint();
     EXPECT_EQ(log.count(vtkCommand::EndEvent), 3u);
+}
+
+TEST(QtRenderWindow, QtShowsTheFrameVtkRendered)
+{
+    vtkQtRenderWindow window;
+    ConeScene scene(window);
+    showAndExpose(window, 120, 100);
+    scene.renderer->SetBackground(0.0, 1.0, 0.0);
+    window.Render();
+    const QImage shown = window.grabFramebuffer();
+    ASSERT_EQ(shown.size(), QSize(120, 100));
+    EXPECT_EQ(QColor(shown.pixel(2, 2)), QColor(0, 255, 0));
+    const QColor centre(shown.pixel(60, 50));
+    EXPECT_GT(centre.red(), 200);
+    EXPECT_LT(centre.green(), 50);
+}
+
+TEST(QtRenderWindow, FrontBufferCaptureHoldsTheFrame)
+{
+    // The front buffer is the frame published for Qt to show.
+    vtkQtRenderWindow window;
+    ConeScene scene(window);
+    showAndExpose(window, 90, 70);
+    scene.renderer->SetBackground(1.0, 1.0, 0.0);
+    window.Render();
+    vtkNew<vtkWindowToImageFilter> front;
+    front->SetInput(window.GetRenderWindow());
+    front->ShouldRerenderOff();
+    front->ReadFrontBufferOn();
+    front->Update();
+    const Rgb corner = pixel(front->GetOutput(), 1, 1);
+    EXPECT_EQ(corner.r, 255);
+    EXPECT_EQ(corner.g, 255);
+    EXPECT_EQ(corner.b, 0);
+    const Rgb centre = pixel(front->GetOutput(), 45, 35);
+    EXPECT_GT(centre.r, 200);
+    EXPECT_LT(centre.g, 50);
 }
 
 TEST(QtRenderWindow, RenderDrawsAWindowThatIsNotOnScreen)
@@ -310,6 +351,8 @@ TEST(QtRenderWindow, InitializeGLSetsStateAndMapsTheWindow)
     showAndExpose(window, 80, 80);
     window.Render();
     EXPECT_TRUE(window.GetRenderWindow()->GetMapped());
+    EXPECT_EQ(window.GetRenderWindow()->GetFrameBlitMode(), vtkOpenGLRenderWindow::NoBlit)
+        << "VTK must leave the swap to Qt";
 
     window.MakeCurrent();
     ASSERT_EQ(QOpenGLContext::currentContext(), window.context());

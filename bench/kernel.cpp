@@ -2,6 +2,8 @@
 // compositing and for each rendering method, on a generated 256^3 phantom
 // (nested soft spheres: skin, bone shell, dense core) with tables shaped
 // like a CT preset, so rays run through transparent tissue and stop in bone.
+// One thread casts 192x192 rays of up to 250 steps; "samples" counts the
+// ray steps taken, including those in empty space the kernel jumps over.
 //
 //   bench_kernel --benchmark_counters_tabular=true
 #include "render/EmptySpaceMap.h"

@@ -357,3 +357,24 @@ TEST(CompositeKernel, RaysOutsideTheVolumeStayOnItsBorderCells)
         }
     }
 }
+
+// The shading tables are read through a copy sized by the normals in use:
+// new normals (a new gradient version, or an unknown one) must reach it.
+TEST(CompositeKernel, ShadingFollowsTheNormalsInUse)
+{
+    for (const unsigned long long firstVersion : {0ull, 7ull}) {
+        SCOPED_TRACE(firstVersion);
+        KernelTestVolume<unsigned char> volume(4, 4, 4, 256);
+        volume.fill([](int, int, int) { return 10; });
+        volume.setOpacity(1.0f);
+        volume.diffuse[0] = {1.0f, 0.5f, 0.5f, 0.25f};
+        vtkNew<VolumeRayCastCompositeFunction> kernel;
+        VolumeRayCastStaticInfo info = volume.info();
+        info.GradientDataVersion = firstVersion;
+        EXPECT_NEAR(castRay(kernel, &info, Ray{{1, 1, 1}, {0, 1, 0}, 1}).Color[0], 1.0f, kTolerance);
+
+        std::fill(volume.normals.begin(), volume.normals.end(), 3);
+        info.GradientDataVersion = firstVersion == 0 ? 0 : firstVersion + 1;
+        EXPECT_NEAR(castRay(kernel, &info, Ray{{1, 1, 1}, {0, 1, 0}, 1}).Color[0], 0.25f, kTolerance);
+    }
+}

@@ -8,6 +8,8 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QOpenGLContext>
 #include <QProcess>
 #include <QOpenGLFunctions>
@@ -211,7 +213,9 @@ TEST(QtRenderWindow, QtShowsTheFrameVtkRendered)
     showAndExpose(window, 120, 100);
     scene.renderer->SetBackground(0.0, 1.0, 0.0);
     window.Render();
-    const QImage shown = window.grabFramebuffer();
+    velmora::test::processEvents();
+    // What the X server shows, after Qt composed the window.
+    const QImage shown = window.screen()->grabWindow(window.winId()).toImage();
     ASSERT_EQ(shown.size(), QSize(120, 100));
     EXPECT_EQ(QColor(shown.pixel(2, 2)), QColor(0, 255, 0));
     const QColor centre(shown.pixel(60, 50));
@@ -255,6 +259,28 @@ TEST(QtRenderWindow, RenderDrawsAWindowThatIsNotOnScreen)
     EXPECT_EQ(corner.g, 255);
     EXPECT_EQ(corner.r, 0);
     EXPECT_GT(pixel(image, 32, 24).r, 200);
+}
+
+TEST(QtRenderWindow, AWindowRenderedBeforeItIsShownShowsLaterFrames)
+{
+    QWidget top;
+    auto* window = new vtkQtRenderWindow(&top);
+    window->setGeometry(0, 0, 80, 60);
+    ConeScene scene(*window);
+    window->Render(); // off screen: the context exists before any window is shown
+    top.resize(80, 60);
+    top.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&top));
+    velmora::test::processEvents();
+    scene.renderer->SetBackground(0.0, 1.0, 0.0);
+    window->Render();
+    EXPECT_EQ(pixel(capture(*window), 1, 1).g, 255);
+    velmora::test::processEvents();
+    // What the X server shows, after Qt composed the window.
+    const QImage screen = top.screen()->grabWindow(top.winId()).toImage();
+    ASSERT_FALSE(screen.isNull());
+    EXPECT_EQ(QColor(screen.pixel(1, 1)), QColor(0, 255, 0));
+    EXPECT_GT(QColor(screen.pixel(40, 30)).red(), 200);
 }
 
 TEST(QtRenderWindow, SetSizeResizesWidgetAndVtkWindow)

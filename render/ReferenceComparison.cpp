@@ -108,6 +108,7 @@ ReferenceComparison::ReferenceComparison(vtkImageData* image, vtkVolumeProperty*
     // adapts to the frame rate or the input spacing.
     VtkMapper->SetInputData(image);
     VtkMapper->SetBlendModeToComposite();
+    VtkMapper->IntermixIntersectingGeometryOff();
     VtkMapper->AutoAdjustSampleDistancesOff();
     VtkMapper->LockSampleDistanceToInputSpacingOff();
     VtkMapper->SetSampleDistance(static_cast<float>(sampleDistance));

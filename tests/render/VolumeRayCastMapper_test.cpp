@@ -637,8 +637,9 @@ TEST(VolumeRayCastMapper, RefusesSampleDistancesThatAreNotPositive)
     EXPECT_DOUBLE_EQ(mapper->GetSampleDistance(), 0.5);
 }
 
-// Nested spheres: a faint shell, a dense core and an off-centre knob, so a
-// misplaced, mirrored or wrongly spaced image scores far lower.
+// Nested spheres (a faint shell around a dense core) left of centre and a
+// dense knob up and right: a misplaced, mirrored or wrongly spaced image
+// scores far lower.
 static vtkSmartPointer<vtkImageData> MakeSpheres(int type, const double spacing[3])
 {
     auto image = vtkSmartPointer<vtkImageData>::New();
@@ -651,12 +652,12 @@ static vtkSmartPointer<vtkImageData> MakeSpheres(int type, const double spacing[
     for (int z = 0; z < 36; ++z) {
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 48; ++x, ++id) {
-                const double r = std::sqrt((x - 24.0) * (x - 24.0) + (y - 20.0) * (y - 20.0) +
+                const double r = std::sqrt((x - 18.0) * (x - 18.0) + (y - 18.0) * (y - 18.0) +
                                            (z - 18.0) * (z - 18.0));
-                const double knob = std::sqrt((x - 34.0) * (x - 34.0) + (y - 28.0) * (y - 28.0) +
+                const double knob = std::sqrt((x - 37.0) * (x - 37.0) + (y - 29.0) * (y - 29.0) +
                                               (z - 12.0) * (z - 12.0));
-                double f = r < 8 ? 0.9 : (r < 15 ? 0.35 : 0.0);
-                f = knob < 5 ? 0.7 : f;
+                double f = r < 7 ? 0.9 : (r < 13 ? 0.35 : 0.0);
+                f = knob < 7 ? 0.9 : f;
                 scalars->SetComponent(id, 0, std::round(f * full));
             }
         }
@@ -664,10 +665,29 @@ static vtkSmartPointer<vtkImageData> MakeSpheres(int type, const double spacing[
     return image;
 }
 
-// With all methods off our image agrees with VTK's own CPU ray caster.
-// VTK 9.1's fixed point mapper has been seen to draw the same scene about a
-// quarter brighter late in a long process (with VTK alone, too); CTest runs
-// every case in a fresh process, where it draws consistently.
+// Left-right mirror of an RGB image.
+static std::vector<unsigned char> Mirrored(const std::vector<unsigned char>& rgb, int width,
+                                           int height)
+{
+    std::vector<unsigned char> out(rgb.size());
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            for (int ch = 0; ch < 3; ++ch) {
+                out[(y * width + x) * 3 + ch] = rgb[(y * width + (width - 1 - x)) * 3 + ch];
+            }
+        }
+    }
+    return out;
+}
+
+// With all methods off our image agrees with VTK's own CPU ray caster: far
+// closer than to VTK's image mirrored, which is what a misplaced, mirrored or
+// wrongly spaced volume would score.
+// VTK 9.1's fixed point mapper does not always draw the same scene the same
+// way: now and then (with VTK alone in the process, with one thread or more,
+// for a while and then no more) it draws a second, visibly different picture,
+// which agrees with ours to 26-30 dB instead of 34-42 dB. The bounds below
+// hold for both; a mirrored or misplaced volume fails them.
 TEST(VolumeRayCastMapper, AgreesWithVtkFixedPointRayCaster)
 {
     struct Case {
@@ -682,30 +702,33 @@ TEST(VolumeRayCastMapper, AgreesWithVtkFixedPointRayCaster)
         {"8-bit turned", VTK_UNSIGNED_CHAR, {1, 1, 1}, 90, 30},
         {"16-bit anisotropic", VTK_UNSIGNED_SHORT, {1.2, 1.0, 2.0}, 35, -20},
     };
+    const int width = 160;
+    const int height = 128;
     for (const Case& c : cases) {
         vtkSmartPointer<vtkImageData> image = MakeSpheres(c.type, c.spacing);
         const double maxValue = c.type == VTK_UNSIGNED_CHAR ? 256.0 : 4096.0;
         vtkSmartPointer<vtkVolumeProperty> property = ReferenceComparison::MakeCtProperty(maxValue);
-        ReferenceComparison comparison(image, property, 160, 128, 0.5, 2);
+        ReferenceComparison comparison(image, property, width, height, 0.5, 2);
         comparison.SetView(c.azimuth, c.elevation, 1.2);
         comparison.Render(ReferenceComparison::Ours);
         const std::vector<unsigned char> ours = comparison.Capture();
         comparison.Render(ReferenceComparison::Vtk);
         const std::vector<unsigned char> vtk = comparison.Capture();
 
-        ASSERT_EQ(ours.size(), 160u * 128u * 3u) << c.name;
-        const unsigned char black[3] = {0, 0, 0};
-        EXPECT_GT(ReferenceComparison::Psnr(ours, vtk), 30.0) << c.name;
-        EXPECT_GT(ReferenceComparison::FootprintPsnr(ours, vtk, black), 25.0) << c.name;
+        ASSERT_EQ(ours.size(), size_t(width) * height * 3) << c.name;
+        ASSERT_EQ(vtk.size(), ours.size()) << c.name;
+        const double psnr = ReferenceComparison::Psnr(ours, vtk);
+        const double mirrored = ReferenceComparison::Psnr(ours, Mirrored(vtk, width, height));
+        EXPECT_GT(psnr, 25.0) << c.name;
+        EXPECT_GT(psnr, mirrored + 5.0) << c.name;
         // Not two empty pictures: the volume covers a good part of the view.
         int lit = 0;
         for (size_t i = 0; i < ours.size(); i += 3) {
             lit += std::max({ours[i], ours[i + 1], ours[i + 2]}) > 10 ? 1 : 0;
         }
-        EXPECT_GT(lit, 160 * 128 / 20) << c.name;
-        std::printf("%s: PSNR %.2f dB, footprint %.2f dB, %d pixels lit\n", c.name,
-                    ReferenceComparison::Psnr(ours, vtk),
-                    ReferenceComparison::FootprintPsnr(ours, vtk, black), lit);
+        EXPECT_GT(lit, width * height / 20) << c.name;
+        std::printf("%s: PSNR %.2f dB (mirrored %.2f dB), %d pixels lit\n", c.name, psnr, mirrored,
+                    lit);
     }
 }
 

@@ -17,20 +17,6 @@ constexpr double MaximumSteps = 1 << 28;
 // Relative rounding of one float addition, doubled for safety.
 constexpr double FloatRounding = 1.0 / (1 << 23);
 
-bool TransformPoint(const double matrix[16], const double in[3], double out[3])
-{
-    const double p[4] = {in[0], in[1], in[2], 1.0};
-    double q[4];
-    vtkMatrix4x4::MultiplyPoint(matrix, p, q);
-    if (!(std::abs(q[3]) > 1e-300)) {
-        return false;
-    }
-    for (int i = 0; i < 3; ++i) {
-        out[i] = q[i] / q[3];
-    }
-    return true;
-}
-
 void TransformVector(const double matrix[16], const double in[3], double out[3])
 {
     for (int i = 0; i < 3; ++i) {
@@ -70,8 +56,16 @@ bool RayCastGeometry::SetUp(const double worldToNdc[16], const double voxelToWor
     }
     vtkMatrix4x4::DeepCopy(WorldToNdc, worldToNdc);
     vtkMatrix4x4::DeepCopy(VoxelToWorld, voxelToWorld);
-    vtkMatrix4x4::Invert(worldToNdc, NdcToWorld);
-    vtkMatrix4x4::Invert(voxelToWorld, WorldToVoxel);
+    double ndcToWorld[16];
+    vtkMatrix4x4::Invert(worldToNdc, ndcToWorld);
+    double worldToVoxel[16];
+    vtkMatrix4x4::Invert(voxelToWorld, worldToVoxel);
+    vtkMatrix4x4::Multiply4x4(worldToVoxel, ndcToWorld, NdcToVoxel);
+    for (int i = 0; i < 4; ++i) {
+        // Columns: x, y, z (near -1, far +1) and the constant.
+        NearBase[i] = NdcToVoxel[4 * i + 3] - NdcToVoxel[4 * i + 2];
+        FarBase[i] = NdcToVoxel[4 * i + 3] + NdcToVoxel[4 * i + 2];
+    }
     Valid = true;
     ComputeImageBounds();
     return true;
@@ -136,8 +130,9 @@ bool RayCastGeometry::ClipToVolume(const double start[3], const double increment
             }
             continue;
         }
-        double a = (0.0 - start[i]) / increment[i];
-        double b = (hi - start[i]) / increment[i];
+        const double inverse = 1.0 / increment[i];
+        double a = (0.0 - start[i]) * inverse;
+        double b = (hi - start[i]) * inverse;
         if (a > b) {
             std::swap(a, b);
         }
@@ -155,30 +150,38 @@ RaySegment RayCastGeometry::TraceRay(int x, int y) const
     if (!Valid || x < 0 || y < 0 || x >= ViewportSize[0] || y >= ViewportSize[1]) {
         return segment;
     }
+    // The pixel centre on the near and the far plane, straight in voxel
+    // coordinates: both are affine in the pixel's position before the divide.
     const double ndcX = 2.0 * (x + 0.5) / ViewportSize[0] - 1.0;
     const double ndcY = 2.0 * (y + 0.5) / ViewportSize[1] - 1.0;
-    const double nearNdc[3] = {ndcX, ndcY, -1.0};
-    const double farNdc[3] = {ndcX, ndcY, 1.0};
-    double nearWorld[3];
-    double farWorld[3];
-    if (!TransformPoint(NdcToWorld, nearNdc, nearWorld) ||
-        !TransformPoint(NdcToWorld, farNdc, farWorld)) {
+    double nearPoint[4];
+    double farPoint[4];
+    for (int i = 0; i < 4; ++i) {
+        const double across = ndcX * NdcToVoxel[4 * i] + ndcY * NdcToVoxel[4 * i + 1];
+        nearPoint[i] = NearBase[i] + across;
+        farPoint[i] = FarBase[i] + across;
+    }
+    if (!(std::abs(nearPoint[3]) > 1e-300) || !(std::abs(farPoint[3]) > 1e-300)) {
         return segment;
     }
-    double direction[3] = {farWorld[0] - nearWorld[0], farWorld[1] - nearWorld[1],
-                           farWorld[2] - nearWorld[2]};
-    const double length = std::sqrt(direction[0] * direction[0] + direction[1] * direction[1] +
-                                    direction[2] * direction[2]);
+    double start[3];
+    double direction[3];
+    for (int i = 0; i < 3; ++i) {
+        start[i] = nearPoint[i] / nearPoint[3];
+        direction[i] = farPoint[i] / farPoint[3] - start[i];
+    }
+    // The sample distance is a world length.
+    double world[3];
+    TransformVector(VoxelToWorld, direction, world);
+    const double length =
+        std::sqrt(world[0] * world[0] + world[1] * world[1] + world[2] * world[2]);
     if (!(length > 0.0) || !std::isfinite(length)) {
         return segment;
     }
-    for (double& d : direction) {
-        d *= SampleDistance / length;
-    }
-    double start[3];
     double increment[3];
-    TransformPoint(WorldToVoxel, nearWorld, start);
-    TransformVector(WorldToVoxel, direction, increment);
+    for (int i = 0; i < 3; ++i) {
+        increment[i] = direction[i] * (SampleDistance / length);
+    }
 
     double enter = 0.0;
     double exit = 0.0;

@@ -16,9 +16,10 @@ struct CompositeCastSettings {
     int size[3] = {0, 0, 0};
     std::int64_t sliceSize = 0; // nx * ny
 
-    // Blocks of cells in which a sample can show anything (EmptySpaceMap);
-    // null: every sample is evaluated.
-    const unsigned char* visibleBlocks = nullptr;
+    // Per block of cells: 0 where a sample can show anything, otherwise the
+    // distance to the nearest such block (EmptySpaceMap::emptyRadius); null:
+    // every sample is evaluated.
+    const unsigned char* emptyRadius = nullptr;
     int blockCounts[3] = {0, 0, 0};
 
     // Classification.

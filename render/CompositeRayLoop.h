@@ -80,26 +80,31 @@ inline void weigh(const float p[3], Cell* cell)
     cell->w[7] = fx * fy * fz;
 }
 
-// False when the sample lies in a block where nothing can show.
-inline bool mayShow(const CompositeCastSettings& c, const Cell& cell)
+// 0 when the sample's block may show something; otherwise the distance to
+// the nearest block that may (every block nearer is empty).
+inline int emptyRadius(const CompositeCastSettings& c, const Cell& cell)
 {
-    return !c.visibleBlocks ||
-           c.visibleBlocks[EmptySpaceMap::blockIndex(cell.i, cell.j, cell.k, c.blockCounts)];
+    return c.emptyRadius ? c.emptyRadius[EmptySpaceMap::blockIndex(cell.i, cell.j, cell.k, c.blockCounts)]
+                         : 0;
 }
 
-// How many of the following samples certainly lie in the same block as the
-// sample at p, so an empty block is crossed in one jump. One sample of
-// slack keeps float rounding of the positions from ever jumping into the
-// next block.
-inline int samplesLeftInBlock(const Cell& cell, const float p[3], const float increment[3])
+// How many of the following samples certainly stay in the cube of empty
+// blocks around the sample at p (the blocks less than `radius` away from
+// its own), so the cube is crossed in one jump. One sample of slack keeps
+// float rounding of the positions from ever jumping into a block that may
+// show.
+inline int samplesLeftInEmptySpace(const Cell& cell, const float p[3], const float increment[3],
+                                   int radius)
 {
     const int origin[3] = {cell.i, cell.j, cell.k};
     float left = 1e30f;
     for (int a = 0; a < 3; ++a) {
-        const float low = static_cast<float>((origin[a] >> EmptySpaceMap::kShift) << EmptySpaceMap::kShift);
+        const int lowBlock = (origin[a] >> EmptySpaceMap::kShift) - (radius - 1);
+        const float low = static_cast<float>(lowBlock * (1 << EmptySpaceMap::kShift));
+        const float high = static_cast<float>((lowBlock + 2 * radius - 1) * (1 << EmptySpaceMap::kShift));
         const float d = increment[a];
         if (d > 0.0f)
-            left = std::min(left, (low + (1 << EmptySpaceMap::kShift) - p[a]) / d);
+            left = std::min(left, (high - p[a]) / d);
         else if (d < 0.0f)
             left = std::min(left, (p[a] - low) / -d);
     }
@@ -386,8 +391,8 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
                             start[2] + taken * increment[2]};
         ++taken;
         locate(c, offsets, p, &cell);
-        if (!mayShow(c, cell)) {
-            taken = std::min(steps, taken + samplesLeftInBlock(cell, p, increment));
+        if (const int radius = emptyRadius(c, cell)) {
+            taken = std::min(steps, taken + samplesLeftInEmptySpace(cell, p, increment, radius));
             continue;
         }
         weigh(p, &cell);

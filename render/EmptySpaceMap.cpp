@@ -44,6 +44,7 @@ bool EmptySpaceMap::buildRanges(const void* samples, int scalarType, const int d
     minimum_.clear();
     maximum_.clear();
     visible_.clear();
+    radius_.clear();
     std::fill(dims_, dims_ + 3, 0);
     const bool supported = scalarType == VTK_UNSIGNED_CHAR || scalarType == VTK_UNSIGNED_SHORT;
     if (!samples || !supported || dims[0] < 2 || dims[1] < 2 || dims[2] < 2)
@@ -141,6 +142,7 @@ std::vector<int> EmptySpaceMap::prefixOfPositive(const float* values, int count)
 void EmptySpaceMap::classify(const Visibility& v)
 {
     visible_.assign(minimum_.size(), 1);
+    radius_.assign(minimum_.size(), 0);
     if (!v.opacity || v.arraySize <= 0)
         return;
     const std::vector<int> focus = prefixOfPositive(v.opacity, v.arraySize);
@@ -163,4 +165,49 @@ void EmptySpaceMap::classify(const Visibility& v)
             shows = (*v.lines)[b] != 0;
         visible_[b] = shows ? 1 : 0;
     }
+    measureEmptyRadius();
+}
+
+// Chessboard distance transform of the visible blocks: one sweep forwards
+// and one backwards, each block taking the best of the 13 neighbours the
+// sweep has already passed.
+void EmptySpaceMap::measureEmptyRadius()
+{
+    const int bx = blocks_[0], by = blocks_[1], bz = blocks_[2];
+    radius_.resize(visible_.size());
+    for (std::size_t b = 0; b < visible_.size(); ++b)
+        radius_[b] = visible_[b] ? 0 : kMaxRadius;
+    for (const int direction : {1, -1})
+        for (int n = 0; n < bz; ++n) {
+            const int z = direction > 0 ? n : bz - 1 - n;
+            for (int m = 0; m < by; ++m) {
+                const int y = direction > 0 ? m : by - 1 - m;
+                for (int l = 0; l < bx; ++l) {
+                    const int x = direction > 0 ? l : bx - 1 - l;
+                    unsigned char& here = radius_[block(x, y, z)];
+                    if (here != 0)
+                        here = static_cast<unsigned char>(
+                            std::min<int>(here, radiusFromPassed(x, y, z, direction)));
+                }
+            }
+        }
+}
+
+// One more than the smallest radius among the neighbours of block (x, y, z)
+// that a sweep in `direction` visits before it.
+int EmptySpaceMap::radiusFromPassed(int x, int y, int z, int direction) const
+{
+    int nearest = kMaxRadius;
+    for (int dz = 0; dz <= 1; ++dz)
+        for (int dy = -1; dy <= 1; ++dy)
+            for (int dx = -1; dx <= 1; ++dx) {
+                if (dz == 0 && (dy < 0 || (dy == 0 && dx <= 0)))
+                    continue;
+                const int nx = x - direction * dx, ny = y - direction * dy, nz = z - direction * dz;
+                if (nx < 0 || ny < 0 || nz < 0 || nx >= blocks_[0] || ny >= blocks_[1] ||
+                    nz >= blocks_[2])
+                    continue;
+                nearest = std::min(nearest, radius_[block(nx, ny, nz)] + 1);
+            }
+    return nearest;
 }

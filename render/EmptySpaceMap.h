@@ -9,6 +9,10 @@
 // its range, while the context is drawn), or when it holds dithering line
 // voxels. Samples in other blocks would add nothing, so the casting loop
 // crosses them without reading the volume; the image is exactly the same.
+//
+// Each hidden block also knows how far the nearest visible block is (in
+// blocks, largest of the three axis distances), so a ray crosses a whole
+// cube of hidden blocks in one jump instead of stopping at every block.
 #pragma once
 
 #include <cstdint>
@@ -48,6 +52,11 @@ public:
     void classify(const Visibility& v);
 
     const unsigned char* visible() const { return visible_.empty() ? nullptr : visible_.data(); }
+    // Per block: 0 when visible, otherwise the distance r >= 1 to the
+    // nearest visible block (capped at kMaxRadius): every block less than r
+    // away along each axis is hidden. Null before classify().
+    const unsigned char* emptyRadius() const { return radius_.empty() ? nullptr : radius_.data(); }
+    static constexpr int kMaxRadius = 255;
     const int* blockCounts() const { return blocks_; }
 
     static int blockIndex(int i, int j, int k, const int counts[3])
@@ -60,6 +69,12 @@ private:
     template <typename T, typename R>
     void fill(const T* samples, std::vector<R>* lowest, std::vector<R>* highest) const;
     static std::vector<int> prefixOfPositive(const float* values, int count);
+    void measureEmptyRadius();
+    int radiusFromPassed(int x, int y, int z, int direction) const;
+    std::size_t block(int x, int y, int z) const
+    {
+        return x + static_cast<std::size_t>(blocks_[0]) * (y + static_cast<std::size_t>(blocks_[1]) * z);
+    }
 
     const void* samples_ = nullptr;
     int scalarType_ = 0;
@@ -73,4 +88,5 @@ private:
     std::vector<std::uint8_t> gradientMinimum_;
     std::vector<std::uint8_t> gradientMaximum_;
     std::vector<unsigned char> visible_;
+    std::vector<unsigned char> radius_;
 };

@@ -191,7 +191,7 @@ void VolumeRayCastCompositeFunction::PrepareEmptySpace(vtkVolume* volume,
     v.contextOpacity = c->needQuantities ? c->contextOpacity : nullptr;
     v.lines = lines;
     this->Space.classify(v);
-    c->visibleBlocks = this->Space.visible();
+    c->emptyRadius = this->Space.emptyRadius();
     std::copy(this->Space.blockCounts(), this->Space.blockCounts() + 3, c->blockCounts);
 }
 

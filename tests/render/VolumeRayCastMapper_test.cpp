@@ -1,6 +1,6 @@
 // The mapper in a real (off-screen) render window, with a probe kernel that
 // marks where rays meet the data, so images can be checked pixel by pixel.
-#include "render/ReferenceComparison.h"
+#include "support/ReferenceComparison.h"
 #include "render/VolumeRayCastFunction.h"
 #include "render/VolumeRayCastMapper.h"
 #include "render/VolumeRayCastRecords.h"

@@ -1,4 +1,4 @@
-#include "render/ReferenceComparison.h"
+#include "support/ReferenceComparison.h"
 
 #include "render/VolumeRayCastCompositeFunction.h"
 #include "render/VolumeRayCastMapper.h"

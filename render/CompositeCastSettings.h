@@ -3,6 +3,7 @@
 // starts without a single look-up or decision that holds for the whole image.
 #pragma once
 
+#include "render/EmptySpaceMap.h"
 #include "render/FocusWeights.h"
 
 #include <cstdint>
@@ -21,6 +22,7 @@ struct CompositeCastSettings {
     // every sample is evaluated.
     const unsigned char* emptyRadius = nullptr;
     int blockCounts[3] = {0, 0, 0};
+    int blockShift = EmptySpaceMap::kDefaultShift; // 2^blockShift cells per block and axis
 
     // Classification.
     int arraySize = 0;

@@ -11,6 +11,11 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
 
 namespace compositeloop {
 
@@ -18,6 +23,19 @@ namespace compositeloop {
 constexpr float kOpacityTermination = 0.02f;
 // Dithering lines: white at opacity 0.1, i.e. premultiplied grey 0.1.
 constexpr float kLineOpacity = 0.1f;
+
+// Four floats (or ints) handled as one: the corner weights and values four
+// corners at a time, the interleaved shading entries four channels at a
+// time.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+
+inline Float4 load4(const float* p)
+{
+    Float4 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
 
 // Offsets from a cell's origin voxel, fixed for a whole ray.
 struct CellOffsets {
@@ -37,12 +55,15 @@ inline CellOffsets cellOffsets(const CompositeCastSettings& c)
 }
 
 // One sample's cell: origin voxel, fractions and the eight corner weights
-// (same corner order as CellOffsets).
+// (same corner order as CellOffsets; corners 0-3 in w4[0], 4-7 in w4[1]).
 struct Cell {
     int i, j, k;
     std::int64_t offset;
     float f[3];
-    float w[8];
+    union {
+        float w[8];
+        Float4 w4[2];
+    };
 };
 
 inline int cellIndex(float p, int last)
@@ -70,21 +91,74 @@ inline void weigh(const float p[3], Cell* cell)
     cell->f[1] = fy;
     cell->f[2] = fz;
     const float ox = 1.0f - fx, oy = 1.0f - fy, oz = 1.0f - fz;
-    cell->w[0] = ox * oy * oz;
-    cell->w[1] = fx * oy * oz;
-    cell->w[2] = ox * fy * oz;
-    cell->w[3] = fx * fy * oz;
-    cell->w[4] = ox * oy * fz;
-    cell->w[5] = fx * oy * fz;
-    cell->w[6] = ox * fy * fz;
-    cell->w[7] = fx * fy * fz;
+    // (x * y) * z per corner, four corners at once.
+    const Float4 x = {ox, fx, ox, fx};
+    const Float4 y = {oy, oy, fy, fy};
+    const Float4 xy = x * y;
+    cell->w4[0] = xy * oz;
+    cell->w4[1] = xy * fz;
+}
+
+// Sum of the corner weights times the corner values, added in corner order
+// (the same bits as a plain loop over the corners); the products are formed
+// four at a time.
+inline float weightedSum(const Cell& cell, Float4 low, Float4 high)
+{
+    union {
+        Float4 v[2];
+        float f[8];
+    } product;
+    product.v[0] = cell.w4[0] * low;
+    product.v[1] = cell.w4[1] * high;
+    float sum = 0.0f;
+    for (int n = 0; n < 8; ++n)
+        sum += product.f[n];
+    return sum;
+}
+
+// The eight corner values of the cell at base as floats, corners 0-3 and
+// 4-7. Corners n and n + 1 are neighbours along x, so they are read as one
+// pair.
+template <typename T>
+inline void loadCorners(const T* base, const CellOffsets& o, Float4* low, Float4* high)
+{
+#if defined(__SSE2__)
+    using Pair = std::conditional_t<sizeof(T) == 1, std::uint16_t, std::uint32_t>;
+    Pair pair[4];
+    __builtin_memcpy(&pair[0], base, sizeof(Pair));
+    __builtin_memcpy(&pair[1], base + o.dy, sizeof(Pair));
+    __builtin_memcpy(&pair[2], base + o.dz, sizeof(Pair));
+    __builtin_memcpy(&pair[3], base + o.dz + o.dy, sizeof(Pair));
+    const __m128i zero = _mm_setzero_si128();
+    __m128i words; // the eight corners as 16-bit values
+    if (sizeof(T) == 1) {
+        const __m128i bytes = _mm_unpacklo_epi32(
+            _mm_unpacklo_epi16(_mm_cvtsi32_si128(pair[0]), _mm_cvtsi32_si128(pair[1])),
+            _mm_unpacklo_epi16(_mm_cvtsi32_si128(pair[2]), _mm_cvtsi32_si128(pair[3])));
+        words = _mm_unpacklo_epi8(bytes, zero);
+    } else {
+        words = _mm_unpacklo_epi64(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[0])),
+                               _mm_cvtsi32_si128(static_cast<int>(pair[1]))),
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[2])),
+                               _mm_cvtsi32_si128(static_cast<int>(pair[3]))));
+    }
+    *low = reinterpret_cast<Float4>(_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero)));
+    *high = reinterpret_cast<Float4>(_mm_cvtepi32_ps(_mm_unpackhi_epi16(words, zero)));
+#else
+    const Int4 l = {base[0], base[1], base[o.dy], base[o.dy + 1]};
+    const Int4 h = {base[o.dz], base[o.dz + 1], base[o.dz + o.dy], base[o.dz + o.dy + 1]};
+    *low = __builtin_convertvector(l, Float4);
+    *high = __builtin_convertvector(h, Float4);
+#endif
 }
 
 // 0 when the sample's block may show something; otherwise the distance to
 // the nearest block that may (every block nearer is empty).
 inline int emptyRadius(const CompositeCastSettings& c, const Cell& cell)
 {
-    return c.emptyRadius ? c.emptyRadius[EmptySpaceMap::blockIndex(cell.i, cell.j, cell.k, c.blockCounts)]
+    return c.emptyRadius ? c.emptyRadius[EmptySpaceMap::blockIndex(cell.i, cell.j, cell.k, c.blockCounts,
+                                                                   c.blockShift)]
                          : 0;
 }
 
@@ -94,14 +168,14 @@ inline int emptyRadius(const CompositeCastSettings& c, const Cell& cell)
 // float rounding of the positions from ever jumping into a block that may
 // show.
 inline int samplesLeftInEmptySpace(const Cell& cell, const float p[3], const float increment[3],
-                                   int radius)
+                                   int radius, int shift)
 {
     const int origin[3] = {cell.i, cell.j, cell.k};
     float left = 1e30f;
     for (int a = 0; a < 3; ++a) {
-        const int lowBlock = (origin[a] >> EmptySpaceMap::kShift) - (radius - 1);
-        const float low = static_cast<float>(lowBlock * (1 << EmptySpaceMap::kShift));
-        const float high = static_cast<float>((lowBlock + 2 * radius - 1) * (1 << EmptySpaceMap::kShift));
+        const int lowBlock = (origin[a] >> shift) - (radius - 1);
+        const float low = static_cast<float>(lowBlock * (1 << shift));
+        const float high = static_cast<float>((lowBlock + 2 * radius - 1) * (1 << shift));
         const float d = increment[a];
         if (d > 0.0f)
             left = std::min(left, (high - p[a]) / d);
@@ -112,15 +186,18 @@ inline int samplesLeftInEmptySpace(const Cell& cell, const float p[3], const flo
     return left > 2.0f ? static_cast<int>(std::min(left, 1e9f)) - 2 : 0;
 }
 
-template <typename T, typename V>
-inline float interpolate(const T* base, const CellOffsets& o, const Cell& cell, V* corners)
+// The eight corner values of one sample's cell, as floats.
+union Corners {
+    float v[8];
+    Float4 v4[2];
+};
+
+// The trilinear value of the sample; the corner values go to corners.
+template <typename T>
+inline float interpolate(const T* base, const CellOffsets& o, const Cell& cell, Corners* corners)
 {
-    float sum = 0.0f;
-    for (int n = 0; n < 8; ++n) {
-        corners[n] = static_cast<V>(base[o.corner[n]]);
-        sum += cell.w[n] * static_cast<float>(corners[n]);
-    }
-    return sum;
+    loadCorners(base, o, &corners->v4[0], &corners->v4[1]);
+    return weightedSum(cell, corners->v4[0], corners->v4[1]);
 }
 
 // Negative central difference along Axis at the eight corners, trilinearly
@@ -234,23 +311,11 @@ inline float gradientOpacity(const CompositeCastSettings& c, const CellOffsets& 
 {
     if (!c.useGradientOpacityTable)
         return c.gradientOpacityConstant;
-    const unsigned char* base = c.gradientMagnitudes + cell.offset;
-    float sum = 0.0f;
-    for (int n = 0; n < 8; ++n)
-        sum += cell.w[n] * base[o.corner[n]];
-    int gm = static_cast<int>(sum);
+    Float4 low, high;
+    loadCorners(c.gradientMagnitudes + cell.offset, o, &low, &high);
+    int gm = static_cast<int>(weightedSum(cell, low, high));
     gm = gm < 0 ? 0 : (gm > 255 ? 255 : gm);
     return c.gradientOpacity[gm];
-}
-
-// Four floats handled as one, for the interleaved shading entries.
-using Float4 = float __attribute__((vector_size(16)));
-
-inline Float4 load4(const float* p)
-{
-    Float4 v;
-    __builtin_memcpy(&v, p, sizeof v);
-    return v;
 }
 
 // Lit colour of the transfer function at idx: diffuse and specular shading
@@ -383,7 +448,7 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
     float r = 0.0f, g = 0.0f, b = 0.0f, remaining = 1.0f;
     int taken = 0;
     Cell cell;
-    float corners[8];
+    Corners corners;
     while (taken < steps && remaining > kOpacityTermination) {
         // From the start each time rather than p += increment: no drift over
         // long rays.
@@ -392,17 +457,17 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
         ++taken;
         locate(c, offsets, p, &cell);
         if (const int radius = emptyRadius(c, cell)) {
-            taken = std::min(steps, taken + samplesLeftInEmptySpace(cell, p, increment, radius));
+            taken = std::min(steps, taken + samplesLeftInEmptySpace(cell, p, increment, radius, c.blockShift));
             continue;
         }
         weigh(p, &cell);
-        int idx = static_cast<int>(interpolate(data + cell.offset, offsets, cell, corners));
+        int idx = static_cast<int>(interpolate(data + cell.offset, offsets, cell, &corners));
         idx = idx < 0 ? 0 : (idx > last ? last : idx);
 
         MethodSample sample;
         sample.o = c.scalarOpacity[idx];
         if (AnyMethod)
-            evaluateMethods(c, offsets, data, cell, corners, p, view, idx, &sample);
+            evaluateMethods(c, offsets, data, cell, corners.v, p, view, idx, &sample);
         if (sample.o > 0.0f)
             sample.o *= gradientOpacity(c, offsets, cell);
 

@@ -8,8 +8,6 @@
 
 namespace {
 
-constexpr int kBlock = 1 << EmptySpaceMap::kShift;
-
 // Whether any of the counted entries lo..hi (prefix counts) is positive.
 // Interpolated values can fall a rounding error below the smallest corner
 // and so truncate to one less; they never reach one more than the largest.
@@ -22,6 +20,11 @@ bool anyInRange(const std::vector<int>& prefix, int lo, int hi)
 }
 
 } // namespace
+
+EmptySpaceMap::EmptySpaceMap(int blockShift)
+    : shift_(std::clamp(blockShift, 1, 6)), block_(1 << shift_)
+{
+}
 
 bool EmptySpaceMap::updateRanges(const void* samples, int scalarType, const int dims[3],
                                  unsigned long long version)
@@ -51,7 +54,7 @@ bool EmptySpaceMap::buildRanges(const void* samples, int scalarType, const int d
         return false;
     for (int a = 0; a < 3; ++a) {
         dims_[a] = dims[a];
-        blocks_[a] = (dims[a] - 1 + kBlock - 1) / kBlock; // blocks of cells, not voxels
+        blocks_[a] = (dims[a] - 1 + block_ - 1) / block_; // blocks of cells, not voxels
     }
     if (scalarType == VTK_UNSIGNED_CHAR)
         fill(static_cast<const unsigned char*>(samples), &minimum_, &maximum_);
@@ -86,8 +89,8 @@ void EmptySpaceMap::fill(const T* samples, std::vector<R>* lowest, std::vector<R
     const int bx = blocks_[0], by = blocks_[1];
     lowest->resize(static_cast<std::size_t>(bx) * by * blocks_[2]);
     highest->resize(lowest->size());
-    auto first = [](int b) { return b * kBlock; };
-    auto last = [this](int b, int axis) { return std::min(b * kBlock + kBlock, dims_[axis] - 1); };
+    auto first = [this](int b) { return b * block_; };
+    auto last = [this](int b, int axis) { return std::min(b * block_ + block_, dims_[axis] - 1); };
     vtkSMPTools::For(0, blocks_[2], [&](vtkIdType firstSlab, vtkIdType lastSlab) {
         std::vector<T> lo(bx), hi(bx);
         for (int bz = static_cast<int>(firstSlab); bz < lastSlab; ++bz)
@@ -126,7 +129,7 @@ std::vector<unsigned char> EmptySpaceMap::lineBlocks(const unsigned char* mask) 
                 mask + static_cast<std::size_t>(nx) * (j + static_cast<std::size_t>(ny) * k);
             for (int i = 0; i + 1 < nx; ++i)
                 if (row[i] == 2)
-                    lines[blockIndex(i, j, k, blocks_)] = 1;
+                    lines[blockIndex(i, j, k, blocks_, shift_)] = 1;
         }
     return lines;
 }
@@ -141,10 +144,15 @@ std::vector<int> EmptySpaceMap::prefixOfPositive(const float* values, int count)
 
 void EmptySpaceMap::classify(const Visibility& v)
 {
+    // The radii depend on the visible blocks only; most images (a turn of
+    // the view) keep them.
+    std::vector<unsigned char> before;
+    before.swap(visible_);
     visible_.assign(minimum_.size(), 1);
-    radius_.assign(minimum_.size(), 0);
-    if (!v.opacity || v.arraySize <= 0)
+    if (!v.opacity || v.arraySize <= 0) {
+        radius_.assign(minimum_.size(), 0);
         return;
+    }
     const std::vector<int> focus = prefixOfPositive(v.opacity, v.arraySize);
     const std::vector<int> context =
         v.contextOpacity ? prefixOfPositive(v.contextOpacity, v.arraySize) : std::vector<int>();
@@ -165,7 +173,8 @@ void EmptySpaceMap::classify(const Visibility& v)
             shows = (*v.lines)[b] != 0;
         visible_[b] = shows ? 1 : 0;
     }
-    measureEmptyRadius();
+    if (visible_ != before || radius_.size() != visible_.size())
+        measureEmptyRadius();
 }
 
 // Chessboard distance transform of the visible blocks: one sweep forwards

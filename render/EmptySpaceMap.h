@@ -1,7 +1,9 @@
-// Which blocks of 8x8x8 cells can contribute anything to a ray.
+// Which blocks of cells (8x8x8 unless chosen otherwise) can contribute
+// anything to a ray.
 //
-// For each block the smallest and largest sample its cells read (the 9
-// voxels per axis of its cells' corners) are kept per volume, and likewise
+// For each block the smallest and largest sample its cells read (the
+// corners of its cells, one voxel more per axis than cells) are kept per
+// volume, and likewise
 // the range of the 8-bit gradient magnitudes. Per image, a block is marked
 // visible when its focus part can show (some scalar index in its range has
 // a non-zero opacity and some magnitude in its range a non-zero gradient
@@ -20,7 +22,12 @@
 
 class EmptySpaceMap {
 public:
-    static constexpr int kShift = 3; // 8 cells per block and axis
+    static constexpr int kDefaultShift = 3; // 8 cells per block and axis
+
+    // Blocks of 2^blockShift cells per axis (1 to 6). Smaller blocks follow
+    // the visible parts more closely; larger ones cost less to keep.
+    explicit EmptySpaceMap(int blockShift = kDefaultShift);
+    int blockShift() const { return shift_; }
 
     // What can make a sample show, for one image.
     struct Visibility {
@@ -59,9 +66,10 @@ public:
     static constexpr int kMaxRadius = 255;
     const int* blockCounts() const { return blocks_; }
 
-    static int blockIndex(int i, int j, int k, const int counts[3])
+    // The block of cell (i, j, k), for blocks of 2^shift cells per axis.
+    static int blockIndex(int i, int j, int k, const int counts[3], int shift)
     {
-        return (i >> kShift) + counts[0] * ((j >> kShift) + counts[1] * (k >> kShift));
+        return (i >> shift) + counts[0] * ((j >> shift) + counts[1] * (k >> shift));
     }
 
 private:
@@ -76,6 +84,8 @@ private:
         return x + static_cast<std::size_t>(blocks_[0]) * (y + static_cast<std::size_t>(blocks_[1]) * z);
     }
 
+    int shift_;
+    int block_; // cells per block and axis
     const void* samples_ = nullptr;
     int scalarType_ = 0;
     unsigned long long version_ = 0;

@@ -192,6 +192,7 @@ void VolumeRayCastCompositeFunction::PrepareEmptySpace(vtkVolume* volume,
     v.lines = lines;
     this->Space.classify(v);
     c->emptyRadius = this->Space.emptyRadius();
+    c->blockShift = this->Space.blockShift();
     std::copy(this->Space.blockCounts(), this->Space.blockCounts() + 3, c->blockCounts);
 }
 

@@ -158,8 +158,10 @@ private:
     int ContextTableSize = 0;
 
     // Empty-space skipping: block ranges per volume, the blocks holding
-    // dithering lines per mask, the visible blocks per image.
-    EmptySpaceMap Space;
+    // dithering lines per mask, the visible blocks per image. Blocks of 4^3
+    // cells: on CT data they hide clearly more samples than 8^3 blocks, for
+    // little more work per volume and image.
+    EmptySpaceMap Space{2};
     std::vector<unsigned char> LineBlocks;
     unsigned long LineBlocksMask = 0; // MaskGeneration they were found in
 

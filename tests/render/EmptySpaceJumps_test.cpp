@@ -27,34 +27,65 @@ int chessboardDistance(const BlockList& visible, int x, int y, int z)
 
 } // namespace
 
+// A volume of 7 blocks per axis with a voxel of value 200 inside each of
+// the given blocks (not on their borders, so no neighbour block reads it).
+KernelTestVolume<unsigned char> markedVolume(int shift, const BlockList& marked)
+{
+    const int block = 1 << shift;
+    KernelTestVolume<unsigned char> volume(7 * block + 1, 7 * block + 1, 7 * block + 1, 256);
+    for (const auto& b : marked)
+        volume.samples[volume.index(block * b[0] + block / 2, block * b[1] + block / 2, block * b[2] + block / 2)] =
+            200;
+    return volume;
+}
+
+// Classifies with opacity only at 200 (or nowhere) and checks every radius.
+void expectRadii(EmptySpaceMap* map, KernelTestVolume<unsigned char>* volume, const BlockList& visible)
+{
+    std::fill(volume->opacity.begin(), volume->opacity.end(), 0.0f);
+    if (!visible.empty())
+        volume->opacity[200] = 0.5f;
+    EmptySpaceMap::Visibility v;
+    v.opacity = volume->opacity.data();
+    v.arraySize = volume->arraySize;
+    map->classify(v);
+    ASSERT_NE(map->emptyRadius(), nullptr);
+    ASSERT_EQ(map->blockCounts()[0], 7);
+    for (int z = 0; z < 7; ++z)
+        for (int y = 0; y < 7; ++y)
+            for (int x = 0; x < 7; ++x)
+                ASSERT_EQ(map->emptyRadius()[x + 7 * (y + 7 * z)], chessboardDistance(visible, x, y, z))
+                    << "block " << x << " " << y << " " << z;
+}
+
 TEST(EmptySpaceJumps, RadiusIsTheDistanceToTheNearestVisibleBlock)
 {
-    // 57 voxels: 56 cells, 7 blocks per axis. A voxel inside a block (not on
-    // its border) makes exactly that block visible.
     const std::vector<BlockList> cases = {
-        {},                                   // nothing visible anywhere
-        {{2, 3, 4}},                          // one block
-        {{0, 0, 0}, {6, 6, 6}},               // opposite corners
-        {{1, 5, 2}, {5, 1, 5}, {3, 3, 3}},    // three, nearest differs by region
+        {{2, 3, 4}},                       // one block
+        {{0, 0, 0}, {6, 6, 6}},            // opposite corners
+        {{1, 5, 2}, {5, 1, 5}, {3, 3, 3}}, // three, the nearest differs by region
     };
-    for (const BlockList& visible : cases) {
-        SCOPED_TRACE(visible.size());
-        KernelTestVolume<unsigned char> volume(57, 57, 57, 256);
-        for (const auto& b : visible)
-            volume.samples[volume.index(8 * b[0] + 4, 8 * b[1] + 4, 8 * b[2] + 4)] = 200;
-        volume.opacity[200] = 0.5f;
-        EmptySpaceMap map;
-        ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
-        EmptySpaceMap::Visibility v;
-        v.opacity = volume.opacity.data();
-        v.arraySize = volume.arraySize;
-        map.classify(v);
-        ASSERT_NE(map.emptyRadius(), nullptr);
-        for (int z = 0; z < 7; ++z)
-            for (int y = 0; y < 7; ++y)
-                for (int x = 0; x < 7; ++x)
-                    ASSERT_EQ(map.emptyRadius()[x + 7 * (y + 7 * z)], chessboardDistance(visible, x, y, z))
-                        << "block " << x << " " << y << " " << z;
+    for (const int shift : {2, 3})
+        for (const BlockList& visible : cases) {
+            SCOPED_TRACE(testing::Message() << "shift " << shift << ", " << visible.size() << " visible");
+            KernelTestVolume<unsigned char> volume = markedVolume(shift, visible);
+            EmptySpaceMap map(shift);
+            ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
+            expectRadii(&map, &volume, visible);
+        }
+}
+
+// The radii are kept while the visible blocks stay the same and follow
+// them when they change.
+TEST(EmptySpaceJumps, RadiusFollowsTheVisibleBlocksFromImageToImage)
+{
+    const BlockList marked = {{4, 1, 5}};
+    KernelTestVolume<unsigned char> volume = markedVolume(2, marked);
+    EmptySpaceMap map(2);
+    ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
+    for (const bool shown : {true, true, false, true}) {
+        SCOPED_TRACE(shown);
+        expectRadii(&map, &volume, shown ? marked : BlockList());
     }
 }
 

@@ -57,46 +57,54 @@ inline CellOffsets cellOffsets(const CompositeCastSettings& c)
 // One sample's cell: origin voxel, fractions and the eight corner weights
 // (same corner order as CellOffsets; corners 0-3 in w4[0], 4-7 in w4[1]).
 struct Cell {
+    Int4 index; // i, j, k and 0
     int i, j, k;
     std::int64_t offset;
-    float f[3];
+    union {
+        float f[4];
+        Float4 f4;
+    };
     union {
         float w[8];
         Float4 w4[2];
     };
 };
 
-inline int cellIndex(float p, int last)
+// The last cell along each axis: n - 2 (and 0 in the fourth lane).
+inline Int4 lastCells(const CompositeCastSettings& c)
 {
-    // Truncation equals floor for p >= 0; the clamp keeps a position that
-    // rounding pushed a hair outside the volume from reading past the data.
-    int i = static_cast<int>(p);
-    return i < 0 ? 0 : (i > last ? last : i);
+    return Int4{c.size[0] - 2, c.size[1] - 2, c.size[2] - 2, 0};
 }
 
-// Cell of the sample at p: origin voxel and its offset.
-inline void locate(const CompositeCastSettings& c, const CellOffsets& o, const float p[3], Cell* cell)
+// Cell of the sample at p (x, y, z, 0): origin voxel and its offset.
+// Truncation equals floor for p >= 0; the clamp keeps a position that
+// rounding pushed a hair outside the volume from reading past the data.
+inline void locate(const CellOffsets& o, Int4 last, Float4 p, Cell* cell)
 {
-    cell->i = cellIndex(p[0], c.size[0] - 2);
-    cell->j = cellIndex(p[1], c.size[1] - 2);
-    cell->k = cellIndex(p[2], c.size[2] - 2);
+    Int4 index = __builtin_convertvector(p, Int4);
+    index &= index > 0;
+    const Int4 above = index > last;
+    index = (above & last) | (~above & index);
+    cell->index = index;
+    cell->i = index[0];
+    cell->j = index[1];
+    cell->k = index[2];
     cell->offset = cell->i + cell->j * o.dy + cell->k * o.dz;
 }
 
 // Fractions and trilinear corner weights of p within its cell.
-inline void weigh(const float p[3], Cell* cell)
+inline void weigh(Float4 p, Cell* cell)
 {
-    const float fx = p[0] - cell->i, fy = p[1] - cell->j, fz = p[2] - cell->k;
-    cell->f[0] = fx;
-    cell->f[1] = fy;
-    cell->f[2] = fz;
-    const float ox = 1.0f - fx, oy = 1.0f - fy, oz = 1.0f - fz;
+    const Float4 f = p - __builtin_convertvector(cell->index, Float4);
+    const Float4 one = {1.0f, 1.0f, 1.0f, 1.0f};
+    const Float4 o = one - f;
+    cell->f4 = f;
     // (x * y) * z per corner, four corners at once.
-    const Float4 x = {ox, fx, ox, fx};
-    const Float4 y = {oy, oy, fy, fy};
+    const Float4 x = {o[0], f[0], o[0], f[0]};
+    const Float4 y = {o[1], o[1], f[1], f[1]};
     const Float4 xy = x * y;
-    cell->w4[0] = xy * oz;
-    cell->w4[1] = xy * fz;
+    cell->w4[0] = xy * o[2];
+    cell->w4[1] = xy * f[2];
 }
 
 // Sum of the corner weights times the corner values, added in corner order
@@ -104,6 +112,19 @@ inline void weigh(const float p[3], Cell* cell)
 // four at a time.
 inline float weightedSum(const Cell& cell, Float4 low, Float4 high)
 {
+#if defined(__SSE2__)
+    const __m128 a = reinterpret_cast<__m128>(cell.w4[0] * low);
+    const __m128 b = reinterpret_cast<__m128>(cell.w4[1] * high);
+    __m128 sum = _mm_add_ss(_mm_setzero_ps(), a);
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(a, a, 1));
+    sum = _mm_add_ss(sum, _mm_movehl_ps(a, a));
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(a, a, 3));
+    sum = _mm_add_ss(sum, b);
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(b, b, 1));
+    sum = _mm_add_ss(sum, _mm_movehl_ps(b, b));
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(b, b, 3));
+    return _mm_cvtss_f32(sum);
+#else
     union {
         Float4 v[2];
         float f[8];
@@ -114,6 +135,7 @@ inline float weightedSum(const Cell& cell, Float4 low, Float4 high)
     for (int n = 0; n < 8; ++n)
         sum += product.f[n];
     return sum;
+#endif
 }
 
 // The eight corner values of the cell at base as floats, corners 0-3 and
@@ -447,20 +469,23 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
 
     float r = 0.0f, g = 0.0f, b = 0.0f, remaining = 1.0f;
     int taken = 0;
+    const Float4 origin = {start[0], start[1], start[2], 0.0f};
+    const Float4 step = {increment[0], increment[1], increment[2], 0.0f};
+    const Int4 lastCell = lastCells(c);
     Cell cell;
     Corners corners;
     while (taken < steps && remaining > kOpacityTermination) {
         // From the start each time rather than p += increment: no drift over
         // long rays.
-        const float p[3] = {start[0] + taken * increment[0], start[1] + taken * increment[1],
-                            start[2] + taken * increment[2]};
+        const Float4 position = origin + static_cast<float>(taken) * step;
+        const float p[3] = {position[0], position[1], position[2]};
         ++taken;
-        locate(c, offsets, p, &cell);
+        locate(offsets, lastCell, position, &cell);
         if (const int radius = emptyRadius(c, cell)) {
             taken = std::min(steps, taken + samplesLeftInEmptySpace(cell, p, increment, radius, c.blockShift));
             continue;
         }
-        weigh(p, &cell);
+        weigh(position, &cell);
         int idx = static_cast<int>(interpolate(data + cell.offset, offsets, cell, &corners));
         idx = idx < 0 ? 0 : (idx > last ? last : idx);
 

@@ -41,6 +41,9 @@ struct CompositeCastSettings {
     const float* specular[3] = {nullptr, nullptr, nullptr};
     // The same tables interleaved (InterleavedShading); null if not built.
     const float* shading = nullptr;
+    // Diffuse and specular per normal when all channels are equal
+    // (InterleavedShading::greyTable); null otherwise.
+    const float* greyShading = nullptr;
 
     // Methods. anyMethod selects the loop that evaluates them at all.
     bool anyMethod = false;

@@ -340,9 +340,30 @@ inline float gradientOpacity(const CompositeCastSettings& c, const CellOffsets& 
     return c.gradientOpacity[gm];
 }
 
+// Diffuse and specular of four corners' normals from the grey table
+// (InterleavedShading::greyTable: diffuse, specular per normal).
+inline void greyEntries(const float* table, const unsigned short normal[4], Float4* diffuse,
+                        Float4* specular)
+{
+    const float* entry[4];
+    for (int n = 0; n < 4; ++n)
+        entry[n] = table + 2 * static_cast<std::size_t>(normal[n]);
+#if defined(__SSE2__)
+    const __m128 first = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(entry[0])),
+                                      reinterpret_cast<const __m64*>(entry[1]));
+    const __m128 second = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(entry[2])),
+                                       reinterpret_cast<const __m64*>(entry[3]));
+    *diffuse = reinterpret_cast<Float4>(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+    *specular = reinterpret_cast<Float4>(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+#else
+    *diffuse = Float4{entry[0][0], entry[1][0], entry[2][0], entry[3][0]};
+    *specular = Float4{entry[0][1], entry[1][1], entry[2][1], entry[3][1]};
+#endif
+}
+
 // Lit colour of the transfer function at idx: diffuse and specular shading
-// interpolated from the corners' encoded normals. Both ways add the corners
-// in the same order, so they give the same bits.
+// interpolated from the corners' encoded normals. All three ways add the
+// corners in the same order, so they give the same bits.
 inline void litColour(const CompositeCastSettings& c, const CellOffsets& o, const Cell& cell,
                       int idx, float colour[3])
 {
@@ -351,6 +372,16 @@ inline void litColour(const CompositeCastSettings& c, const CellOffsets& o, cons
     for (int n = 0; n < 8; ++n)
         normal[n] = base[o.corner[n]];
     const float* rgb = c.rgb + 3 * idx;
+    if (c.greyShading) {
+        Float4 diffuse[2], specular[2];
+        for (int group = 0; group < 2; ++group)
+            greyEntries(c.greyShading, normal + 4 * group, &diffuse[group], &specular[group]);
+        const float d = weightedSum(cell, diffuse[0], diffuse[1]);
+        const float s = weightedSum(cell, specular[0], specular[1]);
+        for (int ch = 0; ch < 3; ++ch)
+            colour[ch] = d * rgb[ch] + s;
+        return;
+    }
     if (c.shading) {
         Float4 d = {0.0f, 0.0f, 0.0f, 0.0f};
         Float4 s = d;

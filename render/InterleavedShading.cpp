@@ -11,6 +11,7 @@ bool InterleavedShading::update(const VolumeRayCastStaticInfo& info)
                               return t == nullptr;
                           });
     const int* size = info.DataSize;
+    grey_.clear();
     if (!complete || size[0] <= 0 || size[1] <= 0 || size[2] <= 0) {
         table_.clear();
         normals_ = nullptr;
@@ -34,6 +35,17 @@ bool InterleavedShading::update(const VolumeRayCastStaticInfo& info)
             entry[4 + t] = tables[3 + t][n];
         }
         entry[3] = entry[7] = 0.0f;
+    }
+    const std::size_t bytes = static_cast<std::size_t>(normalCount_) * sizeof(float);
+    auto sameChannels = [bytes](const float* red, const float* green, const float* blue) {
+        return std::memcmp(red, green, bytes) == 0 && std::memcmp(red, blue, bytes) == 0;
+    };
+    if (sameChannels(tables[0], tables[1], tables[2]) && sameChannels(tables[3], tables[4], tables[5])) {
+        grey_.resize(static_cast<std::size_t>(normalCount_) * kGreyStride);
+        for (int n = 0; n < normalCount_; ++n) {
+            grey_[kGreyStride * static_cast<std::size_t>(n)] = tables[0][n];
+            grey_[kGreyStride * static_cast<std::size_t>(n) + 1] = tables[3][n];
+        }
     }
     return true;
 }

@@ -156,8 +156,10 @@ void VolumeRayCastCompositeFunction::SpecificFunctionInitialize(vtkRenderer*, vt
         this->TabulateContext(info->ArraySize);
     this->Prepared = this->Settings(*info);
     this->PrepareEmptySpace(volume, *info, &this->Prepared);
-    if (this->Prepared.castable && this->Prepared.shaded && this->ShadingTable.update(*info))
+    if (this->Prepared.castable && this->Prepared.shaded && this->ShadingTable.update(*info)) {
         this->Prepared.shading = this->ShadingTable.table();
+        this->Prepared.greyShading = this->ShadingTable.greyTable();
+    }
     this->PreparedFor = info;
     this->PreparedScalars = info->ScalarDataPointer;
     this->PreparedTime = this->MTime.GetMTime();

@@ -138,19 +138,28 @@ inline float weightedSum(const Cell& cell, Float4 low, Float4 high)
 #endif
 }
 
+// The eight corner values of the cell at base, in corner order: corners n
+// and n + 1 are neighbours along x, so they are read as one pair.
+template <typename T>
+inline void readCorners(const T* base, const CellOffsets& o, T corners[8])
+{
+    __builtin_memcpy(corners, base, 2 * sizeof(T));
+    __builtin_memcpy(corners + 2, base + o.dy, 2 * sizeof(T));
+    __builtin_memcpy(corners + 4, base + o.dz, 2 * sizeof(T));
+    __builtin_memcpy(corners + 6, base + o.dz + o.dy, 2 * sizeof(T));
+}
+
 // The eight corner values of the cell at base as floats, corners 0-3 and
-// 4-7. Corners n and n + 1 are neighbours along x, so they are read as one
-// pair.
+// 4-7.
 template <typename T>
 inline void loadCorners(const T* base, const CellOffsets& o, Float4* low, Float4* high)
 {
 #if defined(__SSE2__)
     using Pair = std::conditional_t<sizeof(T) == 1, std::uint16_t, std::uint32_t>;
+    T values[8];
+    readCorners(base, o, values);
     Pair pair[4];
-    __builtin_memcpy(&pair[0], base, sizeof(Pair));
-    __builtin_memcpy(&pair[1], base + o.dy, sizeof(Pair));
-    __builtin_memcpy(&pair[2], base + o.dz, sizeof(Pair));
-    __builtin_memcpy(&pair[3], base + o.dz + o.dy, sizeof(Pair));
+    __builtin_memcpy(pair, values, sizeof pair);
     const __m128i zero = _mm_setzero_si128();
     __m128i words; // the eight corners as 16-bit values
     if (sizeof(T) == 1) {
@@ -168,8 +177,10 @@ inline void loadCorners(const T* base, const CellOffsets& o, Float4* low, Float4
     *low = reinterpret_cast<Float4>(_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero)));
     *high = reinterpret_cast<Float4>(_mm_cvtepi32_ps(_mm_unpackhi_epi16(words, zero)));
 #else
-    const Int4 l = {base[0], base[1], base[o.dy], base[o.dy + 1]};
-    const Int4 h = {base[o.dz], base[o.dz + 1], base[o.dz + o.dy], base[o.dz + o.dy + 1]};
+    T v[8];
+    readCorners(base, o, v);
+    const Int4 l = {v[0], v[1], v[2], v[3]};
+    const Int4 h = {v[4], v[5], v[6], v[7]};
     *low = __builtin_convertvector(l, Float4);
     *high = __builtin_convertvector(h, Float4);
 #endif
@@ -367,10 +378,8 @@ inline void greyEntries(const float* table, const unsigned short normal[4], Floa
 inline void litColour(const CompositeCastSettings& c, const CellOffsets& o, const Cell& cell,
                       int idx, float colour[3])
 {
-    const unsigned short* base = c.normals + cell.offset;
     unsigned short normal[8];
-    for (int n = 0; n < 8; ++n)
-        normal[n] = base[o.corner[n]];
+    readCorners(c.normals + cell.offset, o, normal);
     const float* rgb = c.rgb + 3 * idx;
     if (c.greyShading) {
         Float4 diffuse[2], specular[2];

@@ -57,54 +57,46 @@ inline CellOffsets cellOffsets(const CompositeCastSettings& c)
 // One sample's cell: origin voxel, fractions and the eight corner weights
 // (same corner order as CellOffsets; corners 0-3 in w4[0], 4-7 in w4[1]).
 struct Cell {
-    Int4 index; // i, j, k and 0
     int i, j, k;
     std::int64_t offset;
-    union {
-        float f[4];
-        Float4 f4;
-    };
+    float f[3];
     union {
         float w[8];
         Float4 w4[2];
     };
 };
 
-// The last cell along each axis: n - 2 (and 0 in the fourth lane).
-inline Int4 lastCells(const CompositeCastSettings& c)
+inline int cellIndex(float p, int last)
 {
-    return Int4{c.size[0] - 2, c.size[1] - 2, c.size[2] - 2, 0};
+    // Truncation equals floor for p >= 0; the clamp keeps a position that
+    // rounding pushed a hair outside the volume from reading past the data.
+    int i = static_cast<int>(p);
+    return i < 0 ? 0 : (i > last ? last : i);
 }
 
-// Cell of the sample at p (x, y, z, 0): origin voxel and its offset.
-// Truncation equals floor for p >= 0; the clamp keeps a position that
-// rounding pushed a hair outside the volume from reading past the data.
-inline void locate(const CellOffsets& o, Int4 last, Float4 p, Cell* cell)
+// Cell of the sample at p: origin voxel and its offset.
+inline void locate(const CompositeCastSettings& c, const CellOffsets& o, const float p[3], Cell* cell)
 {
-    Int4 index = __builtin_convertvector(p, Int4);
-    index &= index > 0;
-    const Int4 above = index > last;
-    index = (above & last) | (~above & index);
-    cell->index = index;
-    cell->i = index[0];
-    cell->j = index[1];
-    cell->k = index[2];
+    cell->i = cellIndex(p[0], c.size[0] - 2);
+    cell->j = cellIndex(p[1], c.size[1] - 2);
+    cell->k = cellIndex(p[2], c.size[2] - 2);
     cell->offset = cell->i + cell->j * o.dy + cell->k * o.dz;
 }
 
 // Fractions and trilinear corner weights of p within its cell.
-inline void weigh(Float4 p, Cell* cell)
+inline void weigh(const float p[3], Cell* cell)
 {
-    const Float4 f = p - __builtin_convertvector(cell->index, Float4);
-    const Float4 one = {1.0f, 1.0f, 1.0f, 1.0f};
-    const Float4 o = one - f;
-    cell->f4 = f;
+    const float fx = p[0] - cell->i, fy = p[1] - cell->j, fz = p[2] - cell->k;
+    cell->f[0] = fx;
+    cell->f[1] = fy;
+    cell->f[2] = fz;
+    const float ox = 1.0f - fx, oy = 1.0f - fy, oz = 1.0f - fz;
     // (x * y) * z per corner, four corners at once.
-    const Float4 x = {o[0], f[0], o[0], f[0]};
-    const Float4 y = {o[1], o[1], f[1], f[1]};
+    const Float4 x = {ox, fx, ox, fx};
+    const Float4 y = {oy, oy, fy, fy};
     const Float4 xy = x * y;
-    cell->w4[0] = xy * o[2];
-    cell->w4[1] = xy * f[2];
+    cell->w4[0] = xy * oz;
+    cell->w4[1] = xy * fz;
 }
 
 // Sum of the corner weights times the corner values, added in corner order
@@ -509,23 +501,20 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
 
     float r = 0.0f, g = 0.0f, b = 0.0f, remaining = 1.0f;
     int taken = 0;
-    const Float4 origin = {start[0], start[1], start[2], 0.0f};
-    const Float4 step = {increment[0], increment[1], increment[2], 0.0f};
-    const Int4 lastCell = lastCells(c);
     Cell cell;
     Corners corners;
     while (taken < steps && remaining > kOpacityTermination) {
         // From the start each time rather than p += increment: no drift over
         // long rays.
-        const Float4 position = origin + static_cast<float>(taken) * step;
-        const float p[3] = {position[0], position[1], position[2]};
+        const float p[3] = {start[0] + taken * increment[0], start[1] + taken * increment[1],
+                            start[2] + taken * increment[2]};
         ++taken;
-        locate(offsets, lastCell, position, &cell);
+        locate(c, offsets, p, &cell);
         if (const int radius = emptyRadius(c, cell)) {
             taken = std::min(steps, taken + samplesLeftInEmptySpace(cell, p, increment, radius, c.blockShift));
             continue;
         }
-        weigh(position, &cell);
+        weigh(p, &cell);
         int idx = static_cast<int>(interpolate(data + cell.offset, offsets, cell, &corners));
         idx = idx < 0 ? 0 : (idx > last ? last : idx);
 

@@ -85,30 +85,37 @@ void EmptySpaceMap::updateGradientRanges(const unsigned char* magnitudes, unsign
 template <typename T, typename R>
 void EmptySpaceMap::fill(const T* samples, std::vector<R>* lowest, std::vector<R>* highest) const
 {
+    // Locals: stores of 8-bit samples may alias any member, which would
+    // otherwise be read again after every one of them.
     const int nx = dims_[0], ny = dims_[1];
-    const int bx = blocks_[0], by = blocks_[1];
-    lowest->resize(static_cast<std::size_t>(bx) * by * blocks_[2]);
+    const int bx = blocks_[0], by = blocks_[1], bz = blocks_[2];
+    const int block = block_;
+    const int lastVoxel[3] = {dims_[0] - 1, dims_[1] - 1, dims_[2] - 1};
+    lowest->resize(static_cast<std::size_t>(bx) * by * bz);
     highest->resize(lowest->size());
-    auto first = [this](int b) { return b * block_; };
-    auto last = [this](int b, int axis) { return std::min(b * block_ + block_, dims_[axis] - 1); };
-    vtkSMPTools::For(0, blocks_[2], [&](vtkIdType firstSlab, vtkIdType lastSlab) {
+    auto last = [block, &lastVoxel](int b, int axis) { return std::min(b * block + block, lastVoxel[axis]); };
+    vtkSMPTools::For(0, bz, [&](vtkIdType firstSlab, vtkIdType lastSlab) {
         std::vector<T> lo(bx), hi(bx);
-        for (int bz = static_cast<int>(firstSlab); bz < lastSlab; ++bz)
+        for (int zb = static_cast<int>(firstSlab); zb < lastSlab; ++zb)
             for (int yb = 0; yb < by; ++yb) {
                 std::fill(lo.begin(), lo.end(), std::numeric_limits<T>::max());
                 std::fill(hi.begin(), hi.end(), T(0));
-                for (int z = first(bz); z <= last(bz, 2); ++z)
-                    for (int y = first(yb); y <= last(yb, 1); ++y) {
+                for (int z = zb * block; z <= last(zb, 2); ++z)
+                    for (int y = yb * block; y <= last(yb, 1); ++y) {
                         const T* row = samples + static_cast<std::size_t>(nx) *
                                                      (y + static_cast<std::size_t>(ny) * z);
-                        for (int xb = 0; xb < bx; ++xb)
-                            for (int x = first(xb); x <= last(xb, 0); ++x) {
-                                lo[xb] = std::min(lo[xb], row[x]);
-                                hi[xb] = std::max(hi[xb], row[x]);
+                        for (int xb = 0; xb < bx; ++xb) {
+                            T low = lo[xb], high = hi[xb];
+                            for (int x = xb * block, end = last(xb, 0); x <= end; ++x) {
+                                low = std::min(low, row[x]);
+                                high = std::max(high, row[x]);
                             }
+                            lo[xb] = low;
+                            hi[xb] = high;
+                        }
                     }
                 const std::size_t base =
-                    static_cast<std::size_t>(bx) * (yb + static_cast<std::size_t>(by) * bz);
+                    static_cast<std::size_t>(bx) * (yb + static_cast<std::size_t>(by) * zb);
                 for (int xb = 0; xb < bx; ++xb) {
                     (*lowest)[base + xb] = static_cast<R>(lo[xb]);
                     (*highest)[base + xb] = static_cast<R>(hi[xb]);

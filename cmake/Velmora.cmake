@@ -1,6 +1,8 @@
 # Shared helpers: every source folder is one library whose sources are found
 # by glob, so adding a file never needs a CMakeLists edit.
 
+# Warnings are for our own code only: Qt and VTK come in through imported
+# targets, whose headers CMake treats as system headers.
 set(VELMORA_WARNINGS -Wall -Wextra)
 
 # velmora_library(<folder> DEPS <targets...>)
@@ -14,13 +16,9 @@ function(velmora_library folder)
     ${CMAKE_CURRENT_SOURCE_DIR}/*.ui)
   set(target velmora_${folder})
   list(FILTER sources EXCLUDE REGEX "/main\\.cpp$")
-  set(has_cpp FALSE)
-  foreach(s IN LISTS sources)
-    if(s MATCHES "\\.cpp$")
-      set(has_cpp TRUE)
-    endif()
-  endforeach()
-  if(has_cpp)
+  set(cpp_sources ${sources})
+  list(FILTER cpp_sources INCLUDE REGEX "\\.cpp$")
+  if(cpp_sources)
     add_library(${target} STATIC ${sources})
     target_include_directories(${target} PUBLIC ${PROJECT_SOURCE_DIR})
     target_compile_options(${target} PRIVATE ${VELMORA_WARNINGS})
@@ -33,7 +31,6 @@ function(velmora_library folder)
   endif()
 endfunction()
 
-# Qt and VTK headers are system headers: warnings are for our own code only.
 set(VELMORA_QT Qt5::Core Qt5::Gui Qt5::Widgets)
 
 # velmora_executable(<name> <sources...> DEPS <targets...>)

@@ -21,10 +21,16 @@ int wrapDegrees(int degrees)
 MLDirectionEditorImpl::MLDirectionEditorImpl(QWidget* parent, const char* name, int sideAngle,
                                              int uprightAngle)
     : MLDirectionEditor(parent, name, false, {})
-    , sideAngle_(sideAngle)
-    , uprightAngle_(uprightAngle)
 {
     languageChange();
+    setAngles(sideAngle, uprightAngle);
+}
+
+void MLDirectionEditorImpl::setAngles(int sideAngle, int uprightAngle)
+{
+    sideAngle_ = sideAngle;
+    uprightAngle_ = uprightAngle;
+    accepted_ = false;
     ui->ML_sideView->setValue(wrapDegrees(sideAngle + kSideOffset));
     ui->ML_uprightView->setValue(wrapDegrees(uprightAngle + kUprightOffset));
 }

@@ -11,6 +11,10 @@ public:
     // Angles in whole degrees; the dials show side + 90 and upright + 180.
     MLDirectionEditorImpl(QWidget* parent, const char* name, int sideAngle, int uprightAngle);
 
+    // Starts over on the given angles, as if the editor had just been opened
+    // on them: the dials show them and nothing counts as accepted.
+    void setAngles(int sideAngle, int uprightAngle);
+
     int sideAngle() const { return sideAngle_; }
     int uprightAngle() const { return uprightAngle_; }
     // True only when OK closed the dialog with at least one angle changed.

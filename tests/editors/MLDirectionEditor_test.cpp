@@ -97,12 +97,14 @@ TEST(MLDirectionEditor, CancelAndCloseKeepTheAngles)
 }
 
 // Opening on any angle pair and pressing OK unchanged must give the pair back
-// and count as no change.
+// and count as no change. One editor is started over on each pair; building
+// a dialog per pair made this test take most of the suite's time.
 TEST(MLDirectionEditor, EveryAnglePairRoundTrips)
 {
+    MLDirectionEditorImpl editor(nullptr, "MLDirEditor", 0, 0);
     for (int side = 0; side < 360; ++side) {
         for (int upright = 0; upright < 360; ++upright) {
-            MLDirectionEditorImpl editor(nullptr, "MLDirEditor", side, upright);
+            editor.setAngles(side, upright);
             clickButton(editor, "ML_okayButton");
             ASSERT_FALSE(editor.wasAccepted()) << side << ", " << upright;
             ASSERT_EQ(editor.sideAngle(), side);

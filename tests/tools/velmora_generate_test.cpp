@@ -1,35 +1,23 @@
 // velmora-generate run as a program: the files it writes, the path it
 // prints, its help and its one-line errors.
 #include "tests/support/TestFixtures.h"
+#include "tests/tools/ToolRun.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <gtest/gtest.h>
 
 namespace {
 
 using velmora::test::ScratchDir;
-
-struct ToolRun {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
+using velmora::test::ToolRun;
+using velmora::test::runTool;
 
 ToolRun generate(const QStringList& arguments)
 {
-    QProcess process;
-    process.start(QString(VELMORA_TOOLS_DIR) + "/velmora-generate", arguments);
-    ToolRun run;
-    if (!process.waitForFinished(120000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-    run.err = QString::fromLocal8Bit(process.readAllStandardError());
-    return run;
+    return runTool("velmora-generate", arguments);
 }
 
 TEST(VelmoraGenerate, WritesTheNamedFileAndPrintsItsPath)

@@ -1,6 +1,7 @@
 // velmora-render's depth-of-field options: how they are taken from the
 // command line, then what the built program writes with them.
 #include "tests/support/TestFixtures.h"
+#include "tests/tools/ToolRun.h"
 #include "tools/DepthOfFieldOptions.h"
 #include "volume/PhantomVolume.h"
 
@@ -19,13 +20,11 @@
 
 using velmora::cli::DepthOfFieldOptions;
 using velmora::cli::takeDepthOfFieldOptions;
+using velmora::test::runTool;
+using velmora::test::split;
+using velmora::test::ToolRun;
 
 namespace {
-
-QStringList split(const char* text)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
 
 TEST(DepthOfFieldOptions, AreTakenOutAndTheRestIsLeftInOrder)
 {
@@ -91,17 +90,13 @@ protected:
     std::vector<int> render(const QString& name, const QStringList& options, QString* log = nullptr)
     {
         const QString output = scratch.path(name);
-        QProcess process;
-        process.setWorkingDirectory(scratch.path(QString()));
-        process.start(QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render"),
-                      QStringList{"--size", "96", "72", "--output", output} + options +
-                          QStringList{volume});
-        if (!process.waitForFinished(120000)) {
-            return {};
-        }
-        exitCode = process.exitCode();
+        const ToolRun run = runTool("velmora-render",
+                                    QStringList{"--size", "96", "72", "--output", output} +
+                                        options + QStringList{volume},
+                                    scratch.path(QString()));
+        exitCode = run.exitCode;
         if (log) {
-            *log = QString::fromLocal8Bit(process.readAllStandardError());
+            *log = run.err;
         }
         vtkNew<vtkPNGReader> reader;
         const QByteArray file = QFile::encodeName(output);

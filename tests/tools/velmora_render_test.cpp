@@ -1,12 +1,12 @@
 // velmora-render: the command line itself, then the built program run on a
 // small generated phantom (under the display the tests run with).
 #include "tests/support/TestFixtures.h"
+#include "tests/tools/ToolRun.h"
 #include "tools/RenderOptions.h"
 #include "volume/PhantomVolume.h"
 
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 
 #include <vtkImageData.h>
 #include <vtkImageReader2.h>
@@ -22,13 +22,10 @@
 
 using velmora::cli::RenderOptions;
 using velmora::cli::parseRenderOptions;
+using velmora::test::split;
+using velmora::test::ToolRun;
 
 namespace {
-
-QStringList split(const char* text)
-{
-    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
-}
 
 TEST(RenderOptions, EveryOptionReachesTheSettings)
 {
@@ -155,12 +152,6 @@ TEST(RenderOptions, NegativeValuesAreValuesNotOptions)
 
 // ---- the built program ---------------------------------------------------
 
-struct RunResult {
-    int exitCode = -1;
-    QString out;
-    QString err;
-};
-
 class VelmoraRender : public ::testing::Test {
 protected:
     void SetUp() override
@@ -172,18 +163,9 @@ protected:
         ASSERT_FALSE(volume.isEmpty()) << error.toStdString();
     }
 
-    RunResult run(const QStringList& arguments) const
+    ToolRun run(const QStringList& arguments) const
     {
-        QProcess process;
-        process.setWorkingDirectory(scratch.path(QString()));
-        process.start(QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render"), arguments);
-        RunResult result;
-        if (!process.waitForFinished(120000))
-            return result;
-        result.exitCode = process.exitStatus() == QProcess::NormalExit ? process.exitCode() : -2;
-        result.out = QString::fromLocal8Bit(process.readAllStandardOutput());
-        result.err = QString::fromLocal8Bit(process.readAllStandardError());
-        return result;
+        return velmora::test::runTool("velmora-render", arguments, scratch.path(QString()));
     }
 
     // The one line of a failed run, without Qt's own start-up chatter.
@@ -231,7 +213,7 @@ TEST_F(VelmoraRender, WritesTheImageInTheFormatOfItsExtension)
     };
     for (const Case& c : cases) {
         const QString output = scratch.path(QLatin1String(c.name));
-        const RunResult r = run({"--size", "96", "64", "--output", output, volume});
+        const ToolRun r = run({"--size", "96", "64", "--output", output, volume});
         ASSERT_EQ(r.exitCode, 0) << c.name << ": " << r.err.toStdString();
         vtkSmartPointer<vtkImageData> image = c.read(output);
         ASSERT_TRUE(image) << c.name << " is not in the expected format";
@@ -245,7 +227,7 @@ TEST_F(VelmoraRender, WritesTheImageInTheFormatOfItsExtension)
 TEST_F(VelmoraRender, ShowsTheVolumeOnTheBackground)
 {
     const QString output = scratch.path("red.png");
-    const RunResult r = run({"--size", "80", "80", "--background", "1", "0", "0", "--output", output,
+    const ToolRun r = run({"--size", "80", "80", "--background", "1", "0", "0", "--output", output,
                        volume});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     vtkSmartPointer<vtkImageData> image = readImage<vtkPNGReader>(output);
@@ -261,7 +243,7 @@ TEST_F(VelmoraRender, ShowsTheVolumeOnTheBackground)
 
 TEST_F(VelmoraRender, DefaultOutputIsTheVolumeNameAsTiffInTheWorkingDirectory)
 {
-    const RunResult r = run({"--size", "40", "40", QFileInfo(volume).fileName()});
+    const ToolRun r = run({"--size", "40", "40", QFileInfo(volume).fileName()});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     const QString expected = scratch.path(QFileInfo(volume).completeBaseName() + ".tif");
     vtkSmartPointer<vtkImageData> image = readImage<vtkTIFFReader>(expected);
@@ -276,7 +258,7 @@ TEST_F(VelmoraRender, DimensionsFromTheOptionWhenTheNameHasNone)
     ASSERT_TRUE(QFile::copy(volume, renamed));
     const QString output = scratch.path("scan.png");
 
-    RunResult r = run({"--size", "40", "40", "--output", output, renamed});
+    ToolRun r = run({"--size", "40", "40", "--output", output, renamed});
     EXPECT_NE(r.exitCode, 0);
     ASSERT_EQ(ownLines(r.err).size(), 1) << r.err.toStdString();
     EXPECT_TRUE(ownLines(r.err).first().contains("--dims"));
@@ -302,7 +284,7 @@ TEST_F(VelmoraRender, MethodsChangeTheImage)
     };
     for (const QStringList& method : methods) {
         const QString file = scratch.path("method.png");
-        const RunResult r = run(QStringList{"--size", "64", "64", "--output", file} + method + QStringList{volume});
+        const ToolRun r = run(QStringList{"--size", "64", "64", "--output", file} + method + QStringList{volume});
         ASSERT_EQ(r.exitCode, 0) << method.join(' ').toStdString() << ": " << r.err.toStdString();
         vtkSmartPointer<vtkImageData> image = readImage<vtkPNGReader>(file);
         ASSERT_TRUE(image);
@@ -335,7 +317,7 @@ TEST_F(VelmoraRender, FailuresPrintOneLineExitNonZeroAndWriteNothing)
         {{"--output", scratch.path("no/such/folder/x.tif"), volume}, "folder"},
     };
     for (const Case& c : cases) {
-        const RunResult r = run(QStringList{"--output", output, "--size", "32", "32"} + c.arguments);
+        const ToolRun r = run(QStringList{"--output", output, "--size", "32", "32"} + c.arguments);
         const QString what = c.arguments.join(' ');
         EXPECT_GT(r.exitCode, 0) << what.toStdString();
         const QStringList lines = ownLines(r.err);
@@ -348,7 +330,7 @@ TEST_F(VelmoraRender, FailuresPrintOneLineExitNonZeroAndWriteNothing)
 
 TEST_F(VelmoraRender, HelpDocumentsEveryOption)
 {
-    const RunResult r = run({"--help"});
+    const ToolRun r = run({"--help"});
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.startsWith(QLatin1String("Usage: velmora-render")));
     const QStringList names = {

@@ -1,0 +1,41 @@
+// Runs the built command-line programs for the tests of this folder.
+#pragma once
+
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+namespace velmora::test {
+
+// A command line written as one string, split at its spaces.
+inline QStringList split(const char* text)
+{
+    return QString::fromLatin1(text).split(QLatin1Char(' '), Qt::SkipEmptyParts);
+}
+
+struct ToolRun {
+    int exitCode = -1; // -1: the program hung or crashed
+    QString out;
+    QString err;
+};
+
+// Runs the named program of the build's tools folder with the arguments, in
+// workingDirectory when one is given, and waits for it to end.
+inline ToolRun runTool(const char* program, const QStringList& arguments,
+                       const QString& workingDirectory = QString())
+{
+    QProcess process;
+    if (!workingDirectory.isEmpty())
+        process.setWorkingDirectory(workingDirectory);
+    process.start(QStringLiteral(VELMORA_TOOLS_DIR "/") + QLatin1String(program), arguments);
+    ToolRun run;
+    if (!process.waitForFinished(120000))
+        return run;
+    if (process.exitStatus() == QProcess::NormalExit)
+        run.exitCode = process.exitCode();
+    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.err = QString::fromLocal8Bit(process.readAllStandardError());
+    return run;
+}
+
+} // namespace velmora::test

@@ -32,8 +32,7 @@ namespace detail {
 
 struct DepthOfFieldOptionSpec {
     const char* name;
-    int count;
-    const char* arguments;
+    const char* arguments; // shown in --help, also gives the argument count
     const char* help;
     bool (*apply)(DepthOfFieldOptions&, const ValueReader&, QString*);
 };
@@ -43,7 +42,7 @@ inline const std::array<DepthOfFieldOptionSpec, 4>& depthOfFieldOptionTable()
     using D = DepthOfFieldOptions;
     using R = ValueReader;
     static const std::array<DepthOfFieldOptionSpec, 4> table = {{
-        {"--dof-lens", 1, "T",
+        {"--dof-lens", "T",
          "Depth of field with lens thickness T in world units, 0 to 1000; the average of "
          "several views around the focal point (default: off).",
          [](D& d, const R& r, QString* e) {
@@ -52,17 +51,17 @@ inline const std::array<DepthOfFieldOptionSpec, 4>& depthOfFieldOptionTable()
                  d.lensThickness = *value;
              return value.has_value();
          }},
-        {"--dof-samples", 1, "N", "Depth-of-field sample points, 0 to 250 (default 8).",
+        {"--dof-samples", "N", "Depth-of-field sample points, 0 to 250 (default 8).",
          [](D& d, const R& r, QString* e) {
              const std::optional<int> value = r.integer(0, 0, maxDepthOfFieldSamples, e);
              if (value)
                  d.samplePoints = *value;
              return d.samplePointsGiven = value.has_value();
          }},
-        {"--dof-random", 0, "",
+        {"--dof-random", "",
          "Random sample points within the lens instead of the ring around the view.",
          [](D& d, const R&, QString*) { return d.random = true; }},
-        {"--focal-point", 3, "X Y Z",
+        {"--focal-point", "X Y Z",
          "Focal point in world coordinates; the camera looks along z at it, keeping its "
          "distance plane (default: the volume's centre).",
          [](D& d, const R& r, QString* e) {
@@ -99,14 +98,15 @@ inline bool takeDepthOfFieldOptions(QStringList* arguments, DepthOfFieldOptions*
             rest << argument;
             continue;
         }
-        if (i + spec->count >= arguments->size()) {
+        const int count = detail::argumentCount(spec->arguments);
+        if (i + count >= arguments->size()) {
             *error = QStringLiteral("%1 expects %2").arg(argument, QLatin1String(spec->arguments));
             return false;
         }
-        const detail::ValueReader reader(argument, arguments->mid(i + 1, spec->count));
+        const detail::ValueReader reader(argument, arguments->mid(i + 1, count));
         if (!spec->apply(parsed, reader, error))
             return false;
-        i += spec->count;
+        i += count;
     }
     *arguments = rest;
     *options = parsed;
@@ -116,14 +116,9 @@ inline bool takeDepthOfFieldOptions(QStringList* arguments, DepthOfFieldOptions*
 // The --help lines of the depth-of-field options, in the general options' layout.
 inline QString depthOfFieldUsage()
 {
-    constexpr int helpColumn = 30;
     QString text;
-    for (const detail::DepthOfFieldOptionSpec& spec : detail::depthOfFieldOptionTable()) {
-        QString head = QStringLiteral("  ") + QLatin1String(spec.name);
-        if (*spec.arguments)
-            head += QLatin1Char(' ') + QLatin1String(spec.arguments);
-        text += head.leftJustified(helpColumn) + QLatin1String(spec.help) + QLatin1Char('\n');
-    }
+    for (const detail::DepthOfFieldOptionSpec& spec : detail::depthOfFieldOptionTable())
+        text += detail::usageLine(spec.name, spec.arguments, spec.help);
     return text;
 }
 

@@ -131,6 +131,19 @@ inline int argumentCount(const char* arguments)
     return text.isEmpty() ? 0 : text.split(QLatin1Char(' ')).size();
 }
 
+// One line of the --help text: the option and its arguments, then the help
+// from a fixed column (on a line of its own when the option is too long).
+inline QString usageLine(const char* name, const char* arguments, const char* help)
+{
+    constexpr int helpColumn = 30;
+    QString head = QStringLiteral("  ") + QLatin1String(name);
+    if (*arguments)
+        head += QLatin1Char(' ') + QLatin1String(arguments);
+    if (head.size() >= helpColumn)
+        head += QLatin1Char('\n') + QString(helpColumn, QLatin1Char(' '));
+    return head.leftJustified(helpColumn) + QLatin1String(help) + QLatin1Char('\n');
+}
+
 // Reads N values with read(index, error) into out; out is left alone on failure.
 template <typename T, std::size_t N, typename Read>
 bool readAll(Read read, T (&out)[N], QString* error)
@@ -378,15 +391,8 @@ inline QString renderUsage()
         "headless and writes the image. Dimensions and spacing come from the file name\n"
         "(head_256x256x109_1-1-2.5.raw); the companions base.TFF, base.GOF and base.FCF\n"
         "are loaded when present, otherwise defaults are used.\n\nOptions:\n");
-    constexpr int helpColumn = 30;
-    for (const detail::OptionSpec& spec : detail::optionTable()) {
-        QString head = QStringLiteral("  ") + QLatin1String(spec.name);
-        if (*spec.arguments)
-            head += QLatin1Char(' ') + QLatin1String(spec.arguments);
-        if (head.size() >= helpColumn)
-            head += QLatin1Char('\n') + QString(helpColumn, QLatin1Char(' '));
-        text += head.leftJustified(helpColumn) + QLatin1String(spec.help) + QLatin1Char('\n');
-    }
+    for (const detail::OptionSpec& spec : detail::optionTable())
+        text += detail::usageLine(spec.name, spec.arguments, spec.help);
     text += QStringLiteral("  -h                          Same as --help.\n");
     return text;
 }

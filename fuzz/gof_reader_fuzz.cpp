@@ -2,18 +2,9 @@
 // accepts is written back to a file that reads back to the same text.
 #include "fuzz/FuzzInput.h"
 #include "transfer/GradientFunctionReader.h"
-#include "transfer/PointLines.h"
+#include "transfer/GradientFunctionWriter.h"
 
 #include <vtkPiecewiseFunction.h>
-
-namespace {
-
-QByteArray fileText(vtkPiecewiseFunction* function)
-{
-    return QByteArray::number(function->GetSize()) + '\n' + velmora::pointlines::format(function);
-}
-
-} // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
@@ -22,12 +13,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     GradientFunctionReader reader(QString{});
     if (!reader.read(input.device()) || reader.function()->GetSize() == 0)
         return 0;
-    QByteArray written = fileText(reader.function());
+    QByteArray written = GradientFunctionWriter::format(reader.function());
     if (!linesFit(written))
         return 0;
     QBuffer buffer;
     GradientFunctionReader again(QString{});
     require(again.read(*reopen(written, buffer)), "a written .gof file reads back");
-    require(fileText(again.function()) == written, "a .gof file read back writes the same text");
+    require(GradientFunctionWriter::format(again.function()) == written,
+            "a .gof file read back writes the same text");
     return 0;
 }

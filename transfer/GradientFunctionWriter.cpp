@@ -14,7 +14,10 @@ bool GradientFunctionWriter::write(vtkPiecewiseFunction* function) const
 {
     if (!function || function->GetSize() == 0)
         return true;
-    const QByteArray text = QByteArray::number(function->GetSize()) + '\n'
-                            + velmora::pointlines::format(function);
-    return velmora::textfile::writeFile(fileName_, text);
+    return velmora::textfile::writeFile(fileName_, format(function));
+}
+
+QByteArray GradientFunctionWriter::format(vtkPiecewiseFunction* function)
+{
+    return QByteArray::number(function->GetSize()) + '\n' + velmora::pointlines::format(function);
 }

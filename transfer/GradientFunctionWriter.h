@@ -1,6 +1,7 @@
 // Writes a gradient opacity function as a .gof file.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 class vtkPiecewiseFunction;
@@ -12,6 +13,9 @@ public:
     // A function without points (or none at all) writes nothing and succeeds;
     // false when the file cannot be written.
     bool write(vtkPiecewiseFunction* function) const;
+
+    // The file contents.
+    static QByteArray format(vtkPiecewiseFunction* function);
 
 private:
     QString fileName_;

@@ -30,13 +30,6 @@ vtkStandardNewMacro(VolumeRayCastMapper);
 
 namespace {
 
-// Largest gradient magnitude the 8-bit magnitudes represent: the maximum
-// value of the volume (256 for 8-bit data, 4096 for 16-bit data).
-float GradientMagnitudeRange(int scalarType)
-{
-    return scalarType == VTK_UNSIGNED_SHORT ? 4096.0f : 256.0f;
-}
-
 // Depth at which the display helper draws the image: just behind the near
 // plane, so the image is never clipped, even with the camera inside the volume.
 constexpr float ImageDepth = 0.001f;

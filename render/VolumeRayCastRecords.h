@@ -6,6 +6,8 @@
 // tables. The per-ray record lives on the casting thread's stack.
 #pragma once
 
+#include <vtkType.h>
+
 class vtkVolume;
 
 // Inputs that hold for every ray of one image.
@@ -49,6 +51,13 @@ struct VolumeRayCastStaticInfo {
     const float* GreenSpecularShadingTable = nullptr;
     const float* BlueSpecularShadingTable = nullptr;
 };
+
+// Largest gradient magnitude the 8-bit GradientMagnitudes represent: the
+// nominal maximum of the samples (256 for 8-bit data, 4096 for 16-bit data).
+inline float GradientMagnitudeRange(int scalarType)
+{
+    return scalarType == VTK_UNSIGNED_SHORT ? 4096.0f : 256.0f;
+}
 
 // One ray: start and increment in voxel index coordinates.
 struct VolumeRayCastDynamicInfo {

@@ -25,6 +25,8 @@ constexpr float kDegreesToRadians = 0.0174532925f;
 constexpr int kLinearInterpolation = 1;
 constexpr int kInterpolateFirst = 1;
 constexpr const char* kNoContext = "No Volume for context is being set.";
+constexpr const char* kUnsupportedType =
+    "Unsigned char and unsigned short are the only supported datatypes for rendering";
 
 template <typename T>
 void castWith(const CompositeCastSettings& c, const void* data, VolumeRayCastDynamicInfo* ray)
@@ -106,9 +108,7 @@ void VolumeRayCastCompositeFunction::CastRay(VolumeRayCastDynamicInfo* ray,
         return;
     if (!supportedType(info->ScalarDataType)) {
         if (!this->TypeWarningIssued.exchange(true))
-            this->Warn("Unsigned char and unsigned short are the only supported datatypes for "
-                       "rendering",
-                       __LINE__);
+            this->Warn(kUnsupportedType, __LINE__);
         return;
     }
     // Only the trilinear interpolate-first RGB loops exist; the render view
@@ -147,8 +147,7 @@ void VolumeRayCastCompositeFunction::SpecificFunctionInitialize(vtkRenderer*, vt
         return;
     if (!supportedType(info->ScalarDataType)) {
         // Warned here, on the GUI thread, once for the whole image.
-        this->Warn("Unsigned char and unsigned short are the only supported datatypes for rendering",
-                   __LINE__);
+        this->Warn(kUnsupportedType, __LINE__);
         this->TypeWarningIssued = true;
         return;
     }
@@ -272,7 +271,7 @@ CompositeCastSettings VolumeRayCastCompositeFunction::Settings(const VolumeRayCa
 
     c.focus = FocusWeights(this->FocusCenter, this->FocusRadius, this->TransferCoefficient,
                            this->ReductionOffset, this->ReductionFactor);
-    c.gradientRange = info.ScalarDataType == VTK_UNSIGNED_SHORT ? 4096.0f : 256.0f;
+    c.gradientRange = GradientMagnitudeRange(info.ScalarDataType);
     // Ksc and Kss are relative weights; with both 0 neither dominates.
     const float weights = this->Ksc + this->Kss;
     c.silhouetteConstant = weights != 0.0f ? this->Ksc / weights : 0.5f;

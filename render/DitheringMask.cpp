@@ -90,8 +90,7 @@ unsigned char DitheringMask::at(int x, int y, int z) const
     const int p[3] = {x, y, z};
     if (!contains(p))
         return Empty;
-    return values_[static_cast<std::size_t>(x) +
-                   static_cast<std::size_t>(dims_[0]) * (y + static_cast<std::size_t>(dims_[1]) * z)];
+    return values_[index(x, y, z)];
 }
 
 void DitheringMask::placeBlocks(const Row rows[3], const float period[3], const float extent[3],
@@ -149,11 +148,15 @@ void DitheringMask::span(const int p[3], const float extent[3], int axis, int* f
 
 void DitheringMask::put(int x, int y, int z, Value value)
 {
-    unsigned char& voxel =
-        values_[static_cast<std::size_t>(x) +
-                static_cast<std::size_t>(dims_[0]) * (y + static_cast<std::size_t>(dims_[1]) * z)];
+    unsigned char& voxel = values_[index(x, y, z)];
     if (voxel == Empty)
         voxel = value;
+}
+
+std::size_t DitheringMask::index(int x, int y, int z) const
+{
+    return static_cast<std::size_t>(x) +
+           static_cast<std::size_t>(dims_[0]) * (y + static_cast<std::size_t>(dims_[1]) * z);
 }
 
 bool DitheringMask::contains(const int p[3]) const

@@ -60,6 +60,7 @@ private:
     void span(const int p[3], const float extent[3], int axis, int* from, int* to) const;
     void put(int x, int y, int z, Value value);
     bool contains(const int p[3]) const;
+    std::size_t index(int x, int y, int z) const;
 
     int dims_[3] = {0, 0, 0};
     std::vector<unsigned char> values_;

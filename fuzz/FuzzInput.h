@@ -51,4 +51,23 @@ inline bool linesFit(const QByteArray& text)
     return true;
 }
 
+// Whatever a reader accepts must write back to a file that reads again. The
+// written numbers keep six significant digits, so the first rewrite may round
+// values (and merge points that round to one position); from then on the text
+// must not change.
+template <class Reader, class TextOf>
+void requireRoundTripSettles(QByteArray written, TextOf textOf)
+{
+    if (!linesFit(written))
+        return;
+    QBuffer firstBuffer;
+    Reader once(QString{});
+    require(once.read(*reopen(written, firstBuffer)), "a written file reads back");
+    QByteArray rewritten = textOf(once);
+    QBuffer secondBuffer;
+    Reader twice(QString{});
+    require(twice.read(*reopen(rewritten, secondBuffer)), "a rewritten file reads back");
+    require(textOf(twice) == rewritten, "a rewritten file writes the same text again");
+}
+
 } // namespace velmora::fuzz

@@ -1,5 +1,5 @@
 // Any bytes: the reader never crashes or reads past a line, and whatever it
-// accepts is written back to a file that reads back to the same text.
+// accepts is written back to a file that reads back and then keeps its text.
 #include "fuzz/FuzzInput.h"
 #include "transfer/FocusContextReader.h"
 #include "transfer/FocusContextWriter.h"
@@ -26,12 +26,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     FocusContextReader reader(QString{});
     if (!reader.read(input.device()))
         return 0;
-    QByteArray written = writtenText(reader);
-    if (!linesFit(written))
-        return 0;
-    QBuffer buffer;
-    FocusContextReader again(QString{});
-    require(again.read(*reopen(written, buffer)), "a written .fcf file reads back");
-    require(writtenText(again) == written, "a .fcf file read back writes the same text");
+    requireRoundTripSettles<FocusContextReader>(writtenText(reader), writtenText);
     return 0;
 }

@@ -6,8 +6,8 @@
 // ray steps taken, including those in empty space the kernel jumps over.
 //
 //   bench_kernel --benchmark_counters_tabular=true
-#include "render/EmptySpaceMap.h"
-#include "render/VolumeRayCastCompositeFunction.h"
+#include "render/raycast/EmptySpaceMap.h"
+#include "render/raycast/VolumeRayCastCompositeFunction.h"
 
 #include <benchmark/benchmark.h>
 #include <vtkColorTransferFunction.h>

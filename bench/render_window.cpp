@@ -3,8 +3,8 @@
 // out), with the 8 multi-samples it is made with and without multi-sampling,
 // against VTK's own X render window with the same scene.
 // Run under a display, e.g. xvfb-run -a -s "-screen 0 1600x1200x24 -noreset".
-#include "render/vtkQtOpenGLRenderWindow.h"
-#include "render/vtkQtRenderWindow.h"
+#include "render/window/vtkQtOpenGLRenderWindow.h"
+#include "render/window/vtkQtRenderWindow.h"
 
 #include <QApplication>
 #include <QSurfaceFormat>

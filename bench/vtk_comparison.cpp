@@ -8,8 +8,8 @@
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench_vtk_comparison /tmp/headsq_64x64x93_3.2-3.2-1.5.dat
 // Options: --phantom N, --bits 8|16, --frames F, --threads T, --size W H,
 // --sample-distance S, --view AZIMUTH ELEVATION ZOOM, --save PREFIX (PNG images).
-#include "support/ReferenceComparison.h"
-#include "render/VolumeRayCastMapper.h"
+#include "tests/reference/ReferenceComparison.h"
+#include "render/raycast/VolumeRayCastMapper.h"
 #include "volume/PhantomVolume.h"
 #include "volume/RawVolumeReader.h"
 #include "volume/VolumeFileName.h"

@@ -5,9 +5,10 @@
 # targets, whose headers CMake treats as system headers.
 set(VELMORA_WARNINGS -Wall -Wextra)
 
-# velmora_library(<folder> DEPS <targets...>)
-# Creates velmora_<folder> from the folder's .cpp/.h/.ui files, or an
-# interface target while the folder holds no sources yet.
+# velmora_library(<name> DEPS <targets...>)
+# Creates velmora_<name> from the current folder's .cpp/.h/.ui files, or an
+# interface target while the folder holds no sources yet. A library links
+# only the layers below it, so an include from a higher layer fails to build.
 function(velmora_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS
@@ -32,6 +33,10 @@ function(velmora_library folder)
 endfunction()
 
 set(VELMORA_QT Qt5::Core Qt5::Gui Qt5::Widgets)
+
+# The VTK modules of the ray caster: no Qt anywhere below them.
+set(VELMORA_VTK_RAYCAST VTK::CommonCore VTK::CommonDataModel VTK::CommonExecutionModel
+  VTK::CommonMath VTK::CommonTransforms VTK::RenderingCore VTK::RenderingVolume)
 
 # velmora_executable(<name> <sources...> DEPS <targets...>)
 # Every executable registers VTK's OpenGL implementations (module autoinit).

@@ -5,12 +5,10 @@
 // editor moves its centre between the volume's own frame and the view.
 #pragma once
 
+#include "core/Units.h"
 #include <array>
 
 namespace velmora {
-
-// Degrees to radians, with the factor the whole program uses.
-constexpr double kDegreesToRadians = 0.0174532925;
 
 using Vector3 = std::array<double, 3>;
 

@@ -1,8 +1,8 @@
 // Any bytes: the reader never crashes or reads past a line, and whatever it
 // accepts is written back to a file that reads back and then keeps its text.
 #include "fuzz/FuzzInput.h"
-#include "transfer/FocusContextReader.h"
-#include "transfer/FocusContextWriter.h"
+#include "transfer/files/FocusContextReader.h"
+#include "transfer/files/FocusContextWriter.h"
 
 #include <vtkPiecewiseFunction.h>
 #include <vtkSmartPointer.h>

@@ -1,8 +1,8 @@
 // Any bytes: the reader never crashes or reads past a line, and whatever it
 // accepts is written back to a file that reads back and then keeps its text.
 #include "fuzz/FuzzInput.h"
-#include "transfer/GradientFunctionReader.h"
-#include "transfer/GradientFunctionWriter.h"
+#include "transfer/files/GradientFunctionReader.h"
+#include "transfer/files/GradientFunctionWriter.h"
 
 #include <vtkPiecewiseFunction.h>
 

@@ -1,8 +1,8 @@
 // Any bytes: the reader never crashes or reads past a line, and whatever it
 // accepts is written back to a file that reads back and then keeps its text.
 #include "fuzz/FuzzInput.h"
-#include "transfer/TransferFunctionReader.h"
-#include "transfer/TransferFunctionWriter.h"
+#include "transfer/files/TransferFunctionReader.h"
+#include "transfer/files/TransferFunctionWriter.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

@@ -4,7 +4,7 @@
 // instead of a degenerate render.
 #pragma once
 
-#include "transfer/NumberText.h"
+#include "transfer/files/NumberText.h"
 
 #include <QString>
 #include <QStringList>

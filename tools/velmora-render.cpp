@@ -2,19 +2,18 @@
 // writes the image. The volume is opened and its companion files are loaded
 // exactly as the program opens a volume; the options then set the view and
 // the rendering methods. Needs an X display (xvfb-run on a headless machine).
-#include "render/VTKBox.h"
-#include "render/WindowImageWriter.h"
-#include "render/WindowToImageFilter.h"
-#include "render/vtkQtOpenGLRenderWindow.h"
+#include "render/view/VTKBox.h"
+#include "render/capture/WindowImageWriter.h"
+#include "render/capture/WindowToImageFilter.h"
+#include "render/window/vtkQtOpenGLRenderWindow.h"
 #include "tools/DepthOfFieldOptions.h"
 #include "tools/RenderOptions.h"
-#include "transfer/FocusContextReader.h"
-#include "transfer/FocusContextSettings.h"
-#include "transfer/GradientFunctionReader.h"
-#include "transfer/TransferFunctionConversion.h"
-#include "transfer/TransferFunctionReader.h"
-#include "transfer/contextOpacityViewer.h"
-#include "transfer/gradientOpacityViewer.h"
+#include "transfer/files/FocusContextReader.h"
+#include "transfer/model/FocusContextSettings.h"
+#include "transfer/files/GradientFunctionReader.h"
+#include "transfer/model/TransferFunctionConversion.h"
+#include "transfer/files/TransferFunctionReader.h"
+#include "transfer/model/CurveRules.h"
 #include "volume/RawVolumeReader.h"
 #include "volume/VolumeFileName.h"
 
@@ -102,7 +101,7 @@ struct Companions {
 // The companions in the program's order and with its fallbacks: a missing
 // transfer function file is reported (the volume is still rendered, fully
 // opaque); missing gradient and Focus+Context files silently give defaults.
-// The curves go through the panel's own curve widgets, so the functions are
+// The curves follow the panel's own curve rules, so the functions are
 // exactly those the program hands to the view.
 Companions loadCompanions(const VolumeFileName& name, float maxValue)
 {
@@ -114,21 +113,22 @@ Companions loadCompanions(const VolumeFileName& name, float maxValue)
     else
         printLine(stderr, QStringLiteral("Could not load Transfer Function File. (%1)").arg(tffFile));
 
-    gradientOpacityViewer gradientCurve;
+    std::optional<QVector<CurvePoint>> gradientCurve;
     GradientFunctionReader gofReader(VolumeFileName::locateCompanion(name.gradientFile()));
-    if (!gofReader.read() || !gradientCurve.setFunction(gofReader.function(), maxValue))
-        gradientCurve.reset();
-    gradientCurve.fillFunction(companions.gradientOpacity, maxValue);
+    if (gofReader.read())
+        gradientCurve = velmora::curverules::gradientCurveFromFunction(gofReader.function(), maxValue);
+    velmora::curverules::fillGradientFunction(gradientCurve.value_or(velmora::curverules::defaultGradientCurve()),
+                                     companions.gradientOpacity, maxValue);
 
-    contextOpacityViewer contextCurve;
+    std::optional<QVector<CurvePoint>> contextCurve;
     FocusContextReader fcfReader(VolumeFileName::locateCompanion(name.focusContextFile()));
     auto fileFunction = vtkSmartPointer<vtkPiecewiseFunction>::New();
     if (fcfReader.read()) {
         fcfReader.get(fileFunction, companions.focusContext);
-        if (!contextCurve.setFunction(fileFunction, maxValue))
-            contextCurve.reset();
+        contextCurve = velmora::curverules::contextCurveFromFunction(fileFunction, maxValue);
     }
-    contextCurve.fillFunction(companions.contextOpacity, maxValue);
+    velmora::curverules::fillContextFunction(contextCurve.value_or(velmora::curverules::defaultContextCurve()),
+                                    companions.contextOpacity, maxValue);
     return companions;
 }
 

@@ -5,8 +5,8 @@
 // simply opacity times its transfer function colour.
 #pragma once
 
-#include "render/VolumeRayCastCompositeFunction.h"
-#include "render/VolumeRayCastRecords.h"
+#include "render/raycast/VolumeRayCastCompositeFunction.h"
+#include "render/raycast/VolumeRayCastRecords.h"
 
 #include <gtest/gtest.h>
 #include <vtkColorTransferFunction.h>

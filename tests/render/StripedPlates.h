@@ -5,9 +5,9 @@
 // measure as lost contrast between neighbouring pixels.
 #pragma once
 
-#include "render/VTKBox.h"
-#include "render/vtkQtOpenGLRenderWindow.h"
-#include "render/WindowToImageFilter.h"
+#include "render/view/VTKBox.h"
+#include "render/window/vtkQtOpenGLRenderWindow.h"
+#include "render/capture/WindowToImageFilter.h"
 
 #include <QSignalSpy>
 #include <QStringList>

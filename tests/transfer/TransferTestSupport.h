@@ -2,7 +2,7 @@
 // functions, and pixel counting on rendered widgets.
 #pragma once
 
-#include "transfer/TransferFunction.h"
+#include "transfer/model/TransferFunction.h"
 
 #include <gtest/gtest.h>
 

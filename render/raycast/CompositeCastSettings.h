@@ -1,0 +1,71 @@
+// Everything the composite casting loop reads, resolved once per image from
+// the mapper's per-image record and the kernel's parameters, so that a ray
+// starts without a single look-up or decision that holds for the whole image.
+#pragma once
+
+#include "render/raycast/EmptySpaceMap.h"
+#include "render/raycast/FocusWeights.h"
+
+#include <cstdint>
+
+struct CompositeCastSettings {
+    // False when the inputs cannot be sampled at all (no data, no tables, a
+    // volume thinner than one cell); such rays come back transparent.
+    bool castable = false;
+
+    // Volume layout; every per-voxel array shares it.
+    int size[3] = {0, 0, 0};
+    std::int64_t sliceSize = 0; // nx * ny
+
+    // Per block of cells: 0 where a sample can show anything, otherwise the
+    // distance to the nearest such block (EmptySpaceMap::emptyRadius); null:
+    // every sample is evaluated.
+    const unsigned char* emptyRadius = nullptr;
+    int blockCounts[3] = {0, 0, 0};
+    int blockShift = EmptySpaceMap::kDefaultShift; // 2^blockShift cells per block and axis
+
+    // Classification.
+    int arraySize = 0;
+    const float* scalarOpacity = nullptr;
+    const float* rgb = nullptr;
+    // Gradient opacity: the constant when useGradientOpacityTable is false.
+    bool useGradientOpacityTable = false;
+    float gradientOpacityConstant = 1.0f;
+    const float* gradientOpacity = nullptr;
+    const unsigned char* gradientMagnitudes = nullptr;
+
+    // Shading; shaded is false when any of the tables is missing.
+    bool shaded = false;
+    const unsigned short* normals = nullptr;
+    const float* diffuse[3] = {nullptr, nullptr, nullptr};
+    const float* specular[3] = {nullptr, nullptr, nullptr};
+    // The same tables interleaved (InterleavedShading); null if not built.
+    const float* shading = nullptr;
+    // Diffuse and specular per normal when all channels are equal
+    // (InterleavedShading::greyTable); null otherwise.
+    const float* greyShading = nullptr;
+
+    // Methods. anyMethod selects the loop that evaluates them at all.
+    bool anyMethod = false;
+    bool focusContext = false;
+    bool dithering = false; // only with a mask that fits the volume
+    bool ditherContext = false;
+    bool magicLamp = false;
+    bool needQuantities = false; // focus weights, context opacity, gradient and S
+    const unsigned char* mask = nullptr;
+    // Context functions tabulated at the integer scalar indices; null when
+    // not tabulated for this image, which reads as a context opacity of 0.
+    const float* contextOpacity = nullptr;
+    const float* contextColor = nullptr; // 3 floats per index
+
+    FocusWeights focus;
+    float gradientRange = 256.0f; // N: 256 for 8-bit, 4096 for 16-bit data
+    float silhouetteConstant = 0.05f; // Ksc / (Ksc + Kss)
+    float silhouetteSlope = 0.95f;    // Kss / (Ksc + Kss)
+    float silhouetteExponent = 0.05f; // Kse
+
+    float lampDirection[3] = {0.0f, 0.0f, 1.0f};
+    float lampCosAngle = 1.0f;
+    float lampTransferFactor = 0.0f;
+    bool lampBackside = false;
+};

@@ -1,0 +1,546 @@
+// The trilinear, interpolate-first compositing loop. One instantiation per
+// sample type, per "any method on" and per shading, so a plain render pays
+// nothing for the methods and the inner loop holds no virtual call and no
+// allocation.
+#pragma once
+
+#include "render/raycast/CompositeCastSettings.h"
+#include "render/raycast/EmptySpaceMap.h"
+#include "render/raycast/VolumeRayCastRecords.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <type_traits>
+
+#if defined(__SSE2__)
+#include <emmintrin.h>
+#endif
+
+namespace compositeloop {
+
+// A ray stops once its remaining transparency is at or below this.
+constexpr float kOpacityTermination = 0.02f;
+// Dithering lines: white at opacity 0.1, i.e. premultiplied grey 0.1.
+constexpr float kLineOpacity = 0.1f;
+
+// Four floats (or ints) handled as one: the corner weights and values four
+// corners at a time, the interleaved shading entries four channels at a
+// time.
+using Float4 = float __attribute__((vector_size(16)));
+using Int4 = std::int32_t __attribute__((vector_size(16)));
+
+inline Float4 load4(const float* p)
+{
+    Float4 v;
+    __builtin_memcpy(&v, p, sizeof v);
+    return v;
+}
+
+// Offsets from a cell's origin voxel, fixed for a whole ray.
+struct CellOffsets {
+    std::int64_t corner[8]; // corner (a, b, e) at index a + 2b + 4e
+    std::int64_t dy;
+    std::int64_t dz;
+};
+
+inline CellOffsets cellOffsets(const CompositeCastSettings& c)
+{
+    CellOffsets o;
+    o.dy = c.size[0];
+    o.dz = c.sliceSize;
+    for (int n = 0; n < 8; ++n)
+        o.corner[n] = (n & 1) + ((n >> 1) & 1) * o.dy + ((n >> 2) & 1) * o.dz;
+    return o;
+}
+
+// One sample's cell: origin voxel, fractions and the eight corner weights
+// (same corner order as CellOffsets; corners 0-3 in w4[0], 4-7 in w4[1]).
+struct Cell {
+    int i, j, k;
+    std::int64_t offset;
+    float f[3];
+    union {
+        float w[8];
+        Float4 w4[2];
+    };
+};
+
+inline int cellIndex(float p, int last)
+{
+    // Truncation equals floor for p >= 0; the clamp keeps a position that
+    // rounding pushed a hair outside the volume from reading past the data.
+    int i = static_cast<int>(p);
+    return i < 0 ? 0 : (i > last ? last : i);
+}
+
+// Cell of the sample at p: origin voxel and its offset.
+inline void locate(const CompositeCastSettings& c, const CellOffsets& o, const float p[3], Cell* cell)
+{
+    cell->i = cellIndex(p[0], c.size[0] - 2);
+    cell->j = cellIndex(p[1], c.size[1] - 2);
+    cell->k = cellIndex(p[2], c.size[2] - 2);
+    cell->offset = cell->i + cell->j * o.dy + cell->k * o.dz;
+}
+
+// Fractions and trilinear corner weights of p within its cell.
+inline void weigh(const float p[3], Cell* cell)
+{
+    const float fx = p[0] - cell->i, fy = p[1] - cell->j, fz = p[2] - cell->k;
+    cell->f[0] = fx;
+    cell->f[1] = fy;
+    cell->f[2] = fz;
+    const float ox = 1.0f - fx, oy = 1.0f - fy, oz = 1.0f - fz;
+    // (x * y) * z per corner, four corners at once.
+    const Float4 x = {ox, fx, ox, fx};
+    const Float4 y = {oy, oy, fy, fy};
+    const Float4 xy = x * y;
+    cell->w4[0] = xy * oz;
+    cell->w4[1] = xy * fz;
+}
+
+// Sum of the corner weights times the corner values, added in corner order
+// (the same bits as a plain loop over the corners); the products are formed
+// four at a time.
+inline float weightedSum(const Cell& cell, Float4 low, Float4 high)
+{
+#if defined(__SSE2__)
+    const __m128 a = reinterpret_cast<__m128>(cell.w4[0] * low);
+    const __m128 b = reinterpret_cast<__m128>(cell.w4[1] * high);
+    __m128 sum = _mm_add_ss(_mm_setzero_ps(), a);
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(a, a, 1));
+    sum = _mm_add_ss(sum, _mm_movehl_ps(a, a));
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(a, a, 3));
+    sum = _mm_add_ss(sum, b);
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(b, b, 1));
+    sum = _mm_add_ss(sum, _mm_movehl_ps(b, b));
+    sum = _mm_add_ss(sum, _mm_shuffle_ps(b, b, 3));
+    return _mm_cvtss_f32(sum);
+#else
+    union {
+        Float4 v[2];
+        float f[8];
+    } product;
+    product.v[0] = cell.w4[0] * low;
+    product.v[1] = cell.w4[1] * high;
+    float sum = 0.0f;
+    for (int n = 0; n < 8; ++n)
+        sum += product.f[n];
+    return sum;
+#endif
+}
+
+// The eight corner values of the cell at base, in corner order: corners n
+// and n + 1 are neighbours along x, so they are read as one pair.
+template <typename T>
+inline void readCorners(const T* base, const CellOffsets& o, T corners[8])
+{
+    __builtin_memcpy(corners, base, 2 * sizeof(T));
+    __builtin_memcpy(corners + 2, base + o.dy, 2 * sizeof(T));
+    __builtin_memcpy(corners + 4, base + o.dz, 2 * sizeof(T));
+    __builtin_memcpy(corners + 6, base + o.dz + o.dy, 2 * sizeof(T));
+}
+
+// The eight corner values of the cell at base as floats, corners 0-3 and
+// 4-7.
+template <typename T>
+inline void loadCorners(const T* base, const CellOffsets& o, Float4* low, Float4* high)
+{
+#if defined(__SSE2__)
+    using Pair = std::conditional_t<sizeof(T) == 1, std::uint16_t, std::uint32_t>;
+    T values[8];
+    readCorners(base, o, values);
+    Pair pair[4];
+    __builtin_memcpy(pair, values, sizeof pair);
+    const __m128i zero = _mm_setzero_si128();
+    __m128i words; // the eight corners as 16-bit values
+    if (sizeof(T) == 1) {
+        const __m128i bytes = _mm_unpacklo_epi32(
+            _mm_unpacklo_epi16(_mm_cvtsi32_si128(pair[0]), _mm_cvtsi32_si128(pair[1])),
+            _mm_unpacklo_epi16(_mm_cvtsi32_si128(pair[2]), _mm_cvtsi32_si128(pair[3])));
+        words = _mm_unpacklo_epi8(bytes, zero);
+    } else {
+        words = _mm_unpacklo_epi64(
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[0])),
+                               _mm_cvtsi32_si128(static_cast<int>(pair[1]))),
+            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[2])),
+                               _mm_cvtsi32_si128(static_cast<int>(pair[3]))));
+    }
+    *low = reinterpret_cast<Float4>(_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero)));
+    *high = reinterpret_cast<Float4>(_mm_cvtepi32_ps(_mm_unpackhi_epi16(words, zero)));
+#else
+    T v[8];
+    readCorners(base, o, v);
+    const Int4 l = {v[0], v[1], v[2], v[3]};
+    const Int4 h = {v[4], v[5], v[6], v[7]};
+    *low = __builtin_convertvector(l, Float4);
+    *high = __builtin_convertvector(h, Float4);
+#endif
+}
+
+// 0 when the sample's block may show something; otherwise the distance to
+// the nearest block that may (every block nearer is empty).
+inline int emptyRadius(const CompositeCastSettings& c, const Cell& cell)
+{
+    return c.emptyRadius ? c.emptyRadius[EmptySpaceMap::blockIndex(cell.i, cell.j, cell.k, c.blockCounts,
+                                                                   c.blockShift)]
+                         : 0;
+}
+
+// How many of the following samples certainly stay in the cube of empty
+// blocks around the sample at p (the blocks less than `radius` away from
+// its own), so the cube is crossed in one jump. One sample of slack keeps
+// float rounding of the positions from ever jumping into a block that may
+// show.
+inline int samplesLeftInEmptySpace(const Cell& cell, const float p[3], const float increment[3],
+                                   int radius, int shift)
+{
+    const int origin[3] = {cell.i, cell.j, cell.k};
+    float left = 1e30f;
+    for (int a = 0; a < 3; ++a) {
+        const int lowBlock = (origin[a] >> shift) - (radius - 1);
+        const float low = static_cast<float>(lowBlock * (1 << shift));
+        const float high = static_cast<float>((lowBlock + 2 * radius - 1) * (1 << shift));
+        const float d = increment[a];
+        if (d > 0.0f)
+            left = std::min(left, (high - p[a]) / d);
+        else if (d < 0.0f)
+            left = std::min(left, (p[a] - low) / -d);
+    }
+    // left >= 0 along every axis; samples m = 1 .. left - 1 stay inside.
+    return left > 2.0f ? static_cast<int>(std::min(left, 1e9f)) - 2 : 0;
+}
+
+// The eight corner values of one sample's cell, as floats.
+union Corners {
+    float v[8];
+    Float4 v4[2];
+};
+
+// The trilinear value of the sample; the corner values go to corners.
+template <typename T>
+inline float interpolate(const T* base, const CellOffsets& o, const Cell& cell, Corners* corners)
+{
+    loadCorners(base, o, &corners->v4[0], &corners->v4[1]);
+    return weightedSum(cell, corners->v4[0], corners->v4[1]);
+}
+
+// Negative central difference along Axis at the eight corners, trilinearly
+// interpolated: each corner pair (n, n + bit) along the axis shares the
+// weights of the other two axes. Where the outer neighbours are not read,
+// each is replaced by the cell corner next to it (a one-sided difference).
+template <int Axis, typename T>
+inline float axisGradient(const CellOffsets& o, const T* base, const Cell& cell, const float v[8],
+                          bool inside)
+{
+    constexpr int bit = 1 << Axis;
+    const std::int64_t step = Axis == 0 ? 1 : (Axis == 1 ? o.dy : o.dz);
+    const float weight[3][2] = {{1.0f - cell.f[0], cell.f[0]},
+                                {1.0f - cell.f[1], cell.f[1]},
+                                {1.0f - cell.f[2], cell.f[2]}};
+    float sum = 0.0f;
+    for (int n = 0; n < 8; ++n) {
+        if (n & bit)
+            continue;
+        float across = 1.0f;
+        for (int other = 0; other < 3; ++other)
+            if (other != Axis)
+                across *= weight[other][(n >> other) & 1];
+        float before = v[n];
+        float after = v[n + bit];
+        if (inside) {
+            before = static_cast<float>(base[o.corner[n] - step]);
+            after = static_cast<float>(base[o.corner[n + bit] + step]);
+        }
+        sum += across * (weight[Axis][0] * (before - v[n + bit]) + weight[Axis][1] * (v[n] - after));
+    }
+    return 0.5f * sum;
+}
+
+// The gradient g of the sample. Outer neighbours are read along x only when
+// 1 < i < nx - 2, along y only when nx < i + nx*j < nx*(ny - 2), along z
+// only when nx*ny < offset < nx*ny*(nz - 2).
+template <typename T>
+inline void gradient(const CompositeCastSettings& c, const CellOffsets& o, const T* data,
+                     const Cell& cell, const float v[8], float g[3])
+{
+    const std::int64_t rowOffset = cell.i + cell.j * o.dy;
+    const T* base = data + cell.offset;
+    g[0] = axisGradient<0>(o, base, cell, v, 1 < cell.i && cell.i < c.size[0] - 2);
+    g[1] = axisGradient<1>(o, base, cell, v, o.dy < rowOffset && rowOffset < o.dy * (c.size[1] - 2));
+    g[2] = axisGradient<2>(o, base, cell, v,
+                           o.dz < cell.offset && cell.offset < o.dz * (c.size[2] - 2));
+}
+
+// Silhouette term S and the unit gradient; both 0 where the gradient is 0.
+inline float silhouette(const CompositeCastSettings& c, const float g[3], const float view[3],
+                        float unit[3])
+{
+    const float magnitude = std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
+    if (!(magnitude > 0.0f)) {
+        unit[0] = unit[1] = unit[2] = 0.0f;
+        return 0.0f;
+    }
+    const float inverse = 1.0f / magnitude;
+    unit[0] = g[0] * inverse;
+    unit[1] = g[1] * inverse;
+    unit[2] = g[2] * inverse;
+    float t = 1.0f - std::fabs(unit[0] * view[0] + unit[1] * view[1] + unit[2] * view[2]);
+    t = std::min(1.0f, std::max(0.0f, t)); // rounding must not reach pow with a negative base
+    const float strength = std::min(1.0f, magnitude / c.gradientRange);
+    return strength * (c.silhouetteConstant + c.silhouetteSlope * std::pow(t, c.silhouetteExponent));
+}
+
+// The lamp rule: inside the cone (or the opposite one with backside) the
+// context goes; outside, the focus goes, softly over a band of the cosine.
+inline void applyLamp(const CompositeCastSettings& c, const float unit[3], float* o, float* k)
+{
+    const float dot = c.lampDirection[0] * unit[0] + c.lampDirection[1] * unit[1] +
+                      c.lampDirection[2] * unit[2];
+    if (dot > c.lampCosAngle || (c.lampBackside && dot < -c.lampCosAngle)) {
+        *k = 0.0f;
+        return;
+    }
+    if (c.lampTransferFactor == 0.0f) {
+        *o = 0.0f;
+        return;
+    }
+    float f = 1.0f - std::fabs(dot - c.lampCosAngle) / (0.2f * c.lampTransferFactor);
+    if (f < 0.0f)
+        f = 0.0f;
+    *k *= 1.0f - f;
+    *o *= f;
+}
+
+// Focus opacity o and context opacity k of one sample after the method rules
+// (decision table and lamp). m is the dithering mask value.
+inline void applyMethods(const CompositeCastSettings& c, int m, float s, float q, float w, float red,
+                         const float unit[3], float* o, float* k)
+{
+    const float context = s * q;
+    if (c.focusContext && (!c.dithering || m == 1)) {
+        *o *= red * (1.0f - w);
+        *k = context * w * red;
+    } else if (c.focusContext || c.dithering) {
+        if (m != 1)
+            *o = 0.0f;
+        *k = (m != 1 && c.ditherContext) ? context : 0.0f;
+    } else {
+        *k = c.magicLamp ? context : 0.0f;
+    }
+    if (c.magicLamp)
+        applyLamp(c, unit, o, k);
+}
+
+inline float gradientOpacity(const CompositeCastSettings& c, const CellOffsets& o, const Cell& cell)
+{
+    if (!c.useGradientOpacityTable)
+        return c.gradientOpacityConstant;
+    Float4 low, high;
+    loadCorners(c.gradientMagnitudes + cell.offset, o, &low, &high);
+    int gm = static_cast<int>(weightedSum(cell, low, high));
+    gm = gm < 0 ? 0 : (gm > 255 ? 255 : gm);
+    return c.gradientOpacity[gm];
+}
+
+// Diffuse and specular of four corners' normals from the grey table
+// (InterleavedShading::greyTable: diffuse, specular per normal).
+inline void greyEntries(const float* table, const unsigned short normal[4], Float4* diffuse,
+                        Float4* specular)
+{
+    const float* entry[4];
+    for (int n = 0; n < 4; ++n)
+        entry[n] = table + 2 * static_cast<std::size_t>(normal[n]);
+#if defined(__SSE2__)
+    const __m128 first = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(entry[0])),
+                                      reinterpret_cast<const __m64*>(entry[1]));
+    const __m128 second = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(entry[2])),
+                                       reinterpret_cast<const __m64*>(entry[3]));
+    *diffuse = reinterpret_cast<Float4>(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
+    *specular = reinterpret_cast<Float4>(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
+#else
+    *diffuse = Float4{entry[0][0], entry[1][0], entry[2][0], entry[3][0]};
+    *specular = Float4{entry[0][1], entry[1][1], entry[2][1], entry[3][1]};
+#endif
+}
+
+// Lit colour of the transfer function at idx: diffuse and specular shading
+// interpolated from the corners' encoded normals. All three ways add the
+// corners in the same order, so they give the same bits.
+inline void litColour(const CompositeCastSettings& c, const CellOffsets& o, const Cell& cell,
+                      int idx, float colour[3])
+{
+    unsigned short normal[8];
+    readCorners(c.normals + cell.offset, o, normal);
+    const float* rgb = c.rgb + 3 * idx;
+    if (c.greyShading) {
+        Float4 diffuse[2], specular[2];
+        for (int group = 0; group < 2; ++group)
+            greyEntries(c.greyShading, normal + 4 * group, &diffuse[group], &specular[group]);
+        const float d = weightedSum(cell, diffuse[0], diffuse[1]);
+        const float s = weightedSum(cell, specular[0], specular[1]);
+        for (int ch = 0; ch < 3; ++ch)
+            colour[ch] = d * rgb[ch] + s;
+        return;
+    }
+    if (c.shading) {
+        Float4 d = {0.0f, 0.0f, 0.0f, 0.0f};
+        Float4 s = d;
+        for (int n = 0; n < 8; ++n) {
+            const float* entry = c.shading + 8 * static_cast<std::size_t>(normal[n]);
+            d += cell.w[n] * load4(entry);
+            s += cell.w[n] * load4(entry + 4);
+        }
+        for (int ch = 0; ch < 3; ++ch)
+            colour[ch] = d[ch] * rgb[ch] + s[ch];
+        return;
+    }
+    for (int ch = 0; ch < 3; ++ch) {
+        const float* diffuse = c.diffuse[ch];
+        const float* specular = c.specular[ch];
+        float d = 0.0f, s = 0.0f;
+        for (int n = 0; n < 8; ++n) {
+            d += cell.w[n] * diffuse[normal[n]];
+            s += cell.w[n] * specular[normal[n]];
+        }
+        colour[ch] = d * rgb[ch] + s;
+    }
+}
+
+// One sample's opacities after the method rules: focus o, context k, the
+// dithering mask value m and the context colour at the sample's index.
+struct MethodSample {
+    float o;
+    float k = 0.0f;
+    int m = 0;
+    const float* contextColour = nullptr;
+};
+
+template <typename T>
+inline void evaluateMethods(const CompositeCastSettings& c, const CellOffsets& offsets, const T* data,
+                            const Cell& cell, const float corners[8], const float p[3],
+                            const float view[3], int idx, MethodSample* sample)
+{
+    if (c.dithering) {
+        const unsigned char value = c.mask[cell.offset];
+        sample->m = (value == 1 || value == 2) ? value : 0;
+    }
+    float w = 0.0f, red = 1.0f, q = 0.0f, silhouetteTerm = 0.0f;
+    float unit[3] = {0.0f, 0.0f, 0.0f};
+    if (c.needQuantities) {
+        if (c.focusContext)
+            c.focus.evaluate(p, &w, &red);
+        if (c.contextOpacity) {
+            q = c.contextOpacity[idx];
+            sample->contextColour = c.contextColor + 3 * idx;
+        }
+        if (q > 0.0f) {
+            float grad[3];
+            gradient(c, offsets, data, cell, corners, grad);
+            silhouetteTerm = silhouette(c, grad, view, unit);
+        }
+    }
+    applyMethods(c, sample->m, silhouetteTerm, q, w, red, unit, &sample->o, &sample->k);
+}
+
+// Premultiplied colour and opacity of a sample; false when it adds nothing.
+template <bool AnyMethod, bool Shaded>
+inline bool shade(const CompositeCastSettings& c, const CellOffsets& offsets, const Cell& cell,
+                  int idx, const MethodSample& sample, float colour[3], float* alpha)
+{
+    const float o = sample.o, k = sample.k;
+    if (o > 0.0f) {
+        if (Shaded) {
+            litColour(c, offsets, cell, idx, colour);
+        } else {
+            const float* rgb = c.rgb + 3 * idx;
+            std::copy(rgb, rgb + 3, colour);
+        }
+        for (int ch = 0; ch < 3; ++ch)
+            colour[ch] *= o;
+        if (AnyMethod && k > 0.0f)
+            for (int ch = 0; ch < 3; ++ch)
+                colour[ch] += k * sample.contextColour[ch];
+        *alpha = std::min(1.0f, o + k);
+        return true;
+    }
+    if (AnyMethod && sample.m == 2) {
+        colour[0] = colour[1] = colour[2] = kLineOpacity;
+        *alpha = kLineOpacity;
+        return true;
+    }
+    if (AnyMethod && k > 0.0f) {
+        for (int ch = 0; ch < 3; ++ch)
+            colour[ch] = k * sample.contextColour[ch];
+        *alpha = std::min(1.0f, k);
+        return true;
+    }
+    return false;
+}
+
+// Unit view direction of a ray; 0 for a ray that does not move.
+inline void viewDirection(const float increment[3], float view[3])
+{
+    const float length = std::sqrt(increment[0] * increment[0] + increment[1] * increment[1] +
+                                   increment[2] * increment[2]);
+    for (int a = 0; a < 3; ++a)
+        view[a] = length > 0.0f ? increment[a] / length : 0.0f;
+}
+
+template <typename T, bool AnyMethod, bool Shaded>
+void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamicInfo* ray)
+{
+    const CellOffsets offsets = cellOffsets(c);
+    const float* start = ray->TransformedStart;
+    const float* increment = ray->TransformedIncrement;
+    const int steps = ray->NumberOfStepsToTake;
+    const int last = c.arraySize - 1;
+    float view[3] = {0.0f, 0.0f, 0.0f};
+    if (AnyMethod)
+        viewDirection(increment, view);
+
+    float r = 0.0f, g = 0.0f, b = 0.0f, remaining = 1.0f;
+    int taken = 0;
+    Cell cell;
+    Corners corners;
+    while (taken < steps && remaining > kOpacityTermination) {
+        // From the start each time rather than p += increment: no drift over
+        // long rays.
+        const float p[3] = {start[0] + taken * increment[0], start[1] + taken * increment[1],
+                            start[2] + taken * increment[2]};
+        ++taken;
+        locate(c, offsets, p, &cell);
+        if (const int radius = emptyRadius(c, cell)) {
+            taken = std::min(steps, taken + samplesLeftInEmptySpace(cell, p, increment, radius, c.blockShift));
+            continue;
+        }
+        weigh(p, &cell);
+        int idx = static_cast<int>(interpolate(data + cell.offset, offsets, cell, &corners));
+        idx = idx < 0 ? 0 : (idx > last ? last : idx);
+
+        MethodSample sample;
+        sample.o = c.scalarOpacity[idx];
+        if (AnyMethod)
+            evaluateMethods(c, offsets, data, cell, corners.v, p, view, idx, &sample);
+        if (sample.o > 0.0f)
+            sample.o *= gradientOpacity(c, offsets, cell);
+
+        float colour[3], alpha;
+        if (!shade<AnyMethod, Shaded>(c, offsets, cell, idx, sample, colour, &alpha))
+            continue;
+        r += colour[0] * remaining;
+        g += colour[1] * remaining;
+        b += colour[2] * remaining;
+        remaining *= 1.0f - alpha;
+    }
+
+    if (remaining < kOpacityTermination)
+        remaining = 0.0f;
+    ray->Color[0] = std::min(r, 1.0f);
+    ray->Color[1] = std::min(g, 1.0f);
+    ray->Color[2] = std::min(b, 1.0f);
+    ray->Color[3] = 1.0f - remaining;
+    ray->NumberOfStepsTaken = taken;
+}
+
+} // namespace compositeloop

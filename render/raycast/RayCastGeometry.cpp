@@ -1,0 +1,252 @@
+#include "render/raycast/RayCastGeometry.h"
+
+#include "render/raycast/VolumeRayCastRecords.h"
+
+#include <vtkMatrix4x4.h>
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+
+namespace {
+
+// Upper bound on the steps of one ray; only reached with absurd sample
+// distances, and keeps the step count far from integer overflow.
+constexpr double MaximumSteps = 1 << 28;
+
+// Relative rounding of one float addition, doubled for safety.
+constexpr double FloatRounding = 1.0 / (1 << 23);
+
+void TransformVector(const double matrix[16], const double in[3], double out[3])
+{
+    for (int i = 0; i < 3; ++i) {
+        out[i] = matrix[4 * i] * in[0] + matrix[4 * i + 1] * in[1] + matrix[4 * i + 2] * in[2];
+    }
+}
+
+bool Invertible(const double matrix[16])
+{
+    const double det = vtkMatrix4x4::Determinant(matrix);
+    return std::isfinite(det) && std::abs(det) > 1e-300;
+}
+
+} // namespace
+
+bool RayCastGeometry::SetUp(const double worldToNdc[16], const double voxelToWorld[16],
+                            const int dimensions[3], const int viewportSize[2],
+                            double sampleDistance)
+{
+    Valid = false;
+    BoundsOrigin[0] = BoundsOrigin[1] = 0;
+    BoundsSize[0] = BoundsSize[1] = 0;
+    for (int i = 0; i < 3; ++i) {
+        Dimensions[i] = dimensions[i];
+    }
+    ViewportSize[0] = viewportSize[0];
+    ViewportSize[1] = viewportSize[1];
+    SampleDistance = sampleDistance;
+
+    if (!(sampleDistance > 0.0) || !std::isfinite(sampleDistance) || viewportSize[0] <= 0 ||
+        viewportSize[1] <= 0 || !Invertible(worldToNdc) || !Invertible(voxelToWorld)) {
+        return false;
+    }
+    // A cell needs two samples along every axis.
+    if (dimensions[0] < 2 || dimensions[1] < 2 || dimensions[2] < 2) {
+        return false;
+    }
+    vtkMatrix4x4::DeepCopy(WorldToNdc, worldToNdc);
+    vtkMatrix4x4::DeepCopy(VoxelToWorld, voxelToWorld);
+    double ndcToWorld[16];
+    vtkMatrix4x4::Invert(worldToNdc, ndcToWorld);
+    double worldToVoxel[16];
+    vtkMatrix4x4::Invert(voxelToWorld, worldToVoxel);
+    vtkMatrix4x4::Multiply4x4(worldToVoxel, ndcToWorld, NdcToVoxel);
+    for (int i = 0; i < 4; ++i) {
+        // Columns: x, y, z (near -1, far +1) and the constant.
+        NearBase[i] = NdcToVoxel[4 * i + 3] - NdcToVoxel[4 * i + 2];
+        FarBase[i] = NdcToVoxel[4 * i + 3] + NdcToVoxel[4 * i + 2];
+    }
+    Valid = true;
+    ComputeImageBounds();
+    return true;
+}
+
+void RayCastGeometry::ComputeImageBounds()
+{
+    double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
+    double hi[2] = {-lo[0], -lo[1]};
+    for (int corner = 0; corner < 8; ++corner) {
+        const double voxel[4] = {(corner & 1) ? Dimensions[0] - 1.0 : 0.0,
+                                 (corner & 2) ? Dimensions[1] - 1.0 : 0.0,
+                                 (corner & 4) ? Dimensions[2] - 1.0 : 0.0, 1.0};
+        double world[4];
+        double ndc[4];
+        vtkMatrix4x4::MultiplyPoint(VoxelToWorld, voxel, world);
+        vtkMatrix4x4::MultiplyPoint(WorldToNdc, world, ndc);
+        if (!(ndc[3] > 1e-12)) {
+            // A corner behind the eye: its projection is meaningless, so every
+            // pixel may see the volume.
+            BoundsOrigin[0] = BoundsOrigin[1] = 0;
+            BoundsSize[0] = ViewportSize[0];
+            BoundsSize[1] = ViewportSize[1];
+            return;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const double pixel = (ndc[i] / ndc[3] + 1.0) * 0.5 * ViewportSize[i];
+            lo[i] = std::min(lo[i], pixel);
+            hi[i] = std::max(hi[i], pixel);
+        }
+    }
+    for (int i = 0; i < 2; ++i) {
+        // One pixel of slack on each side; rays that miss cost almost nothing.
+        const double first = std::max(0.0, std::floor(lo[i]) - 1.0);
+        const double last = std::min(ViewportSize[i] - 1.0, std::ceil(hi[i]));
+        BoundsOrigin[i] = last >= first ? static_cast<int>(first) : 0;
+        BoundsSize[i] = last >= first ? static_cast<int>(last - first) + 1 : 0;
+    }
+    if (BoundsSize[0] == 0 || BoundsSize[1] == 0) {
+        BoundsSize[0] = BoundsSize[1] = 0;
+    }
+}
+
+void RayCastGeometry::GetImageBounds(int origin[2], int size[2]) const
+{
+    origin[0] = BoundsOrigin[0];
+    origin[1] = BoundsOrigin[1];
+    size[0] = Valid ? BoundsSize[0] : 0;
+    size[1] = Valid ? BoundsSize[1] : 0;
+}
+
+bool RayCastGeometry::ClipToVolume(const double start[3], const double increment[3],
+                                   double* enter, double* exit) const
+{
+    double first = -std::numeric_limits<double>::infinity();
+    double last = std::numeric_limits<double>::infinity();
+    for (int i = 0; i < 3; ++i) {
+        const double hi = Dimensions[i] - 1.0;
+        if (increment[i] == 0.0) {
+            if (start[i] < 0.0 || start[i] > hi) {
+                return false;
+            }
+            continue;
+        }
+        const double inverse = 1.0 / increment[i];
+        double a = (0.0 - start[i]) * inverse;
+        double b = (hi - start[i]) * inverse;
+        if (a > b) {
+            std::swap(a, b);
+        }
+        first = std::max(first, a);
+        last = std::min(last, b);
+    }
+    *enter = first;
+    *exit = last;
+    return first <= last;
+}
+
+RaySegment RayCastGeometry::TraceRay(int x, int y) const
+{
+    RaySegment segment;
+    if (!Valid || x < 0 || y < 0 || x >= ViewportSize[0] || y >= ViewportSize[1]) {
+        return segment;
+    }
+    // The pixel centre on the near and the far plane, straight in voxel
+    // coordinates: both are affine in the pixel's position before the divide.
+    const double ndcX = 2.0 * (x + 0.5) / ViewportSize[0] - 1.0;
+    const double ndcY = 2.0 * (y + 0.5) / ViewportSize[1] - 1.0;
+    double nearPoint[4];
+    double farPoint[4];
+    for (int i = 0; i < 4; ++i) {
+        const double across = ndcX * NdcToVoxel[4 * i] + ndcY * NdcToVoxel[4 * i + 1];
+        nearPoint[i] = NearBase[i] + across;
+        farPoint[i] = FarBase[i] + across;
+    }
+    if (!(std::abs(nearPoint[3]) > 1e-300) || !(std::abs(farPoint[3]) > 1e-300)) {
+        return segment;
+    }
+    double start[3];
+    double direction[3];
+    for (int i = 0; i < 3; ++i) {
+        start[i] = nearPoint[i] / nearPoint[3];
+        direction[i] = farPoint[i] / farPoint[3] - start[i];
+    }
+    // The sample distance is a world length.
+    double world[3];
+    TransformVector(VoxelToWorld, direction, world);
+    const double length =
+        std::sqrt(world[0] * world[0] + world[1] * world[1] + world[2] * world[2]);
+    if (!(length > 0.0) || !std::isfinite(length)) {
+        return segment;
+    }
+    double increment[3];
+    for (int i = 0; i < 3; ++i) {
+        increment[i] = direction[i] * (SampleDistance / length);
+    }
+
+    double enter = 0.0;
+    double exit = 0.0;
+    if (!ClipToVolume(start, increment, &enter, &exit)) {
+        return segment;
+    }
+    enter = std::max(enter, 0.0); // nothing in front of the near plane
+    if (!(exit >= enter)) {
+        return segment;
+    }
+    const double span = std::min(exit - enter, MaximumSteps);
+    segment.Steps = static_cast<int>(std::floor(span)) + 1;
+    for (int i = 0; i < 3; ++i) {
+        segment.Start[i] = start[i] + enter * increment[i];
+        segment.Increment[i] = increment[i];
+    }
+    return segment;
+}
+
+int RayCastGeometry::FillRayInfo(const RaySegment& segment, VolumeRayCastDynamicInfo* ray) const
+{
+    ray->NumberOfStepsToTake = 0;
+    ray->NumberOfStepsTaken = 0;
+    if (segment.Steps <= 0) {
+        return 0;
+    }
+    int steps = segment.Steps;
+    for (int i = 0; i < 3; ++i) {
+        // The first sample is read exactly as given: keep it inside the cells.
+        const float hi = static_cast<float>(Dimensions[i] - 1);
+        float start = static_cast<float>(segment.Start[i]);
+        start = std::max(start, 0.0f);
+        if (start >= hi) {
+            start = std::nextafter(hi, 0.0f);
+        }
+        const float increment = static_cast<float>(segment.Increment[i]);
+        ray->TransformedStart[i] = start;
+        ray->TransformedIncrement[i] = increment;
+        if (increment == 0.0f) {
+            continue;
+        }
+        // Each float addition may round by half an ulp of the running position;
+        // bound the drift over the whole walk and keep every sample clear of
+        // the data's edge by that much.
+        const double first = start;
+        const double stride = std::abs(static_cast<double>(increment));
+        const double last = first + (steps - 1.0) * increment;
+        const double drift =
+            steps * FloatRounding * (std::max(std::abs(first), std::abs(last)) + stride) + 1e-6;
+        const double room = increment > 0.0f ? hi - drift - first : first - drift;
+        // Upwards the position must stay strictly below n - 1; downwards it
+        // may reach 0 exactly. A vanishing stride leaves the ray as it is
+        // (and must not overflow the conversion).
+        const double ratio = room > 0.0 ? room / stride : 0.0;
+        if (ratio >= steps) {
+            continue;
+        }
+        const double maxIndex = increment > 0.0f ? std::ceil(ratio) - 1.0 : std::floor(ratio);
+        steps = static_cast<int>(std::max(0.0, maxIndex)) + 1;
+    }
+    ray->NumberOfStepsToTake = steps;
+    return steps;
+}
+
+int RayCastGeometry::ComputeRay(int x, int y, VolumeRayCastDynamicInfo* ray) const
+{
+    return FillRayInfo(TraceRay(x, y), ray);
+}

@@ -1,0 +1,179 @@
+// The per-ray compositing kernel: samples the volume trilinearly along a ray,
+// classifies, shades and composites front to back, and applies the three
+// per-sample rendering methods (Focus+Context, 3D Dithering, Magic Lamp).
+//
+// CastRay is const and re-entrant: it reads its inputs, the parameters and
+// what SpecificFunctionInitialize prepared for the image, so the mapper may
+// cast the rays of one image on many threads. Setters run on the GUI thread
+// between images.
+#pragma once
+
+#include "render/raycast/CompositeCastSettings.h"
+#include "render/raycast/DitheringMask.h"
+#include "render/raycast/EmptySpaceMap.h"
+#include "render/raycast/InterleavedShading.h"
+#include "render/raycast/VolumeRayCastFunction.h"
+
+#include <vtkSmartPointer.h>
+#include <vtkTimeStamp.h>
+#include <vtkType.h>
+
+#include <atomic>
+#include <memory>
+#include <vector>
+
+class vtkColorTransferFunction;
+class vtkPiecewiseFunction;
+
+class VolumeRayCastCompositeFunction : public VolumeRayCastFunction {
+public:
+    static VolumeRayCastCompositeFunction* New();
+
+    // Reports the base's class name, as callers of the ray cast function
+    // expect; SafeDownCast still checks the real type.
+    using Superclass = VolumeRayCastFunction;
+    static vtkTypeBool IsTypeOf(const char* type) { return Superclass::IsTypeOf(type); }
+    vtkTypeBool IsA(const char* type) override { return IsTypeOf(type); }
+    static VolumeRayCastCompositeFunction* SafeDownCast(vtkObjectBase* o)
+    {
+        return dynamic_cast<VolumeRayCastCompositeFunction*>(o);
+    }
+    VolumeRayCastCompositeFunction* NewInstance() const { return New(); }
+
+    void PrintSelf(ostream& os, vtkIndent indent) override;
+
+    void CastRay(VolumeRayCastDynamicInfo* dynamicInfo,
+                 const VolumeRayCastStaticInfo* staticInfo) const override;
+    float GetZeroOpacityThreshold(vtkVolume* volume) override;
+    // Tabulates the context functions at the integer scalar indices and
+    // resolves everything per image, so no worker thread calls into VTK.
+    void SpecificFunctionInitialize(vtkRenderer* renderer, vtkVolume* volume,
+                                    VolumeRayCastStaticInfo* staticInfo,
+                                    VolumeRayCastMapper* mapper) override;
+
+    int GetCompositeMethod() const { return this->CompositeMethod; }
+    const char* GetCompositeMethodAsString() const;
+
+    // Focus+Context.
+    void SetFocusRegion(const float center[3], float radius);
+    const float* GetFocusCenter() const { return this->FocusCenter; }
+    float GetFocusRadius() const { return this->FocusRadius; }
+    void SetContextFunctions(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity);
+    vtkColorTransferFunction* GetContextColor() const;
+    vtkPiecewiseFunction* GetContextOpacity() const;
+    bool GetContextSet() const { return this->ContextSet; }
+    void SetFocusContextParameters(float transferCoefficient, float ksc, float kss, float kse,
+                                   float reductionOffset, float reductionFactor);
+    float GetTransferCoefficient() const { return this->TransferCoefficient; }
+    float GetKsc() const { return this->Ksc; }
+    float GetKss() const { return this->Kss; }
+    float GetKse() const { return this->Kse; }
+    float GetReductionOffset() const { return this->ReductionOffset; }
+    float GetReductionFactor() const { return this->ReductionFactor; }
+    void FocusContextOn();
+    void FocusContextOff();
+    bool GetFocusContext() const { return this->FocusContext; }
+
+    // 3D Dithering.
+    void BuildDitheringStructure(const int dims[3], const float spacing[3], float distance,
+                                 float size, bool context, bool structure, bool secondRow,
+                                 bool secondRowStructure);
+    void SetDitheringFlags(bool context, bool structure, bool secondRow, bool secondRowStructure);
+    void DitheringOn();
+    void DitheringOff();
+    bool GetDithering() const { return this->Dithering; }
+    bool GetMaskReady() const { return this->MaskReady; }
+    // Null until a mask has been built.
+    const DitheringMask* GetDitheringMask() const { return this->MaskReady ? &this->Mask : nullptr; }
+    bool GetDitherContext() const { return this->DitherContext; }
+    bool GetDitherStructure() const { return this->DitherStructure; }
+    bool GetDitherSecondRow() const { return this->DitherSecondRow; }
+    bool GetDitherSecondRowStructure() const { return this->DitherSecondRowStructure; }
+
+    // Magic Lamp.
+    void SetMagicLamp(const float direction[3], float angleDifference, float transferFactor,
+                      bool backside);
+    void SetMagicLampDirection(const float direction[3]);
+    void MagicLampOn();
+    void MagicLampOff();
+    bool GetMagicLamp() const { return this->MagicLamp; }
+    const float* GetLampDirection() const { return this->LampDirection; }
+    float GetLampCosAngle() const { return this->LampCosAngle; }
+    float GetLampTransferFactor() const { return this->LampTransferFactor; }
+    bool GetLampBackside() const { return this->LampBackside; }
+
+protected:
+    VolumeRayCastCompositeFunction();
+    ~VolumeRayCastCompositeFunction() override;
+
+    const char* GetClassNameInternal() const override { return "vtkVolumeRayCastFunction"; }
+    vtkObjectBase* NewInstanceInternal() const override { return New(); }
+
+private:
+    VolumeRayCastCompositeFunction(const VolumeRayCastCompositeFunction&) = delete;
+    void operator=(const VolumeRayCastCompositeFunction&) = delete;
+
+    CompositeCastSettings Settings(const VolumeRayCastStaticInfo& info) const;
+    bool NeedsContext() const;
+    vtkMTimeType ContextFunctionsTime() const;
+    void TabulateContext(int arraySize);
+    void PrepareEmptySpace(vtkVolume* volume, const VolumeRayCastStaticInfo& info,
+                           CompositeCastSettings* settings);
+    void Switch(bool* method, bool on, bool ready);
+    void Warn(const char* message, int line) const;
+
+    int CompositeMethod = 1;
+    bool ContextSet = false;
+    bool MaskReady = false;
+    DitheringMask Mask;
+    unsigned long MaskGeneration = 0; // counts the masks built
+    float FocusCenter[3] = {128.0f, 128.0f, 128.0f};
+    float FocusRadius = 64.0f;
+    bool FocusContext = false;
+    bool Dithering = false;
+    bool DitherContext = true;
+    bool DitherStructure = true;
+    bool DitherSecondRow = true;
+    bool DitherSecondRowStructure = false;
+    bool MagicLamp = false;
+    vtkSmartPointer<vtkColorTransferFunction> ContextColor;
+    vtkSmartPointer<vtkPiecewiseFunction> ContextOpacity;
+    float Ksc = 0.05f;
+    float Kss = 0.95f;
+    float Kse = 0.05f;
+    float TransferCoefficient = 2.0f;
+    float ReductionFactor = 1.0f;
+    float ReductionOffset = 1.0f;
+    float LampDirection[3] = {0.0f, 0.0f, 1.0f};
+    float LampCosAngle;
+    bool LampBackside = false;
+    float LampTransferFactor = 0.0f;
+
+    // Context functions at the integer scalar indices, and what they were
+    // built from (rebuilt only when a function or the table length changes).
+    std::vector<float> ContextOpacityTable;
+    std::vector<float> ContextColorTable;
+    vtkTimeStamp ContextFunctionsChanged;
+    vtkMTimeType ContextTableTime = 0;
+    int ContextTableSize = 0;
+
+    // Empty-space skipping: block ranges per volume, the blocks holding
+    // dithering lines per mask, the visible blocks per image. Blocks of 4^3
+    // cells: on CT data they hide clearly more samples than 8^3 blocks, for
+    // little more work per volume and image.
+    EmptySpaceMap Space{2};
+    std::vector<unsigned char> LineBlocks;
+    unsigned long LineBlocksMask = 0; // MaskGeneration they were found in
+
+    InterleavedShading ShadingTable;
+
+    // What SpecificFunctionInitialize resolved, valid for that record while
+    // no parameter changes (this object's MTime).
+    CompositeCastSettings Prepared;
+    const VolumeRayCastStaticInfo* PreparedFor = nullptr;
+    const void* PreparedScalars = nullptr;
+    vtkMTimeType PreparedTime = 0;
+
+    // The unsupported-type warning is issued once per image, not per ray.
+    mutable std::atomic<bool> TypeWarningIssued{false};
+};

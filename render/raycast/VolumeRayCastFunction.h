@@ -1,0 +1,41 @@
+// Base of the per-ray compositing kernels. Current VTK has no ray cast
+// function class, so this small vtkObject stands in for it and keeps its
+// class name, which callers may query through GetClassName/IsA.
+#pragma once
+
+#include "render/raycast/VolumeRayCastRecords.h"
+
+#include <vtkObject.h>
+
+class vtkRenderer;
+class vtkVolume;
+class VolumeRayCastMapper;
+
+class VolumeRayCastFunction : public vtkObject {
+public:
+    vtkAbstractTypeMacroWithNewInstanceType(VolumeRayCastFunction, vtkObject, VolumeRayCastFunction,
+                                            "vtkVolumeRayCastFunction");
+
+    // Casts one ray. Must be re-entrant: it reads only its inputs and the
+    // parameters, so many threads may cast rays of one image at once.
+    virtual void CastRay(VolumeRayCastDynamicInfo* dynamicInfo,
+                         const VolumeRayCastStaticInfo* staticInfo) const = 0;
+
+    // First scalar value at which the volume's scalar opacity is non-zero.
+    virtual float GetZeroOpacityThreshold(vtkVolume* volume) = 0;
+
+    // Called on the GUI thread once per image, before any ray is cast, after
+    // the mapper has filled staticInfo. The only place where a kernel may
+    // prepare per-image state (for example tabulating functions).
+    virtual void SpecificFunctionInitialize(vtkRenderer* renderer, vtkVolume* volume,
+                                            VolumeRayCastStaticInfo* staticInfo,
+                                            VolumeRayCastMapper* mapper) = 0;
+
+protected:
+    VolumeRayCastFunction() = default;
+    ~VolumeRayCastFunction() override = default;
+
+private:
+    VolumeRayCastFunction(const VolumeRayCastFunction&) = delete;
+    void operator=(const VolumeRayCastFunction&) = delete;
+};

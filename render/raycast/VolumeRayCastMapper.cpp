@@ -1,0 +1,466 @@
+#include "render/raycast/VolumeRayCastMapper.h"
+
+#include "render/raycast/ImageAccumulator.h"
+#include "render/raycast/RayCastGeometry.h"
+#include "render/raycast/VolumeRayCastFunction.h"
+#include "render/raycast/VolumeRayCastRecords.h"
+
+#include <vtkCamera.h>
+#include <vtkDirectionEncoder.h>
+#include <vtkDataArray.h>
+#include <vtkEncodedGradientShader.h>
+#include <vtkFiniteDifferenceGradientEstimator.h>
+#include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkObjectFactory.h>
+#include <vtkPointData.h>
+#include <vtkRayCastImageDisplayHelper.h>
+#include <vtkRenderer.h>
+#include <vtkSMPTools.h>
+#include <vtkSmartPointer.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+vtkStandardNewMacro(VolumeRayCastMapper);
+
+namespace {
+
+// Depth at which the display helper draws the image: just behind the near
+// plane, so the image is never clipped, even with the camera inside the volume.
+constexpr float ImageDepth = 0.001f;
+
+// Edge of the square pixel tiles cast as one piece of work.
+constexpr int TileSize = 16;
+
+} // namespace
+
+struct VolumeRayCastMapper::Internals {
+    vtkSmartPointer<VolumeRayCastFunction> Function;
+    double SampleDistance = 1.0;
+    int Threads = 0;
+    int Casts = 0;
+
+    bool Accumulate = false;
+    ImageAccumulator Accumulator;
+
+    vtkNew<vtkFiniteDifferenceGradientEstimator> GradientEstimator;
+    vtkNew<vtkEncodedGradientShader> GradientShader;
+    vtkSmartPointer<vtkRayCastImageDisplayHelper> DisplayHelper;
+    vtkImageData* GradientInput = nullptr;
+    vtkMTimeType GradientTime = 0;
+    int GradientBuilds = 0;
+
+    RayCastGeometry Geometry;
+    int ImageSize[2] = {0, 0};               // the viewport
+    int CastOrigin[2] = {0, 0};              // the cast part of it
+    int CastSize[2] = {0, 0};
+    std::vector<float> CastImage;            // premultiplied RGBA of the cast part (accumulating)
+    std::vector<unsigned char> DisplayImage; // what was last drawn, whole viewport
+    std::vector<unsigned char> Upload;       // the cast part in bytes (not accumulating)
+};
+
+VolumeRayCastMapper::VolumeRayCastMapper()
+    : Impl(std::make_unique<Internals>())
+{
+    Impl->DisplayHelper = vtkSmartPointer<vtkRayCastImageDisplayHelper>::Take(
+        vtkRayCastImageDisplayHelper::New());
+    if (Impl->DisplayHelper) {
+        Impl->DisplayHelper->PreMultipliedColorsOn();
+    }
+}
+
+VolumeRayCastMapper::~VolumeRayCastMapper() = default;
+
+void VolumeRayCastMapper::PrintSelf(ostream& os, vtkIndent indent)
+{
+    Superclass::PrintSelf(os, indent);
+    os << indent << "Volume Ray Cast Function: "
+       << (Impl->Function ? Impl->Function->GetClassName() : "(none)") << "\n";
+    os << indent << "Sample Distance: " << Impl->SampleDistance << "\n";
+    os << indent << "Number Of Threads: " << Impl->Threads << "\n";
+    os << indent << "Number Of Casts: " << Impl->Casts << "\n";
+    os << indent << "Accumulate: " << (Impl->Accumulate ? "On" : "Off") << " ("
+       << Impl->Accumulator.GetPasses() << " passes)\n";
+}
+
+void VolumeRayCastMapper::SetVolumeRayCastFunction(VolumeRayCastFunction* function)
+{
+    if (Impl->Function != function) {
+        Impl->Function = function;
+        Modified();
+    }
+}
+
+VolumeRayCastFunction* VolumeRayCastMapper::GetVolumeRayCastFunction()
+{
+    return Impl->Function;
+}
+
+void VolumeRayCastMapper::SetSampleDistance(double worldUnits)
+{
+    if (!(worldUnits > 0.0) || !std::isfinite(worldUnits)) {
+        vtkErrorMacro("The sample distance must be a positive number, not " << worldUnits << ".");
+        return;
+    }
+    if (Impl->SampleDistance != worldUnits) {
+        Impl->SampleDistance = worldUnits;
+        Modified();
+    }
+}
+
+double VolumeRayCastMapper::GetSampleDistance() const
+{
+    return Impl->SampleDistance;
+}
+
+void VolumeRayCastMapper::SetNumberOfThreads(int threads)
+{
+    threads = std::max(0, threads);
+    if (Impl->Threads != threads) {
+        Impl->Threads = threads;
+        Modified();
+    }
+}
+
+int VolumeRayCastMapper::GetNumberOfThreads() const
+{
+    return Impl->Threads;
+}
+
+int VolumeRayCastMapper::GetNumberOfCasts() const
+{
+    return Impl->Casts;
+}
+
+void VolumeRayCastMapper::SetAccumulate(bool on)
+{
+    if (Impl->Accumulate != on) {
+        Impl->Accumulate = on;
+        Impl->Accumulator.Reset();
+    }
+}
+
+bool VolumeRayCastMapper::GetAccumulate() const
+{
+    return Impl->Accumulate;
+}
+
+void VolumeRayCastMapper::ResetAccumulation()
+{
+    Impl->Accumulator.Reset();
+}
+
+int VolumeRayCastMapper::GetAccumulatedPasses() const
+{
+    return Impl->Accumulate ? Impl->Accumulator.GetPasses() : 0;
+}
+
+const unsigned char* VolumeRayCastMapper::GetLastImage() const
+{
+    return Impl->DisplayImage.empty() ? nullptr : Impl->DisplayImage.data();
+}
+
+void VolumeRayCastMapper::GetLastImageSize(int size[2]) const
+{
+    size[0] = Impl->ImageSize[0];
+    size[1] = Impl->ImageSize[1];
+}
+
+int VolumeRayCastMapper::GetNumberOfGradientBuilds() const
+{
+    return Impl->GradientBuilds;
+}
+
+float VolumeRayCastMapper::GetGradientMagnitudeScale()
+{
+    vtkImageData* input = vtkImageData::SafeDownCast(GetInput());
+    const int type = input ? input->GetScalarType() : VTK_UNSIGNED_CHAR;
+    return 255.0f / GradientMagnitudeRange(type);
+}
+
+float VolumeRayCastMapper::GetGradientMagnitudeBias()
+{
+    return 0.0f;
+}
+
+float VolumeRayCastMapper::GetGradientMagnitudeScale(int)
+{
+    return GetGradientMagnitudeScale();
+}
+
+float VolumeRayCastMapper::GetGradientMagnitudeBias(int)
+{
+    return GetGradientMagnitudeBias();
+}
+
+void VolumeRayCastMapper::ReleaseGraphicsResources(vtkWindow* window)
+{
+    if (Impl->DisplayHelper) {
+        Impl->DisplayHelper->ReleaseGraphicsResources(window);
+    }
+}
+
+vtkImageData* VolumeRayCastMapper::PrepareInput()
+{
+    if (GetNumberOfInputConnections(0) < 1) {
+        vtkErrorMacro("No input volume has been set.");
+        return nullptr;
+    }
+    GetInputAlgorithm()->Update();
+    vtkImageData* input = vtkImageData::SafeDownCast(GetInput());
+    vtkDataArray* scalars = input ? input->GetPointData()->GetScalars() : nullptr;
+    if (!scalars) {
+        vtkErrorMacro("The input volume has no point scalars.");
+        return nullptr;
+    }
+    const int type = scalars->GetDataType();
+    if (type != VTK_UNSIGNED_CHAR && type != VTK_UNSIGNED_SHORT) {
+        vtkErrorMacro("Unsigned char and unsigned short are the only supported datatypes for "
+                      "rendering.");
+        return nullptr;
+    }
+    if (scalars->GetNumberOfComponents() != 1) {
+        vtkErrorMacro("Only volumes with one scalar component can be rendered.");
+        return nullptr;
+    }
+    const int* dims = input->GetDimensions();
+    if (scalars->GetNumberOfTuples() != static_cast<vtkIdType>(dims[0]) * dims[1] * dims[2]) {
+        vtkErrorMacro("The scalar array does not match the volume's dimensions.");
+        return nullptr;
+    }
+    if (dims[0] < 2 || dims[1] < 2 || dims[2] < 2) {
+        // Trilinear samples need two voxels along every axis.
+        vtkWarningMacro("The volume is " << dims[0] << " x " << dims[1] << " x " << dims[2]
+                                         << " samples: nothing to render below 2 along an axis.");
+        return nullptr;
+    }
+    return input;
+}
+
+void VolumeRayCastMapper::UpdateGradients(vtkImageData* input)
+{
+    Internals& d = *Impl;
+    vtkFiniteDifferenceGradientEstimator* estimator = d.GradientEstimator;
+    estimator->SetGradientMagnitudeScale(GetGradientMagnitudeScale());
+    estimator->SetGradientMagnitudeBias(GetGradientMagnitudeBias());
+    if (d.Threads > 0) {
+        estimator->SetNumberOfThreads(d.Threads);
+    }
+    const vtkMTimeType inputTime = input->GetMTime();
+    if (input != d.GradientInput || inputTime > d.GradientTime) {
+        estimator->SetInputData(input);
+        estimator->Modified();
+        d.GradientInput = input;
+        d.GradientTime = inputTime;
+        ++d.GradientBuilds;
+    }
+    // Recomputes only when the estimator or its input changed since last time.
+    estimator->Update();
+}
+
+void VolumeRayCastMapper::FillStaticInfo(vtkImageData* input, vtkVolume* volume,
+                                         VolumeRayCastStaticInfo* info)
+{
+    Internals& d = *Impl;
+    vtkDataArray* scalars = input->GetPointData()->GetScalars();
+    vtkVolumeProperty* property = volume->GetProperty();
+    const int* dims = input->GetDimensions();
+
+    info->Volume = volume;
+    info->ScalarDataPointer = scalars->GetVoidPointer(0);
+    info->ScalarDataType = scalars->GetDataType();
+    for (int i = 0; i < 3; ++i) {
+        info->DataSize[i] = dims[i];
+    }
+    info->DataIncrement[0] = 1;
+    info->DataIncrement[1] = dims[0];
+    info->DataIncrement[2] = dims[0] * dims[1];
+
+    info->InterpolationType = property->GetInterpolationType();
+    info->Shading = property->GetShade();
+    info->ColorChannels = property->GetColorChannels();
+
+    info->CorrectedScalarOpacityArray = volume->GetCorrectedScalarOpacityArray();
+    info->RGBArray = volume->GetRGBArray();
+    info->GrayArray = volume->GetGrayArray();
+    info->ArraySize = static_cast<int>(volume->GetArraySize());
+    info->GradientOpacityArray = volume->GetGradientOpacityArray();
+    info->GradientOpacityConstant = volume->GetGradientOpacityConstant();
+
+    info->GradientMagnitudes = d.GradientEstimator->GetGradientMagnitudes();
+    info->EncodedNormals = d.GradientEstimator->GetEncodedNormals();
+    // The estimator recomputes only when it, its encoder or its input
+    // changed; the latest of their times therefore names the arrays' content.
+    info->GradientDataVersion = std::max({d.GradientEstimator->GetMTime(),
+                                          d.GradientEstimator->GetDirectionEncoder()->GetMTime(),
+                                          input->GetMTime()});
+
+    vtkEncodedGradientShader* shader = d.GradientShader;
+    info->RedDiffuseShadingTable = shader->GetRedDiffuseShadingTable(volume);
+    info->GreenDiffuseShadingTable = shader->GetGreenDiffuseShadingTable(volume);
+    info->BlueDiffuseShadingTable = shader->GetBlueDiffuseShadingTable(volume);
+    info->RedSpecularShadingTable = shader->GetRedSpecularShadingTable(volume);
+    info->GreenSpecularShadingTable = shader->GetGreenSpecularShadingTable(volume);
+    info->BlueSpecularShadingTable = shader->GetBlueSpecularShadingTable(volume);
+}
+
+bool VolumeRayCastMapper::SetUpGeometry(vtkRenderer* renderer, vtkVolume* volume,
+                                        vtkImageData* input, const int viewport[2])
+{
+    double worldToNdc[16];
+    vtkMatrix4x4::DeepCopy(worldToNdc, renderer->GetActiveCamera()->GetCompositeProjectionTransformMatrix(
+                                           renderer->GetTiledAspectRatio(), -1.0, 1.0));
+
+    // Voxel index -> physical point of the image (origin, spacing, direction,
+    // extent) -> world (the volume's position, orientation and scale).
+    const int* extent = input->GetExtent();
+    double voxelToIndex[16];
+    vtkMatrix4x4::Identity(voxelToIndex);
+    voxelToIndex[3] = extent[0];
+    voxelToIndex[7] = extent[2];
+    voxelToIndex[11] = extent[4];
+    double voxelToPhysical[16];
+    vtkMatrix4x4::Multiply4x4(input->GetIndexToPhysicalMatrix()->GetData(), voxelToIndex,
+                              voxelToPhysical);
+    double voxelToWorld[16];
+    vtkMatrix4x4::Multiply4x4(volume->GetMatrix()->GetData(), voxelToPhysical, voxelToWorld);
+
+    return Impl->Geometry.SetUp(worldToNdc, voxelToWorld, input->GetDimensions(), viewport,
+                                Impl->SampleDistance);
+}
+
+void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const int viewport[2])
+{
+    Internals& d = *Impl;
+    d.ImageSize[0] = viewport[0];
+    d.ImageSize[1] = viewport[1];
+    // Only the pixels that can show the volume are cast and kept.
+    d.Geometry.GetImageBounds(d.CastOrigin, d.CastSize);
+    // Accumulation sums floats; a single image goes straight to bytes.
+    const size_t values = static_cast<size_t>(d.CastSize[0]) * d.CastSize[1] * 4;
+    const bool keepFloats = d.Accumulate;
+    if (keepFloats) {
+        d.CastImage.assign(values, 0.0f);
+    } else {
+        d.CastImage.clear();
+        d.CastImage.shrink_to_fit();
+        d.Upload.assign(values, 0);
+    }
+
+    const int* origin = d.CastOrigin;
+    const int* size = d.CastSize;
+    const VolumeRayCastFunction* function = d.Function;
+    const RayCastGeometry& geometry = d.Geometry;
+    float* floats = d.CastImage.data();
+    unsigned char* bytes = d.Upload.data();
+
+    // Square tiles keep neighbouring rays, which read neighbouring voxels,
+    // on one thread at one time: far kinder to the caches than whole rows.
+    const int tilesX = (size[0] + TileSize - 1) / TileSize;
+    const int tilesY = (size[1] + TileSize - 1) / TileSize;
+    auto castTiles = [&](vtkIdType first, vtkIdType last) {
+        VolumeRayCastDynamicInfo ray;
+        for (vtkIdType tile = first; tile < last; ++tile) {
+            const int x0 = static_cast<int>(tile % tilesX) * TileSize;
+            const int y0 = static_cast<int>(tile / tilesX) * TileSize;
+            const int x1 = std::min(x0 + TileSize, size[0]);
+            const int y1 = std::min(y0 + TileSize, size[1]);
+            for (int y = y0; y < y1; ++y) {
+                size_t out = (static_cast<size_t>(y) * size[0] + x0) * 4;
+                for (int x = x0; x < x1; ++x, out += 4) {
+                    if (geometry.ComputeRay(origin[0] + x, origin[1] + y, &ray) <= 0) {
+                        continue;
+                    }
+                    std::fill(ray.Color, ray.Color + 4, 0.0f);
+                    function->CastRay(&ray, &info);
+                    if (keepFloats) {
+                        std::copy(ray.Color, ray.Color + 4, floats + out);
+                    } else {
+                        ConvertToBytes(ray.Color, 4, 1.0, bytes + out);
+                    }
+                }
+            }
+        }
+    };
+    const vtkIdType tiles = static_cast<vtkIdType>(tilesX) * tilesY;
+    if (d.Threads > 0) {
+        vtkSMPTools::LocalScope(vtkSMPTools::Config(d.Threads),
+                                [&]() { vtkSMPTools::For(0, tiles, 1, castTiles); });
+    } else {
+        vtkSMPTools::For(0, tiles, 1, castTiles);
+    }
+    ++d.Casts;
+}
+
+void VolumeRayCastMapper::DisplayImage(vtkRenderer* renderer, vtkVolume* volume)
+{
+    Internals& d = *Impl;
+    int viewport[2] = {d.ImageSize[0], d.ImageSize[1]};
+    d.DisplayImage.assign(static_cast<size_t>(viewport[0]) * viewport[1] * 4, 0);
+    if (d.Accumulate) {
+        // Passes may each cover another part: the average covers the viewport.
+        d.Accumulator.Add(d.CastImage.data(), d.CastOrigin, d.CastSize, viewport[0], viewport[1]);
+        d.Accumulator.Average(d.DisplayImage.data());
+        int whole[2] = {0, 0};
+        d.DisplayHelper->RenderTexture(volume, renderer, viewport, viewport, viewport, whole,
+                                       ImageDepth, d.DisplayImage.data());
+        return;
+    }
+    int* origin = d.CastOrigin;
+    int* size = d.CastSize;
+    if (size[0] <= 0 || size[1] <= 0) {
+        return;
+    }
+    // Only the cast part goes to the display: drawing the texture costs in
+    // proportion to its area.
+    const size_t rowBytes = static_cast<size_t>(size[0]) * 4;
+    for (int row = 0; row < size[1]; ++row) {
+        std::copy(d.Upload.data() + row * rowBytes, d.Upload.data() + (row + 1) * rowBytes,
+                  d.DisplayImage.data() +
+                      ((static_cast<size_t>(origin[1]) + row) * viewport[0] + origin[0]) * 4);
+    }
+    d.DisplayHelper->RenderTexture(volume, renderer, size, viewport, size, origin, ImageDepth,
+                                   d.Upload.data());
+}
+
+void VolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)
+{
+    Internals& d = *Impl;
+    if (!d.Function) {
+        vtkErrorMacro("No ray cast function has been set.");
+        return;
+    }
+    if (!d.DisplayHelper) {
+        vtkErrorMacro("No image display helper is available for this render window.");
+        return;
+    }
+    vtkImageData* input = PrepareInput();
+    if (!input) {
+        return;
+    }
+    int viewport[2];
+    int viewportOrigin[2];
+    renderer->GetTiledSizeAndOrigin(&viewport[0], &viewport[1], &viewportOrigin[0],
+                                    &viewportOrigin[1]);
+    if (viewport[0] <= 0 || viewport[1] <= 0) {
+        return;
+    }
+
+    UpdateGradients(input);
+    volume->UpdateTransferFunctions(renderer);
+    volume->UpdateScalarOpacityforSampleSize(renderer, static_cast<float>(d.SampleDistance));
+    d.GradientShader->UpdateShadingTable(renderer, volume, d.GradientEstimator);
+
+    VolumeRayCastStaticInfo info;
+    FillStaticInfo(input, volume, &info);
+    d.Function->SpecificFunctionInitialize(renderer, volume, &info, this);
+
+    SetUpGeometry(renderer, volume, input, viewport);
+    CastImage(info, viewport);
+    DisplayImage(renderer, volume);
+}

@@ -1,0 +1,160 @@
+// VTKBox: the 3D view. A vtkQtRenderWindow that owns the whole volume
+// rendering pipeline (renderer, volume, volume property, ray cast mapper and
+// the composite kernel) and offers the operations with which the main panel
+// and the animation loops load a volume, set the view and the rendering
+// methods' parameters, and render.
+//
+// Every volume gets a whole new pipeline (setVolume): settings that live in
+// the pipeline (transfer functions, gradient opacity, method parameters,
+// orientation, zoom, sample distance, projection, camera) start afresh and
+// must be sent again. Background, the Magic Lamp direction, the lens thickness
+// and the number of depth-of-field sample points are the view's own and
+// survive (the lens thickness is handed to each new camera).
+//
+// There is no renderer image cache to switch around multi-pass renders:
+// every explicit render casts anew, and Qt's own repaints show the last
+// frame, so a depth-of-field image stays on screen until the next render
+// (a resize renders anew, plainly).
+//
+// Long operations announce themselves through setRenderStatus(text) before
+// they start and clear it with an empty text when done.
+//
+// The getters getOrientation() and getFocalPoint() return new arrays that the
+// caller frees with delete[].
+#pragma once
+
+#include "render/window/vtkQtRenderWindow.h"
+
+#include <QString>
+
+#include <vtkSmartPointer.h>
+
+class DepthOfFieldRenderer;
+class VolumeRayCastCompositeFunction;
+class VolumeRayCastMapper;
+class vtkColorTransferFunction;
+class vtkImageData;
+class vtkPiecewiseFunction;
+class vtkRenderer;
+class vtkVolume;
+class vtkVolumeProperty;
+
+class VTKBox : public vtkQtRenderWindow
+{
+    Q_OBJECT
+
+public:
+    explicit VTKBox(QWidget* parent = nullptr, const char* name = nullptr);
+    ~VTKBox() override;
+
+    // Builds a new pipeline for the image with the given colour and scalar
+    // opacity functions; the camera frames the whole volume. Does not render.
+    // A null image is refused with a warning and changes nothing.
+    void setVolume(vtkImageData* data, vtkColorTransferFunction* color,
+                   vtkPiecewiseFunction* opacity);
+    // New colour and scalar opacity functions, then a render.
+    void repaintTransferFunction(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity);
+    void setGradientOpacity(vtkPiecewiseFunction* gradientOpacity);
+    // RGB in [0, 1].
+    void setBackground(float red, float green, float blue);
+    // Adds (dx, dy, dz) degrees to the volume's orientation; zoom (the
+    // volume's scale on all axes), the projection and the sample distance
+    // (world units) are absolute.
+    void setView(int dx, int dy, int dz, double zoom, float sampleDistance, bool parallel);
+    // Moves the camera to look along z at the point, keeping the camera's z
+    // coordinate, then renders.
+    void setFocalPoint(double x, double y, double z);
+    double* getFocalPoint() const;
+    // The volume's orientation angles in degrees.
+    float* getOrientation() const;
+    // Largest value of the volume's sample type, at most 4096: 255 for 8-bit
+    // and 4096 for 16-bit data; 1 before a volume is loaded.
+    float getScalarMax() const { return scalarMax; }
+    // Renders the current view; with the Magic Lamp on, the lamp direction
+    // is first turned into the volume's frame so it stays fixed in the view.
+    void render();
+
+    // Depth of field. The lens thickness (world units) is the camera's focal
+    // disk; it and the number of sample points start at the main panel's
+    // slider positions (0 and 2) and carry over to every new volume.
+    void setLenseThickness(double thickness);
+    double getLenseThickness() const { return lenseThickness; }
+    void setSamplePoints(int points);
+    int getSamplePoints() const { return samplePoints; }
+    // Shows the average of several views around the focal point: the ring
+    // (the unmoved view, then samplePoints views turned on a cone) or
+    // samplePoints randomly displaced views. Announces "Rendering Velmora"
+    // and each ring pass. The camera is where it was afterwards.
+    void renderDepthOfField(bool useRandomSamplePoints);
+    // The ring with the given values instead of the view's, without status
+    // texts; for the animation loops.
+    void renderDepthOfFieldFrame(double lensThickness, int samplePoints);
+
+    // Renders (with depth of field when asked) and writes the view as a TIFF
+    // file, whatever the name's extension. Returns false, with a one-line
+    // message in *error, when the file could not be written.
+    bool saveImage(const QString& fileName, bool depthOfField, bool useRandomSamplePoints,
+                   QString* error = nullptr);
+
+    // Focus+Context, 3D Dithering and Magic Lamp settings for the kernel.
+    // None of them renders.
+    void setFocusRegion(const float center[3], float radius);
+    void setFocusContextSettings(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity,
+                                 float transferCoefficient, float ksc, float kss, float kse,
+                                 float reductionOffset, float reductionFactor);
+    void setFocusContext(bool on);
+    void setDitheringSettings(float distance, float size, bool context, bool structure,
+                              bool secondRow, bool secondRowStructure);
+    void setDithering(bool on);
+    // The direction is in the view's frame (towards the viewer is (0, 0, 1)).
+    void setMagicLampSettings(const float direction[3], float angleDifference,
+                              float transferFactor, bool backside);
+    void setMagicLamp(bool on);
+
+    // The pipeline, for the animation loops and the depth-of-field renders.
+    vtkRenderer* getRenderer() const;
+    vtkVolume* getVolume() const;
+    VolumeRayCastMapper* getMapper() const;
+    vtkVolumeProperty* getProperty() const;
+    VolumeRayCastCompositeFunction* getFunction() const;
+
+    const int* getDimensions() const { return dimensions; }
+    const float* getSpacing() const { return spacing; }
+    const float* getLampDirection() const { return lampDirection; }
+    const float* getBackground() const { return background; }
+
+    // The lamp direction (view frame) turned back by the volume's orientation
+    // angles (degrees), so that it reads in the volume's own frame.
+    static void lampDirectionInVolumeFrame(const double orientation[3], const float direction[3],
+                                           float result[3]);
+
+signals:
+    void setRenderStatus(QString text);
+
+private:
+    // Marks the volume modified by an invisible turn that cancels over two
+    // renders, so that every explicit render casts anew.
+    void nudge();
+    // Renders the window now; the camera's clipping range first follows the
+    // volume (zoom moves it towards the camera).
+    void renderWindow();
+    // With the Magic Lamp on, hands the kernel the lamp direction turned into
+    // the volume's frame, so the lamp stays fixed in the view.
+    void turnLampWithVolume();
+    // Depth of field over this view's camera and mapper, each pass a nudged render.
+    DepthOfFieldRenderer depthOfFieldRenderer();
+
+    vtkSmartPointer<vtkRenderer> renderer;
+    vtkSmartPointer<vtkVolume> volume;
+    vtkSmartPointer<VolumeRayCastMapper> mapper;
+    vtkSmartPointer<vtkVolumeProperty> property;
+    int samplePoints = 2;
+    double lenseThickness = 0.0;
+    float scalarMax = 1.0f;
+    bool nudgeSign = false;
+    int dimensions[3] = {0, 0, 0};
+    float spacing[3] = {0.0f, 0.0f, 0.0f};
+    float lampDirection[3] = {0.0f, 0.0f, 1.0f};
+    float background[3] = {0.0f, 0.0f, 0.0f};
+    vtkSmartPointer<VolumeRayCastCompositeFunction> function;
+};

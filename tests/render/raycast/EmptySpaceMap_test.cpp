@@ -1,0 +1,244 @@
+// Empty-space skipping: which blocks count as visible, and that skipping
+// them leaves every ray exactly as it is without skipping.
+#include "render/raycast/EmptySpaceMap.h"
+#include "tests/render/KernelTestVolume.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+
+namespace {
+
+EmptySpaceMap::Visibility visibility(const std::vector<float>& opacity,
+                                     const std::vector<float>* context = nullptr,
+                                     const std::vector<unsigned char>* lines = nullptr)
+{
+    EmptySpaceMap::Visibility v;
+    v.opacity = opacity.data();
+    v.arraySize = static_cast<int>(opacity.size());
+    v.contextOpacity = context ? context->data() : nullptr;
+    v.lines = lines;
+    return v;
+}
+
+// The blocks (as x + 2y + 4z of a 2x2x2 map) that show a single voxel of
+// value 200 in an otherwise empty 17^3 volume.
+std::set<int> visibleBlocksAround(int x, int y, int z)
+{
+    KernelTestVolume<unsigned char> volume(17, 17, 17, 256);
+    volume.samples[volume.index(x, y, z)] = 200;
+    volume.opacity[200] = 0.5f;
+    EmptySpaceMap map;
+    EXPECT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
+    map.classify(visibility(volume.opacity));
+    const int* counts = map.blockCounts();
+    EXPECT_EQ(counts[0], 2);
+    std::set<int> visible;
+    for (int b = 0; b < 8; ++b)
+        if (map.visible()[b])
+            visible.insert(b);
+    return visible;
+}
+
+} // namespace
+
+TEST(EmptySpaceMap, BlocksShowWhatTheirCellsRead)
+{
+    // Voxel 8 is the upper corner of cell 7 (block 0) and the lower corner
+    // of cell 8 (block 1) on every axis.
+    EXPECT_EQ(visibleBlocksAround(8, 8, 8), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(visibleBlocksAround(3, 3, 3), (std::set<int>{0}));
+    EXPECT_EQ(visibleBlocksAround(3, 3, 12), (std::set<int>{4}));
+    EXPECT_EQ(visibleBlocksAround(8, 3, 12), (std::set<int>{4, 5}));
+    EXPECT_EQ(visibleBlocksAround(16, 16, 16), (std::set<int>{7}));
+}
+
+TEST(EmptySpaceMap, ContextOpacityAndLinesMakeBlocksVisible)
+{
+    KernelTestVolume<unsigned char> volume(17, 17, 17, 256);
+    volume.samples[volume.index(3, 3, 3)] = 100;
+    EmptySpaceMap map;
+    ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
+
+    map.classify(visibility(volume.opacity));
+    EXPECT_EQ(std::count(map.visible(), map.visible() + 8, 1), 0);
+
+    std::vector<float> context(256, 0.0f);
+    context[100] = 0.3f;
+    map.classify(visibility(volume.opacity, &context));
+    EXPECT_EQ(map.visible()[0], 1);
+    EXPECT_EQ(std::count(map.visible(), map.visible() + 8, 1), 1);
+
+    std::vector<unsigned char> mask(volume.samples.size(), 0);
+    mask[volume.index(15, 9, 2)] = 2;
+    const std::vector<unsigned char> lines = map.lineBlocks(mask.data());
+    map.classify(visibility(volume.opacity, nullptr, &lines));
+    EXPECT_EQ(map.visible()[1 + 2], 1);
+    EXPECT_EQ(std::count(map.visible(), map.visible() + 8, 1), 1);
+}
+
+TEST(EmptySpaceMap, KeepsRangesOfAKnownVersionAndRebuildsOtherwise)
+{
+    KernelTestVolume<unsigned char> volume(17, 17, 17, 256);
+    volume.opacity[200] = 0.5f;
+    EmptySpaceMap map;
+    ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 7));
+    volume.samples[volume.index(3, 3, 3)] = 200;
+    // Same version: the samples are taken as unchanged.
+    map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 7);
+    map.classify(visibility(volume.opacity));
+    EXPECT_EQ(map.visible()[0], 0);
+    // A new version, or no version at all, reads them again.
+    for (unsigned long long version : {8ull, 0ull}) {
+        EmptySpaceMap other;
+        other.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 7);
+        volume.samples[volume.index(3, 3, 3)] = 0;
+        other.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 7);
+        volume.samples[volume.index(3, 3, 3)] = 200;
+        other.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, version);
+        other.classify(visibility(volume.opacity));
+        EXPECT_EQ(other.visible()[0], 1) << version;
+    }
+}
+
+TEST(EmptySpaceMap, RefusesVolumesWithoutCells)
+{
+    EmptySpaceMap map;
+    const std::vector<unsigned char> samples(16, 0);
+    const int thin[3] = {1, 4, 4};
+    EXPECT_FALSE(map.updateRanges(samples.data(), VTK_UNSIGNED_CHAR, thin, 0));
+    const int cube[3] = {2, 2, 2};
+    EXPECT_FALSE(map.updateRanges(samples.data(), VTK_FLOAT, cube, 0));
+    EXPECT_FALSE(map.updateRanges(nullptr, VTK_UNSIGNED_CHAR, cube, 0));
+    EXPECT_EQ(map.visible(), nullptr);
+}
+
+// The kernel skips only where a prepared image has a map; a copy of the
+// record is not prepared, so it casts every sample.
+TEST(EmptySpaceMap, SkippingLeavesEveryRayUnchanged)
+{
+    KernelTestVolume<unsigned short> volume = sphericalPhantom();
+    // Opaque only from the shell inwards: the thin outer shell and the space
+    // around it are empty for the plain render.
+    for (int i = 0; i < volume.arraySize; ++i)
+        volume.opacity[i] = i < 1000 ? 0.0f : 0.2f;
+    VolumeRayCastStaticInfo info = volume.info();
+    const VolumeRayCastStaticInfo unprepared = info;
+
+    enum { Plain, FocusContext, LinesOnly, Dithering, Lamp, All };
+    for (int methods : {Plain, FocusContext, LinesOnly, Dithering, Lamp, All}) {
+        SCOPED_TRACE(methods);
+        vtkNew<VolumeRayCastCompositeFunction> kernel;
+        prepareMethods(kernel);
+        if (methods == FocusContext || methods == All)
+            kernel->FocusContextOn();
+        if (methods == LinesOnly || methods == Dithering || methods == All)
+            kernel->DitheringOn();
+        if (methods == LinesOnly)
+            kernel->SetDitheringFlags(false, true, true, true);
+        if (methods == Lamp || methods == All)
+            kernel->MagicLampOn();
+        kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
+        for (const bool backwards : {false, true})
+            expectSameImage(castImage(kernel, &info, 1, backwards),
+                            castImage(kernel, &unprepared, 1, backwards), 100);
+    }
+}
+
+// A slab that starts one voxel past a block boundary: the block before it
+// is empty, and the first cells of the next block already show the slab, so
+// a jump that went a sample too far would lose them.
+TEST(EmptySpaceMap, JumpsStopAtTheFirstSampleThatCanShow)
+{
+    for (const bool backwards : {false, true}) {
+        SCOPED_TRACE(backwards ? "along -z" : "along +z");
+        KernelTestVolume<unsigned char> volume(40, 40, 40, 256);
+        volume.fill([backwards](int, int, int z) { return (backwards ? z <= 23 : z >= 17) ? 200 : 0; });
+        for (int i = 50; i < 256; ++i)
+            volume.opacity[i] = 0.1f;
+        VolumeRayCastStaticInfo info = volume.info();
+        const VolumeRayCastStaticInfo unprepared = info;
+        vtkNew<VolumeRayCastCompositeFunction> kernel;
+        kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
+        expectSameImage(castImage(kernel, &info, 1, backwards), castImage(kernel, &unprepared, 1, backwards),
+                        48 * 48);
+    }
+}
+
+// Everywhere opaque, but the gradient opacity is 0 for magnitude 0 and only
+// the voxel at (3, 3, 12) has a gradient.
+TEST(EmptySpaceMap, ZeroGradientOpacityHidesHomogeneousBlocks)
+{
+    KernelTestVolume<unsigned char> volume(17, 17, 17, 256);
+    volume.fill([](int, int, int) { return 200; });
+    volume.setOpacity(0.5f);
+    volume.magnitudes[volume.index(3, 3, 12)] = 40;
+    std::vector<float> gradientOpacity(256, 1.0f);
+    gradientOpacity[0] = 0.0f;
+    EmptySpaceMap map;
+    ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
+    map.updateGradientRanges(volume.magnitudes.data(), 0);
+    auto visibleCount = [&map] { return std::count(map.visible(), map.visible() + 8, 1); };
+
+    EmptySpaceMap::Visibility v = visibility(volume.opacity);
+    v.gradientOpacity = gradientOpacity.data();
+    map.classify(v);
+    EXPECT_EQ(visibleCount(), 1);
+    EXPECT_EQ(map.visible()[4], 1);
+
+    // The context part gets no gradient opacity.
+    std::vector<float> context(256, 0.3f);
+    v.contextOpacity = context.data();
+    map.classify(v);
+    EXPECT_EQ(visibleCount(), 8);
+
+    // A constant gradient opacity: 0 hides everything, anything else nothing.
+    EmptySpaceMap::Visibility constant = visibility(volume.opacity);
+    constant.gradientOpacityConstant = 0.0f;
+    map.classify(constant);
+    EXPECT_EQ(visibleCount(), 0);
+    constant.gradientOpacityConstant = 0.2f;
+    map.classify(constant);
+    EXPECT_EQ(visibleCount(), 8);
+}
+
+// The phantom with gradient magnitudes from its own central differences and
+// a gradient opacity that hides homogeneous tissue.
+TEST(EmptySpaceMap, SkippingByGradientLeavesEveryRayUnchanged)
+{
+    KernelTestVolume<unsigned short> volume = sphericalPhantom();
+    const int n = volume.dims[0];
+    auto at = [&](int x, int y, int z) {
+        return float(volume.samples[volume.index(std::clamp(x, 0, n - 1), std::clamp(y, 0, n - 1),
+                                                 std::clamp(z, 0, n - 1))]);
+    };
+    for (int z = 0; z < n; ++z)
+        for (int y = 0; y < n; ++y)
+            for (int x = 0; x < n; ++x) {
+                const float g[3] = {at(x + 1, y, z) - at(x - 1, y, z), at(x, y + 1, z) - at(x, y - 1, z),
+                                    at(x, y, z + 1) - at(x, y, z - 1)};
+                const float m = 0.5f * std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]) / 16.0f;
+                volume.magnitudes[volume.index(x, y, z)] = static_cast<unsigned char>(std::min(255.0f, m));
+            }
+    for (int i = 0; i < 256; ++i)
+        volume.gradientOpacity[i] = i < 3 ? 0.0f : 1.0f;
+    VolumeRayCastStaticInfo info = volume.info();
+    info.GradientDataVersion = 5;
+    const VolumeRayCastStaticInfo unprepared = info;
+    for (const bool context : {false, true}) {
+        SCOPED_TRACE(context ? "with context" : "focus only");
+        vtkNew<VolumeRayCastCompositeFunction> kernel;
+        prepareMethods(kernel);
+        if (context)
+            kernel->MagicLampOn();
+        // Twice: the second image uses the ranges kept for version 5.
+        for (int image = 0; image < 2; ++image) {
+            kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
+            for (const bool backwards : {false, true})
+                expectSameImage(castImage(kernel, &info, 1, backwards),
+                                castImage(kernel, &unprepared, 1, backwards), 100);
+        }
+    }
+}

@@ -1,8 +1,0 @@
-#include "transfer/TransferFunctionList.h"
-
-void TransferFunctionList::removeAt(int index)
-{
-    if (index < 0 || elements_.isEmpty())
-        return;
-    elements_.removeAt(qMin(index, elements_.size() - 1));
-}

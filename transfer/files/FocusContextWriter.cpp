@@ -1,0 +1,38 @@
+#include "transfer/files/FocusContextWriter.h"
+
+#include "transfer/files/NumberText.h"
+#include "transfer/files/PointLines.h"
+#include "transfer/files/TextFile.h"
+
+#include <vtkPiecewiseFunction.h>
+
+#include <initializer_list>
+
+using velmora::numbertext::formatNumber;
+
+FocusContextWriter::FocusContextWriter(const QString& fileName)
+    : fileName_(fileName)
+{
+}
+
+bool FocusContextWriter::write(vtkPiecewiseFunction* function,
+                               const FocusContextSettings& settings) const
+{
+    if (!function || function->GetSize() == 0)
+        return true;
+    return velmora::textfile::writeFile(fileName_, format(function, settings));
+}
+
+QByteArray FocusContextWriter::format(vtkPiecewiseFunction* function,
+                                      const FocusContextSettings& settings)
+{
+    const QColor& c = settings.contextColor;
+    QByteArray text = QByteArray::number(function->GetSize()) + '\n'
+                      + velmora::pointlines::format(function);
+    text += QByteArray::number(c.red()) + '%' + QByteArray::number(c.green()) + '%'
+            + QByteArray::number(c.blue()) + "%\n";
+    for (float value : {settings.transferCoefficient, settings.ksc, settings.kss, settings.kse,
+                        settings.reductionOffset, settings.reductionFactor})
+        text += formatNumber(value) + '\n';
+    return text;
+}

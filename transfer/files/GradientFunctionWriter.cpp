@@ -1,0 +1,23 @@
+#include "transfer/files/GradientFunctionWriter.h"
+
+#include "transfer/files/PointLines.h"
+#include "transfer/files/TextFile.h"
+
+#include <vtkPiecewiseFunction.h>
+
+GradientFunctionWriter::GradientFunctionWriter(const QString& fileName)
+    : fileName_(fileName)
+{
+}
+
+bool GradientFunctionWriter::write(vtkPiecewiseFunction* function) const
+{
+    if (!function || function->GetSize() == 0)
+        return true;
+    return velmora::textfile::writeFile(fileName_, format(function));
+}
+
+QByteArray GradientFunctionWriter::format(vtkPiecewiseFunction* function)
+{
+    return QByteArray::number(function->GetSize()) + '\n' + velmora::pointlines::format(function);
+}

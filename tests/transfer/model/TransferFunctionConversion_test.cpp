@@ -1,6 +1,8 @@
 #include "transfer/model/FocusContextSettings.h"
 #include "transfer/model/TransferFunctionConversion.h"
 
+#include "core/Units.h"
+
 #include "tests/transfer/TransferTestSupport.h"
 
 #include <gtest/gtest.h>
@@ -182,9 +184,9 @@ TEST(ColorFunction, FootInsideAnotherTrapezoidTakesItsColour)
     const auto list = listOf({trapezoid(QColor(255, 0, 0), 1.0f, 100, 20, 45, 45),
                               trapezoid(QColor(0, 255, 0), 1.0f, 60, 10, 30, 30)});
     auto f = buildColorTransferFunction(list, 1.0);
-    const double foot = 70 + 45 * std::tan(30 * degreesToRadians);
+    const double foot = 70 + 45 * std::tan(30 * velmora::kDegreesToRadians);
     expectColor(colorAt(f, foot), c255, 0, 0);
-    expectColor(colorAt(f, 60 - 45 * std::tan(30 * degreesToRadians)), 0, 0, 0);
+    expectColor(colorAt(f, 60 - 45 * std::tan(30 * velmora::kDegreesToRadians)), 0, 0, 0);
 }
 
 TEST(ColorFunction, BothWeightsZeroKeepsTheCornersOwnColour)

@@ -7,6 +7,10 @@
 
 #include <QSlider>
 
+#include <vtkMatrix4x4.h>
+#include <vtkNew.h>
+#include <vtkVolume.h>
+
 #include <cmath>
 #include <memory>
 
@@ -14,14 +18,26 @@ using namespace velmora::test;
 
 namespace {
 
-const int kExtent[3] = { 256, 200, 120 };
-const double kCameraAtCentre[3] = { 128, 100, 60 };
+const int kExtent[3] = {256, 200, 120};
+const double kCameraAtCentre[3] = {128, 100, 60};
 
-focusContextWidget* frontView(QWidget& d) { return part<focusContextWidget>(d, "frontView"); }
-focusContextWidget* uprightView(QWidget& d) { return part<focusContextWidget>(d, "uprightView"); }
-QSlider* radiusSlider(QWidget& d) { return part<QSlider>(d, "radiusSlider"); }
+focusContextWidget* frontView(QWidget& d)
+{
+    return part<focusContextWidget>(d, "frontView");
+}
+focusContextWidget* uprightView(QWidget& d)
+{
+    return part<focusContextWidget>(d, "uprightView");
+}
+QSlider* radiusSlider(QWidget& d)
+{
+    return part<QSlider>(d, "radiusSlider");
+}
 
-QPoint viewCentre(QWidget* view) { return QPoint(view->width() / 2, view->height() / 2); }
+QPoint viewCentre(QWidget* view)
+{
+    return QPoint(view->width() / 2, view->height() / 2);
+}
 
 struct Region {
     double x, y, z, radius;
@@ -30,7 +46,7 @@ struct Region {
 Region result(const focusContextEditorImpl& editor)
 {
     const float* c = editor.focalPoint();
-    return { c[0], c[1], c[2], editor.radius() };
+    return {c[0], c[1], c[2], editor.radius()};
 }
 
 // Opens the editor as the main panel does; on screen and painted once
@@ -61,10 +77,13 @@ Region pressOk(focusContextEditorImpl& editor)
 TEST(focusContextEditor, OkWithoutChangeReturnsTheCentre)
 {
     const float orientations[][3] = {
-        { 0, 0, 0 }, { 30, 45, 60 }, { 90, 0, 0 }, { -120, 200, 15 }, { 0, 0, 270 },
+        {0, 0, 0}, {30, 45, 60}, {90, 0, 0}, {-120, 200, 15}, {0, 0, 270},
     };
     const float centres[][3] = {
-        { 128, 100, 60 }, { 20.5f, 180.25f, 7 }, { 300, -20, 60 }, { 0, 200, 120 },
+        {128, 100, 60},
+        {20.5f, 180.25f, 7},
+        {300, -20, 60},
+        {0, 200, 120},
     };
     for (const auto& o : orientations)
         for (const auto& c : centres) {
@@ -85,21 +104,23 @@ TEST(focusContextEditor, OkWithoutChangeReturnsTheCentre)
 // comes back rounded down to a step, and always as a whole number.
 TEST(focusContextEditor, RadiusGoesThroughTheSlider)
 {
-    struct Case { int xExtent; float radius; int sliderValue; float expected; };
+    struct Case {
+        int xExtent;
+        float radius;
+        int sliderValue;
+        float expected;
+    };
     const Case cases[] = {
-        { 256, 64.f, 500, 64.f },    // exactly the slider's initial value
-        { 256, 64.7f, 505, 64.f },
-        { 256, 40.f, 312, 39.f },
-        { 256, 300.f, 1000, 128.f }, // beyond half the extent
-        { 255, 200.f, 1000, 127.f },
-        { 256, 0.f, 0, 0.f },
-        { 256, -5.f, 0, 0.f },
-        { 256, NAN, 0, 0.f },
+        {256, 64.f, 500, 64.f}, // exactly the slider's initial value
+        {256, 64.7f, 505, 64.f},   {256, 40.f, 312, 39.f},
+        {256, 300.f, 1000, 128.f}, // beyond half the extent
+        {255, 200.f, 1000, 127.f}, {256, 0.f, 0, 0.f},
+        {256, -5.f, 0, 0.f},       {256, NAN, 0, 0.f},
     };
     for (const Case& c : cases) {
-        const int extent[3] = { c.xExtent, 50, 50 };
-        const float orientation[3] = { 0, 0, 0 };
-        const float centre[3] = { 10, 10, 10 };
+        const int extent[3] = {c.xExtent, 50, 50};
+        const float orientation[3] = {0, 0, 0};
+        const float centre[3] = {10, 10, 10};
         auto editor = openEditor(orientation, centre, c.radius, kCameraAtCentre, extent, false);
         EXPECT_EQ(radiusSlider(*editor)->value(), c.sliderValue) << c.radius;
         EXPECT_EQ(pressOk(*editor).radius, c.expected) << c.radius;
@@ -108,14 +129,14 @@ TEST(focusContextEditor, RadiusGoesThroughTheSlider)
 
 TEST(focusContextEditor, SliderSetsTheRadiusOfBothViews)
 {
-    const float orientation[3] = { 0, 0, 0 };
-    const float centre[3] = { 128, 100, 60 };
+    const float orientation[3] = {0, 0, 0};
+    const float centre[3] = {128, 100, 60};
     auto editor = openEditor(orientation, centre, 64);
     QSlider* slider = radiusSlider(*editor);
     slider->setFocus();
     QTest::keyClick(slider, Qt::Key_PageUp); // one page: 30 steps
     EXPECT_EQ(slider->value(), 530);
-    EXPECT_EQ(frontView(*editor)->radius(), 67);  // trunc(128 * 0.53)
+    EXPECT_EQ(frontView(*editor)->radius(), 67); // trunc(128 * 0.53)
     EXPECT_EQ(uprightView(*editor)->radius(), 67);
 
     slider->setValue(0);
@@ -132,8 +153,8 @@ TEST(focusContextEditor, SliderSetsTheRadiusOfBothViews)
 
 TEST(focusContextEditor, ClickMovesTheCentreAndTheCircleInBothViews)
 {
-    const float orientation[3] = { 0, 0, 0 };
-    const float centre[3] = { 128, 100, 60 };
+    const float orientation[3] = {0, 0, 0};
+    const float centre[3] = {128, 100, 60};
     auto editor = openEditor(orientation, centre, 64);
     focusContextWidget* front = frontView(*editor);
     focusContextWidget* upright = uprightView(*editor);
@@ -158,31 +179,69 @@ TEST(focusContextEditor, ClickMovesTheCentreAndTheCircleInBothViews)
     EXPECT_NEAR(r.z, 60, 1.0 / s);
 }
 
+// A centre the user places on screen is where the 3D view renders it: VTK
+// turns the returned centre (volume frame) about the box centre with the
+// volume's matrix, and that must land on the clicked world position.
+TEST(focusContextEditor, PlacedCentreIsRenderedWhereItWasClicked)
+{
+    const float orientations[][3] = {
+        {30, 40, 0}, {0, 0, 0}, {30, 45, 60}, {-120, 200, 15}, {70, -50, 10},
+    };
+    const float centre[3] = {128, 100, 60};
+    for (const auto& o : orientations) {
+        SCOPED_TRACE(testing::Message() << "orientation " << o[0] << ", " << o[1] << ", " << o[2]);
+        auto editor = openEditor(o, centre, 64);
+        focusContextWidget* front = frontView(*editor);
+        focusContextWidget* upright = uprightView(*editor);
+        const double s = front->scale();
+        // Front view: 40 pixels right, 25 up; upright view: 30 pixels down (+z).
+        QTest::mouseClick(front, Qt::LeftButton, {}, viewCentre(front) + QPoint(40, -25));
+        QTest::mouseClick(upright, Qt::LeftButton, {},
+                          QPoint(viewCentre(front).x() + 40, upright->height() / 2 + 30));
+        const double clicked[3] = {kExtent[0] * 0.5 + 40 / s, kExtent[1] * 0.5 + 25 / s,
+                                   kExtent[2] * 0.5 + 30 / s};
+        const Region r = pressOk(*editor);
+
+        vtkNew<vtkVolume> volume;
+        volume->SetOrigin(kExtent[0] * 0.5, kExtent[1] * 0.5, kExtent[2] * 0.5);
+        volume->SetOrientation(o[0], o[1], o[2]);
+        const double inVolume[4] = {r.x, r.y, r.z, 1.0};
+        double rendered[4];
+        volume->GetMatrix()->MultiplyPoint(inVolume, rendered);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(rendered[i], clicked[i], 1e-3) << "axis " << i;
+    }
+}
+
 // The camera focal point is a world position: it is shown as it is and, on
 // OK, turned into the volume's frame about the box centre.
 TEST(focusContextEditor, CameraFocalPointButtonMovesTheCentre)
 {
-    struct Case { float orientation[3]; double expected[3]; };
-    const Case cases[] = {
-        { { 0, 0, 0 }, { 148, 100, 60 } },
-        { { 0, 0, 90 }, { 128, 80, 60 } },  // world +x is the volume's -y
-        { { 0, 90, 0 }, { 128, 100, 80 } }, // world +x is the volume's +z
+    struct Case {
+        float orientation[3];
+        double expected[3];
     };
-    const double camera[3] = { 148, 100, 60 }; // 20 right of the box centre
-    const float centre[3] = { 30, 40, 50 };
+    const Case cases[] = {
+        {{0, 0, 0}, {148, 100, 60}},
+        {{0, 0, 90}, {128, 80, 60}}, // world +x is the volume's -y
+        {{0, 90, 0}, {128, 100, 80}}, // world +x is the volume's +z
+    };
+    const double camera[3] = {148, 100, 60}; // 20 right of the box centre
+    const float centre[3] = {30, 40, 50};
     for (const Case& c : cases) {
         auto editor = openEditor(c.orientation, centre, 64, camera);
         clickButton(*editor, "resetFocalPoint");
         QTest::qWait(20);
         // Both views show the camera point unturned: 20 units right of centre.
-        for (focusContextWidget* view : { frontView(*editor), uprightView(*editor) }) {
+        for (focusContextWidget* view : {frontView(*editor), uprightView(*editor)}) {
             const QPoint cross = viewCentre(view) + QPoint(int(20 * view->scale()), 0);
-            EXPECT_TRUE(near(snapshot(view), cross + QPoint(2, 0), isRed)) << view->objectName().toStdString();
+            EXPECT_TRUE(near(snapshot(view), cross + QPoint(2, 0), isRed))
+                << view->objectName().toStdString();
         }
         const double s = frontView(*editor)->scale();
         const Region r = pressOk(*editor);
-        SCOPED_TRACE(testing::Message() << c.orientation[0] << " " << c.orientation[1] << " "
-                                        << c.orientation[2]);
+        SCOPED_TRACE(testing::Message()
+                     << c.orientation[0] << " " << c.orientation[1] << " " << c.orientation[2]);
         EXPECT_NEAR(r.x, c.expected[0], 2.0 / s);
         EXPECT_NEAR(r.y, c.expected[1], 2.0 / s);
         EXPECT_NEAR(r.z, c.expected[2], 2.0 / s);
@@ -191,8 +250,8 @@ TEST(focusContextEditor, CameraFocalPointButtonMovesTheCentre)
 
 TEST(focusContextEditor, CancelIsNotAccepted)
 {
-    const float orientation[3] = { 0, 0, 0 };
-    const float centre[3] = { 30, 40, 50 };
+    const float orientation[3] = {0, 0, 0};
+    const float centre[3] = {30, 40, 50};
     auto editor = openEditor(orientation, centre, 20);
     radiusSlider(*editor)->setValue(900);
     QTest::mouseClick(frontView(*editor), Qt::LeftButton, {}, QPoint(15, 15));
@@ -202,8 +261,8 @@ TEST(focusContextEditor, CancelIsNotAccepted)
 
 TEST(focusContextEditor, OkEndsTheModalRunAccepted)
 {
-    const float orientation[3] = { 10, 20, 30 };
-    const float centre[3] = { 30, 40, 50 };
+    const float orientation[3] = {10, 20, 30};
+    const float centre[3] = {30, 40, 50};
     focusContextEditorImpl editor(nullptr, "Renderer - Set Focus Region", kExtent, orientation,
                                   kCameraAtCentre, centre, 64);
     // OK comes as soon as the modal run starts, before the views were drawn.
@@ -220,14 +279,16 @@ TEST(focusContextEditor, OkEndsTheModalRunAccepted)
 // empty where there is no scale, and OK hands back what came in.
 TEST(focusContextEditor, ZeroExtentsKeepCentreAndRadius)
 {
-    struct Case { int extent[3]; bool emptyViews; };
-    const Case cases[] = {
-        { { 0, 0, 0 }, true },
-        { { 0, 80, 40 }, false }, // no x extent: the slider cannot give a radius
+    struct Case {
+        int extent[3];
+        bool emptyViews;
     };
-    const float orientation[3] = { 20, 30, 40 };
-    const double camera[3] = { 1, 2, 3 };
-    const float centre[3] = { 5, -3, 7 };
+    const Case cases[] = {
+        {{0, 0, 0}, true}, {{0, 80, 40}, false}, // no x extent: the slider cannot give a radius
+    };
+    const float orientation[3] = {20, 30, 40};
+    const double camera[3] = {1, 2, 3};
+    const float centre[3] = {5, -3, 7};
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.extent[0] << " " << c.extent[1] << " " << c.extent[2]);
         auto editor = openEditor(orientation, centre, 12.5f, camera, c.extent);

@@ -15,8 +15,7 @@ constexpr int margin = 3;
 
 } // namespace
 
-curveViewer::curveViewer(QWidget* parent, const char* name)
-    : QWidget(parent)
+curveViewer::curveViewer(QWidget* parent, const char* name) : QWidget(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -74,7 +73,7 @@ bool curveViewer::betweenNeighbours(int index, int mouseX) const
 {
     const int column = mouseX - margin;
     return pixelColumn(points_[index - 1].x) + 1 < column
-           && column < pixelColumn(points_[index + 1].x) - 1;
+        && column < pixelColumn(points_[index + 1].x) - 1;
 }
 
 void curveViewer::changed()
@@ -152,11 +151,12 @@ void curveViewer::dragTo(const QPoint& pixel)
         if (betweenNeighbours(i, pixel.x()))
             xMovable_ = true;
         if (hitTest(pixel, i) >= 0) {
-            // Dropped onto another point: the two merge into that one.
+            // Dropped onto another point: the two merge into that one. The
+            // curve lost a point, so its owner must take it again.
             points_.removeAt(i);
             xMovable_ = false;
             dragged_ = -1;
-            update();
+            changed();
             return;
         }
     }

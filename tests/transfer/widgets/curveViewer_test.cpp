@@ -124,9 +124,9 @@ TEST_F(GradientFixture, HitTestIsAFiveByFiveSquare)
         int skip;
         int expected;
     };
-    const Case cases[] = {{{3, 103}, -1, 0}, {{5, 105}, -1, 0}, {{1, 101}, -1, 0},
+    const Case cases[] = {{{3, 103}, -1, 0},  {{5, 105}, -1, 0},  {{1, 101}, -1, 0},
                           {{6, 103}, -1, -1}, {{3, 100}, -1, -1}, {{203, 3}, -1, 1},
-                          {{203, 3}, 1, -1}, {{100, 50}, -1, -1}};
+                          {{203, 3}, 1, -1},  {{100, 50}, -1, -1}};
     for (const Case& c : cases)
         EXPECT_EQ(viewer.hitTest(c.at, c.skip), c.expected) << c.at.x() << "," << c.at.y();
 }
@@ -171,8 +171,11 @@ TEST_F(GradientFixture, DoubleClickInsertsAPointInOrder)
 
 TEST_F(GradientFixture, DoubleClickAddsNothingOnAPointOrNearTheBorder)
 {
-    const QPoint refused[] = {{203, 3} /* on a point */, {3, 50}, {202, 50} /* left, right */,
-                              {100, 4}, {100, 103} /* top, bottom */};
+    const QPoint refused[] = {{203, 3} /* on a point */,
+                              {3, 50},
+                              {202, 50} /* left, right */,
+                              {100, 4},
+                              {100, 103} /* top, bottom */};
     for (const QPoint& p : refused) {
         doubleClick(viewer, p);
         EXPECT_EQ(viewer.points().size(), 2) << p.x() << "," << p.y();
@@ -214,12 +217,12 @@ TEST_F(GradientFixture, InnerPointStopsAtItsNeighbourAndThenMovesOnlyVertically)
 {
     loadCurve(viewer, {{0, 0}, {0.5f, 0.5f}, {1, 1}});
     press(viewer, pixel(0.5f, 0.5f));
-    moveTo(viewer, QPoint(150, 53));  // still between: follows
-    moveTo(viewer, QPoint(250, 53));  // past the right neighbour: held back
+    moveTo(viewer, QPoint(150, 53)); // still between: follows
+    moveTo(viewer, QPoint(250, 53)); // past the right neighbour: held back
     expectCurve(viewer, {{0, 0}, {0.735f, 0.5f}, {1, 1}});
-    moveTo(viewer, QPoint(250, 23));  // still outside: height only
+    moveTo(viewer, QPoint(250, 23)); // still outside: height only
     expectCurve(viewer, {{0, 0}, {0.735f, 0.8f}, {1, 1}});
-    moveTo(viewer, QPoint(103, 53));  // back between the neighbours: follows again
+    moveTo(viewer, QPoint(103, 53)); // back between the neighbours: follows again
     expectCurve(viewer, {{0, 0}, {0.5f, 0.5f}, {1, 1}});
     release(viewer, QPoint(103, 53));
 }
@@ -234,6 +237,17 @@ TEST_F(GradientFixture, DraggingAnInnerPointOntoItsNeighbourMergesThem)
     press(viewer, QPoint(100, 100));
     moveTo(viewer, QPoint(20, 20));
     EXPECT_EQ(viewer.points().size(), 3);
+}
+
+// A merge is a change of its own: a drag whose only move drops the point
+// onto its neighbour must still hand the curve over at the next render.
+TEST_F(GradientFixture, MergeAloneMarksTheCurveModified)
+{
+    loadCurve(viewer, {{0, 0}, {0.5f, 0.5f}, {0.6f, 0.5f}, {1, 1}});
+    ASSERT_FALSE(viewer.isModified());
+    drag(viewer, pixel(0.5f, 0.5f), {pixel(0.6f, 0.5f) + QPoint(1, 0)});
+    expectCurve(viewer, {{0, 0}, {0.6f, 0.5f}, {1, 1}}, 0.01f);
+    EXPECT_TRUE(viewer.isModified());
 }
 
 TEST_F(GradientFixture, MovesWithoutAPressedPointChangeNothing)
@@ -251,10 +265,10 @@ TEST(gradientOpacityViewer, FillFunctionScalesToAQuarterOfTheMaximumAndAppendsIt
     gradientOpacityViewer viewer;
     auto eight = vtkSmartPointer<vtkPiecewiseFunction>::New();
     viewer.fillFunction(eight, 256);
-    EXPECT_EQ(pointsOf(eight), (FunctionPoints{{0, 0}, {64, 1}, {256, 1}}));
+    EXPECT_EQ(pointsOf(eight), (FunctionPoints {{0, 0}, {64, 1}, {256, 1}}));
     auto sixteen = vtkSmartPointer<vtkPiecewiseFunction>::New();
     viewer.fillFunction(sixteen, 4096);
-    EXPECT_EQ(pointsOf(sixteen), (FunctionPoints{{0, 0}, {1024, 1}, {4096, 1}}));
+    EXPECT_EQ(pointsOf(sixteen), (FunctionPoints {{0, 0}, {1024, 1}, {4096, 1}}));
 }
 
 TEST(gradientOpacityViewer, SetFunctionDropsTheAppendedPoint)
@@ -337,7 +351,7 @@ TEST(contextOpacityViewer, HistogramIsGreyBehindABlackCurve)
     contextOpacityViewer viewer;
     viewer.resize(256, 100);
     EXPECT_EQ(countOf(viewer.grab().toImage(), grey), 0);
-    std::array<int, 256> bins{};
+    std::array<int, 256> bins {};
     bins.fill(100);
     viewer.setHistogram(bins.data());
     EXPECT_EQ(viewer.histogram().height(200), 100u);
@@ -383,7 +397,8 @@ TEST(CurveFiles, EveryCurveTheWidgetsHoldLoadsBackFromItsOwnFile)
         }
         while (context.points().size() > count) {
             // The context default has three points: merge its second into the first.
-            drag(context, context.toPixel(context.points()[1]), {context.toPixel(context.points()[0])});
+            drag(context, context.toPixel(context.points()[1]),
+                 {context.toPixel(context.points()[0])});
         }
         ASSERT_EQ(gradient.points().size(), count);
         ASSERT_EQ(context.points().size(), count);
@@ -425,7 +440,7 @@ TEST(contextOpacityViewer, DefaultSettingsFileHasTheDocumentedLinesAndLoadsBack)
     contextOpacityViewer saved;
     auto function = vtkSmartPointer<vtkPiecewiseFunction>::New();
     saved.fillFunction(function, 256);
-    ASSERT_TRUE(FocusContextWriter(path).write(function, FocusContextSettings{}));
+    ASSERT_TRUE(FocusContextWriter(path).write(function, FocusContextSettings {}));
     QFile file(path);
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(),
@@ -440,5 +455,5 @@ TEST(contextOpacityViewer, DefaultSettingsFileHasTheDocumentedLinesAndLoadsBack)
     contextOpacityViewer loaded;
     loaded.setFunction(read, 256);
     expectCurve(loaded, {{0, 0}, {0.1f, 0.5f}, {1, 0.5f}}, 1e-6f);
-    EXPECT_EQ(settings, FocusContextSettings{});
+    EXPECT_EQ(settings, FocusContextSettings {});
 }

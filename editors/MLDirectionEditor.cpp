@@ -1,6 +1,6 @@
 #include "editors/MLDirectionEditor.h"
 
-#include "editors/FormSupport.h"
+#include "platform/FormSupport.h"
 #include "ui_MLDirectionEditor.h"
 
 MLDirectionEditor::MLDirectionEditor(QWidget* parent, const char* name, bool modal,

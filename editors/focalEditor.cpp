@@ -1,6 +1,6 @@
 #include "editors/focalEditor.h"
 
-#include "editors/FormSupport.h"
+#include "platform/FormSupport.h"
 #include "ui_focalEditor.h"
 
 focalEditor::focalEditor(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)

@@ -1,6 +1,6 @@
 #include "editors/focusContextEditor.h"
 
-#include "editors/FormSupport.h"
+#include "platform/FormSupport.h"
 #include "ui_focusContextEditor.h"
 
 focusContextEditor::focusContextEditor(QWidget* parent, const char* name, bool modal,

@@ -7,9 +7,11 @@
 #include <QImage>
 #include <QPoint>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
+#include <QtGlobal>
 
 #include <gtest/gtest.h>
 
@@ -49,9 +51,18 @@ inline QImage snapshot(QWidget* widget)
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }
-inline bool isBlack(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; }
-inline bool isWhite(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+inline bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+inline bool isBlack(QRgb c)
+{
+    return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+inline bool isWhite(QRgb c)
+{
+    return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
+}
 
 // True when some pixel within `radius` of p (a square) satisfies `test`.
 template <typename Test>
@@ -64,6 +75,24 @@ bool near(const QImage& image, QPoint p, Test test, int radius = 1)
                 return true;
         }
     return false;
+}
+
+// The warnings Qt's message handler receives while `action` runs.
+template <typename Action>
+QStringList warningsDuring(Action action)
+{
+    static QStringList* sink = nullptr;
+    QStringList collected;
+    sink = &collected;
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                sink->append(text);
+        });
+    action();
+    qInstallMessageHandler(previous);
+    sink = nullptr;
+    return collected;
 }
 
 inline bool allWhite(const QImage& image)

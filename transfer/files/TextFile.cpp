@@ -78,6 +78,13 @@ int countOf(std::string_view line, char c)
     return static_cast<int>(std::count(line.begin(), line.end(), c));
 }
 
+QString withExtension(const QString& fileName, const QString& extension)
+{
+    if (fileName.endsWith(extension, Qt::CaseInsensitive))
+        return fileName;
+    return fileName + extension;
+}
+
 bool writeFile(const QString& fileName, const QByteArray& contents)
 {
     QFile file(fileName);

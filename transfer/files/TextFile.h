@@ -43,6 +43,10 @@ std::vector<std::string_view> splitFields(std::string_view line, char separator)
 // How often a character occurs in a line.
 int countOf(std::string_view line, char c);
 
+// The name a save dialog's choice is written under: the extension (".tff")
+// is appended unless the name already ends with it in any letter case.
+QString withExtension(const QString& fileName, const QString& extension);
+
 // Creates or empties the file and writes the contents as text; false when
 // the file cannot be opened or written completely.
 bool writeFile(const QString& fileName, const QByteArray& contents);

@@ -1,4 +1,4 @@
-#include "editors/FormSupport.h"
+#include "platform/FormSupport.h"
 
 #include <QDialog>
 #include <QtGlobal>

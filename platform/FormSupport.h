@@ -1,4 +1,5 @@
-// Helpers the hand-written form classes of the editor dialogs share.
+// Helpers every hand-written form class shares: the editor dialogs, the
+// transfer function editor and the panels.
 #pragma once
 
 #include <QSize>

@@ -460,6 +460,20 @@ TEST_F(EditorTest, EmptyNameBringsItsElementBackWithAWarning)
     EXPECT_EQ(nameEdit()->text(), "air");
 }
 
+TEST_F(EditorTest, KeyboardMoveAwayFromAnEmptyNameIsTakenBack)
+{
+    open(threeElements());
+    nameEdit()->clear();
+    selector()->setFocus();
+    QTest::keyClick(selector(), Qt::Key_Down);
+    EXPECT_EQ(warnings(), QStringList("Name could not be empty."));
+    EXPECT_EQ(selector()->currentRow(), 0);
+    EXPECT_EQ(nameEdit()->text(), "");
+    slider("slope_leftSlider")->setValue(1);
+    EXPECT_EQ(list()[0].slopeLeft, 1);
+    EXPECT_EQ(list()[1].slopeLeft, 0);
+}
+
 TEST_F(EditorTest, RenamingUpdatesTheSelectorItem)
 {
     open(threeElements());
@@ -507,6 +521,22 @@ TEST_F(EditorTest, NamesTheFileCannotHoldAreRefused)
         EXPECT_EQ(selector()->item(1)->text(), "skin");
     }
     EXPECT_EQ(limit, 183);
+}
+
+// Typed into the middle of a name, a refused character is taken out again
+// and the cursor stays where the user was typing.
+TEST_F(EditorTest, TypedSeparatorIsTakenBackAtTheCursor)
+{
+    open(threeElements());
+    nameEdit()->setFocus();
+    nameEdit()->setCursorPosition(2);
+    QTest::keyClicks(nameEdit(), "%");
+    EXPECT_EQ(nameEdit()->text(), "bone");
+    EXPECT_EQ(nameEdit()->cursorPosition(), 2);
+    EXPECT_EQ(list()[0].name, "bone");
+    EXPECT_EQ(warnings().size(), 1);
+    QTest::keyClicks(nameEdit(), "-");
+    EXPECT_EQ(list()[0].name, "bo-ne");
 }
 
 TEST_F(EditorTest, NamesTheFileCanHoldAreTaken)

@@ -1,5 +1,5 @@
 // The lamp direction made from the direction editor's two angles.
-#include "editors/MagicLampDirection.h"
+#include "core/MagicLampDirection.h"
 
 #include <gtest/gtest.h>
 

@@ -1,8 +1,8 @@
 #include "transfer/files/FocusContextWriter.h"
 
-#include "transfer/files/NumberText.h"
+#include "core/text/NumberText.h"
 #include "transfer/files/PointLines.h"
-#include "transfer/files/TextFile.h"
+#include "core/text/TextFile.h"
 
 #include <vtkPiecewiseFunction.h>
 

@@ -1,7 +1,7 @@
 #include "transfer/files/GradientFunctionReader.h"
 
 #include "transfer/files/PointLines.h"
-#include "transfer/files/TextFile.h"
+#include "core/text/TextFile.h"
 
 namespace textfile = velmora::textfile;
 

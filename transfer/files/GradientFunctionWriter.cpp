@@ -1,7 +1,7 @@
 #include "transfer/files/GradientFunctionWriter.h"
 
 #include "transfer/files/PointLines.h"
-#include "transfer/files/TextFile.h"
+#include "core/text/TextFile.h"
 
 #include <vtkPiecewiseFunction.h>
 

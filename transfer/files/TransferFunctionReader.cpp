@@ -1,7 +1,7 @@
 #include "transfer/files/TransferFunctionReader.h"
 
-#include "transfer/files/NumberText.h"
-#include "transfer/files/TextFile.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextFile.h"
 
 namespace numbertext = velmora::numbertext;
 namespace textfile = velmora::textfile;

@@ -1,7 +1,7 @@
 #include "transfer/files/TransferFunctionWriter.h"
 
-#include "transfer/files/NumberText.h"
-#include "transfer/files/TextFile.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextFile.h"
 
 using velmora::numbertext::formatNumber;
 

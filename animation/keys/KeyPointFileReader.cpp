@@ -179,7 +179,7 @@ QString countError(keys::FilmKind kind, int count)
     const int most = dof ? keys::kMaxFocalPoints : keys::kMaxKeyPoints;
     if (count >= least && count <= most)
         return QString();
-    return QStringLiteral("The file announces %1 points; a %2 animation has %3 to %4.")
+    return QStringLiteral("The file announces %1 points; %2 animations have %3 to %4.")
         .arg(count)
         .arg(keys::displayName(kind))
         .arg(least)

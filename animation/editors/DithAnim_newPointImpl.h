@@ -1,0 +1,37 @@
+// The 3D dithering new-point dialog: edits a copy of a further key point's
+// distance, size, rotations with their sense, zoom and frames.
+#pragma once
+
+#include "animation/editors/DithAnim_newPoint.h"
+#include "animation/editors/PoseControls.h"
+#include "animation/keys/DithAnimPoint.h"
+
+class DithAnim_newPointImpl : public DithAnim_newPoint {
+    Q_OBJECT
+
+public:
+    DithAnim_newPointImpl(QWidget* parent, const char* name, const DithAnimPoint& point,
+                          const DithAnimPoint& previous);
+
+    bool wasAccepted() const { return accepted_; }
+    DithAnimPoint point() const { return point_; }
+
+public slots:
+    void xRotSliderChanged(int value) override;
+    void yRotSliderChanged(int value) override;
+    void zRotSliderChanged(int value) override;
+    void zoomSliderChanged(int value) override;
+    void okayButtonClicked() override;
+    void samplePointsSliderChanged(int value) override;
+    void xRotClockwiseClicked(bool on) override;
+    void yRotClockwiseClicked(bool on) override;
+    void zRotClockwiseClicked(bool on) override;
+    void distanceSliderChanged(int value) override;
+    void sizeSliderChanged(int value) override;
+
+private:
+    DithAnimPoint point_;
+    DithAnimPoint previous_;
+    PoseControls pose_;
+    bool accepted_ = false;
+};

@@ -1,0 +1,66 @@
+#include "animation/editors/DithAnim_startPointImpl.h"
+
+#include "animation/editors/ValueText.h"
+#include "ui_DithAnim_startPoint.h"
+
+DithAnim_startPointImpl::DithAnim_startPointImpl(QWidget* parent, const char* name,
+                                                 const DithAnimPoint& point)
+    : DithAnim_startPoint(parent, name, false, {}), point_(point),
+      pose_(startPointWidgets(*ui), point_, nullptr)
+{
+    velmora::showOnSlider(ui->distanceSlider, ui->distanceLabel, point_.distance, 0.01);
+    velmora::showOnSlider(ui->sizeSlider, ui->sizeLabel, point_.size, 0.01);
+    ui->context->setChecked(point_.context);
+    ui->structure->setChecked(point_.structure);
+    ui->sec_row->setChecked(point_.sec_row);
+    ui->sec_row_structure->setChecked(point_.sec_row_structure);
+    ui->sec_row_structure->setEnabled(point_.sec_row);
+    pose_.show();
+}
+
+void DithAnim_startPointImpl::xRotSliderChanged(int value)
+{
+    pose_.rotationMoved(0, value);
+}
+
+void DithAnim_startPointImpl::yRotSliderChanged(int value)
+{
+    pose_.rotationMoved(1, value);
+}
+
+void DithAnim_startPointImpl::zRotSliderChanged(int value)
+{
+    pose_.rotationMoved(2, value);
+}
+
+void DithAnim_startPointImpl::zoomSliderChanged(int value)
+{
+    pose_.zoomMoved(value);
+}
+
+void DithAnim_startPointImpl::okayButtonClicked()
+{
+    pose_.readBack();
+    point_.context = ui->context->isChecked();
+    point_.structure = ui->structure->isChecked();
+    point_.sec_row = ui->sec_row->isChecked();
+    // The fourth switch only counts while "Second Row" is ticked.
+    point_.sec_row_structure = point_.sec_row && ui->sec_row_structure->isChecked();
+    accepted_ = true;
+    accept();
+}
+
+void DithAnim_startPointImpl::distanceSliderChanged(int value)
+{
+    point_.distance = velmora::sliderValue(ui->distanceLabel, value, 0.01);
+}
+
+void DithAnim_startPointImpl::sizeSliderChanged(int value)
+{
+    point_.size = velmora::sliderValue(ui->sizeLabel, value, 0.01);
+}
+
+void DithAnim_startPointImpl::secRowClicked(bool on)
+{
+    ui->sec_row_structure->setEnabled(on);
+}

@@ -1,0 +1,79 @@
+#include "animation/editors/MLAnim_newPointImpl.h"
+
+#include "animation/editors/PointDialogChoices.h"
+#include "animation/editors/ValueText.h"
+#include "ui_MLAnim_newPoint.h"
+
+MLAnim_newPointImpl::MLAnim_newPointImpl(QWidget* parent, const char* name,
+                                         const MLAnimPoint& point, const MLAnimPoint& previous)
+    : MLAnim_newPoint(parent, name, false, {}), point_(point), previous_(previous),
+      pose_(newPointWidgets(*ui), point_, &previous_)
+{
+    ui->angleDiffSlider->setValue(static_cast<int>(point_.angle));
+    ui->angleDiffLabel->setText(QString::number(static_cast<int>(point_.angle)));
+    velmora::showOnSlider(ui->transferFSlider, ui->transferFLabel, point_.transferFactor, 0.01);
+    pose_.show();
+}
+
+void MLAnim_newPointImpl::xRotSliderChanged(int value)
+{
+    pose_.rotationMoved(0, value);
+}
+
+void MLAnim_newPointImpl::yRotSliderChanged(int value)
+{
+    pose_.rotationMoved(1, value);
+}
+
+void MLAnim_newPointImpl::zRotSliderChanged(int value)
+{
+    pose_.rotationMoved(2, value);
+}
+
+void MLAnim_newPointImpl::zoomSliderChanged(int value)
+{
+    pose_.zoomMoved(value);
+}
+
+void MLAnim_newPointImpl::okayButtonClicked()
+{
+    pose_.readBack();
+    accepted_ = true;
+    accept();
+}
+
+void MLAnim_newPointImpl::samplePointsSliderChanged(int value)
+{
+    pose_.framesMoved(value);
+}
+
+void MLAnim_newPointImpl::xRotClockwiseClicked(bool on)
+{
+    pose_.clockwiseToggled(0, on);
+}
+
+void MLAnim_newPointImpl::yRotClockwiseClicked(bool on)
+{
+    pose_.clockwiseToggled(1, on);
+}
+
+void MLAnim_newPointImpl::zRotClockwiseClicked(bool on)
+{
+    pose_.clockwiseToggled(2, on);
+}
+
+void MLAnim_newPointImpl::setMLButtonClicked()
+{
+    velmora::chooseLampDirection(this, point_);
+}
+
+void MLAnim_newPointImpl::angleDiffSliderChanged(int value)
+{
+    point_.angle = static_cast<float>(value);
+    ui->angleDiffLabel->setText(QString::number(value));
+}
+
+void MLAnim_newPointImpl::transferFSliderChanged(int value)
+{
+    point_.transferFactor = velmora::sliderValue(ui->transferFLabel, value, 0.01);
+}

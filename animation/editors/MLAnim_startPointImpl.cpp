@@ -1,0 +1,61 @@
+#include "animation/editors/MLAnim_startPointImpl.h"
+
+#include "animation/editors/PointDialogChoices.h"
+#include "animation/editors/ValueText.h"
+#include "ui_MLAnim_startPoint.h"
+
+MLAnim_startPointImpl::MLAnim_startPointImpl(QWidget* parent, const char* name,
+                                             const MLAnimPoint& point)
+    : MLAnim_startPoint(parent, name, false, {}), point_(point),
+      pose_(startPointWidgets(*ui), point_, nullptr)
+{
+    ui->angleDiffSlider->setValue(static_cast<int>(point_.angle));
+    ui->angleDiffLabel->setText(QString::number(static_cast<int>(point_.angle)));
+    velmora::showOnSlider(ui->transferFSlider, ui->transferFLabel, point_.transferFactor, 0.01);
+    ui->backside->setChecked(point_.backside);
+    pose_.show();
+}
+
+void MLAnim_startPointImpl::xRotSliderChanged(int value)
+{
+    pose_.rotationMoved(0, value);
+}
+
+void MLAnim_startPointImpl::yRotSliderChanged(int value)
+{
+    pose_.rotationMoved(1, value);
+}
+
+void MLAnim_startPointImpl::zRotSliderChanged(int value)
+{
+    pose_.rotationMoved(2, value);
+}
+
+void MLAnim_startPointImpl::zoomSliderChanged(int value)
+{
+    pose_.zoomMoved(value);
+}
+
+void MLAnim_startPointImpl::okayButtonClicked()
+{
+    pose_.readBack();
+    point_.backside = ui->backside->isChecked();
+    accepted_ = true;
+    accept();
+}
+
+void MLAnim_startPointImpl::setMLButtonClicked()
+{
+    velmora::chooseLampDirection(this, point_);
+}
+
+void MLAnim_startPointImpl::angleDiffSliderChanged(int value)
+{
+    point_.angle = static_cast<float>(value);
+    ui->angleDiffLabel->setText(QString::number(value));
+}
+
+void MLAnim_startPointImpl::transferFSliderChanged(int value)
+{
+    point_.transferFactor = velmora::sliderValue(ui->transferFLabel, value, 0.01);
+}

@@ -6,7 +6,7 @@
 DithAnim_newPointImpl::DithAnim_newPointImpl(QWidget* parent, const char* name,
                                              const DithAnimPoint& point,
                                              const DithAnimPoint& previous)
-    : DithAnim_newPoint(parent, name, false, {}), point_(point), previous_(previous),
+    : NewPoseSlots<DithAnim_newPoint>(parent, name), point_(point), previous_(previous),
       pose_(newPointWidgets(*ui), point_, &previous_)
 {
     velmora::showOnSlider(ui->distanceSlider, ui->distanceLabel, point_.distance, 0.01);
@@ -14,51 +14,11 @@ DithAnim_newPointImpl::DithAnim_newPointImpl(QWidget* parent, const char* name,
     pose_.show();
 }
 
-void DithAnim_newPointImpl::xRotSliderChanged(int value)
-{
-    pose_.rotationMoved(0, value);
-}
-
-void DithAnim_newPointImpl::yRotSliderChanged(int value)
-{
-    pose_.rotationMoved(1, value);
-}
-
-void DithAnim_newPointImpl::zRotSliderChanged(int value)
-{
-    pose_.rotationMoved(2, value);
-}
-
-void DithAnim_newPointImpl::zoomSliderChanged(int value)
-{
-    pose_.zoomMoved(value);
-}
-
 void DithAnim_newPointImpl::okayButtonClicked()
 {
     pose_.readBack();
     accepted_ = true;
     accept();
-}
-
-void DithAnim_newPointImpl::samplePointsSliderChanged(int value)
-{
-    pose_.framesMoved(value);
-}
-
-void DithAnim_newPointImpl::xRotClockwiseClicked(bool on)
-{
-    pose_.clockwiseToggled(0, on);
-}
-
-void DithAnim_newPointImpl::yRotClockwiseClicked(bool on)
-{
-    pose_.clockwiseToggled(1, on);
-}
-
-void DithAnim_newPointImpl::zRotClockwiseClicked(bool on)
-{
-    pose_.clockwiseToggled(2, on);
 }
 
 void DithAnim_newPointImpl::distanceSliderChanged(int value)

@@ -3,10 +3,10 @@
 #pragma once
 
 #include "animation/editors/DithAnim_newPoint.h"
-#include "animation/editors/PoseControls.h"
+#include "animation/editors/PoseSlots.h"
 #include "animation/keys/DithAnimPoint.h"
 
-class DithAnim_newPointImpl : public DithAnim_newPoint {
+class DithAnim_newPointImpl : public NewPoseSlots<DithAnim_newPoint> {
     Q_OBJECT
 
 public:
@@ -17,19 +17,12 @@ public:
     DithAnimPoint point() const { return point_; }
 
 public slots:
-    void xRotSliderChanged(int value) override;
-    void yRotSliderChanged(int value) override;
-    void zRotSliderChanged(int value) override;
-    void zoomSliderChanged(int value) override;
     void okayButtonClicked() override;
-    void samplePointsSliderChanged(int value) override;
-    void xRotClockwiseClicked(bool on) override;
-    void yRotClockwiseClicked(bool on) override;
-    void zRotClockwiseClicked(bool on) override;
     void distanceSliderChanged(int value) override;
     void sizeSliderChanged(int value) override;
 
 private:
+    PoseControls& pose() override { return pose_; }
     DithAnimPoint point_;
     DithAnimPoint previous_;
     PoseControls pose_;

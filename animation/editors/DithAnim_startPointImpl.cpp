@@ -5,7 +5,7 @@
 
 DithAnim_startPointImpl::DithAnim_startPointImpl(QWidget* parent, const char* name,
                                                  const DithAnimPoint& point)
-    : DithAnim_startPoint(parent, name, false, {}), point_(point),
+    : StartPoseSlots<DithAnim_startPoint>(parent, name), point_(point),
       pose_(startPointWidgets(*ui), point_, nullptr)
 {
     velmora::showOnSlider(ui->distanceSlider, ui->distanceLabel, point_.distance, 0.01);
@@ -16,26 +16,6 @@ DithAnim_startPointImpl::DithAnim_startPointImpl(QWidget* parent, const char* na
     ui->sec_row_structure->setChecked(point_.sec_row_structure);
     ui->sec_row_structure->setEnabled(point_.sec_row);
     pose_.show();
-}
-
-void DithAnim_startPointImpl::xRotSliderChanged(int value)
-{
-    pose_.rotationMoved(0, value);
-}
-
-void DithAnim_startPointImpl::yRotSliderChanged(int value)
-{
-    pose_.rotationMoved(1, value);
-}
-
-void DithAnim_startPointImpl::zRotSliderChanged(int value)
-{
-    pose_.rotationMoved(2, value);
-}
-
-void DithAnim_startPointImpl::zoomSliderChanged(int value)
-{
-    pose_.zoomMoved(value);
 }
 
 void DithAnim_startPointImpl::okayButtonClicked()

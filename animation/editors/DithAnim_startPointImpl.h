@@ -3,10 +3,10 @@
 #pragma once
 
 #include "animation/editors/DithAnim_startPoint.h"
-#include "animation/editors/PoseControls.h"
+#include "animation/editors/PoseSlots.h"
 #include "animation/keys/DithAnimPoint.h"
 
-class DithAnim_startPointImpl : public DithAnim_startPoint {
+class DithAnim_startPointImpl : public StartPoseSlots<DithAnim_startPoint> {
     Q_OBJECT
 
 public:
@@ -16,16 +16,13 @@ public:
     DithAnimPoint point() const { return point_; }
 
 public slots:
-    void xRotSliderChanged(int value) override;
-    void yRotSliderChanged(int value) override;
-    void zRotSliderChanged(int value) override;
-    void zoomSliderChanged(int value) override;
     void okayButtonClicked() override;
     void distanceSliderChanged(int value) override;
     void sizeSliderChanged(int value) override;
     void secRowClicked(bool on) override;
 
 private:
+    PoseControls& pose() override { return pose_; }
     DithAnimPoint point_;
     PoseControls pose_;
     bool accepted_ = false;

@@ -4,10 +4,10 @@
 #pragma once
 
 #include "animation/editors/FCAnim_newPoint.h"
-#include "animation/editors/PoseControls.h"
+#include "animation/editors/PoseSlots.h"
 #include "animation/keys/FCAnimPoint.h"
 
-class FCAnim_newPointImpl : public FCAnim_newPoint {
+class FCAnim_newPointImpl : public NewPoseSlots<FCAnim_newPoint> {
     Q_OBJECT
 
 public:
@@ -18,18 +18,11 @@ public:
     FCAnimPoint point() const { return point_; }
 
 public slots:
-    void xRotSliderChanged(int value) override;
-    void yRotSliderChanged(int value) override;
-    void zRotSliderChanged(int value) override;
-    void zoomSliderChanged(int value) override;
     void setFCRegionButtonClicked() override;
     void okayButtonClicked() override;
-    void samplePointsSliderChanged(int value) override;
-    void xRotClockwiseClicked(bool on) override;
-    void yRotClockwiseClicked(bool on) override;
-    void zRotClockwiseClicked(bool on) override;
 
 private:
+    PoseControls& pose() override { return pose_; }
     FCAnimPoint point_;
     FCAnimPoint previous_;
     PoseControls pose_;

@@ -7,7 +7,7 @@
 
 FCAnim_startPointImpl::FCAnim_startPointImpl(QWidget* parent, const char* name,
                                              const FCAnimPoint& point)
-    : FCAnim_startPoint(parent, name, false, {}), point_(point),
+    : StartPoseSlots<FCAnim_startPoint>(parent, name), point_(point),
       pose_(startPointWidgets(*ui), point_, nullptr)
 {
     velmora::showFloats(regionFields(point_.middle, point_.radius));
@@ -40,26 +40,6 @@ void FCAnim_startPointImpl::setFCRegionButtonClicked()
     if (!velmora::chooseFocusRegion(this, point_, centre, radius))
         return;
     velmora::showFloats(regionFields(centre, radius));
-}
-
-void FCAnim_startPointImpl::xRotSliderChanged(int value)
-{
-    pose_.rotationMoved(0, value);
-}
-
-void FCAnim_startPointImpl::yRotSliderChanged(int value)
-{
-    pose_.rotationMoved(1, value);
-}
-
-void FCAnim_startPointImpl::zRotSliderChanged(int value)
-{
-    pose_.rotationMoved(2, value);
-}
-
-void FCAnim_startPointImpl::zoomSliderChanged(int value)
-{
-    pose_.zoomMoved(value);
 }
 
 void FCAnim_startPointImpl::okayButtonClicked()

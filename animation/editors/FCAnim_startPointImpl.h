@@ -3,13 +3,13 @@
 #pragma once
 
 #include "animation/editors/FCAnim_startPoint.h"
-#include "animation/editors/PoseControls.h"
+#include "animation/editors/PoseSlots.h"
 #include "animation/editors/ValueText.h"
 #include "animation/keys/FCAnimPoint.h"
 
 #include <vector>
 
-class FCAnim_startPointImpl : public FCAnim_startPoint {
+class FCAnim_startPointImpl : public StartPoseSlots<FCAnim_startPoint> {
     Q_OBJECT
 
 public:
@@ -20,13 +20,10 @@ public:
 
 public slots:
     void setFCRegionButtonClicked() override;
-    void xRotSliderChanged(int value) override;
-    void yRotSliderChanged(int value) override;
-    void zRotSliderChanged(int value) override;
-    void zoomSliderChanged(int value) override;
     void okayButtonClicked() override;
 
 private:
+    PoseControls& pose() override { return pose_; }
     // The centre and radius boxes with the values they show or take.
     std::vector<velmora::FloatField> regionFields(float* centre, float& radius) const;
     // The values the focus region editor opens on: the boxes', or the

@@ -6,7 +6,7 @@
 
 MLAnim_newPointImpl::MLAnim_newPointImpl(QWidget* parent, const char* name,
                                          const MLAnimPoint& point, const MLAnimPoint& previous)
-    : MLAnim_newPoint(parent, name, false, {}), point_(point), previous_(previous),
+    : NewPoseSlots<MLAnim_newPoint>(parent, name), point_(point), previous_(previous),
       pose_(newPointWidgets(*ui), point_, &previous_)
 {
     ui->angleDiffSlider->setValue(static_cast<int>(point_.angle));
@@ -15,51 +15,11 @@ MLAnim_newPointImpl::MLAnim_newPointImpl(QWidget* parent, const char* name,
     pose_.show();
 }
 
-void MLAnim_newPointImpl::xRotSliderChanged(int value)
-{
-    pose_.rotationMoved(0, value);
-}
-
-void MLAnim_newPointImpl::yRotSliderChanged(int value)
-{
-    pose_.rotationMoved(1, value);
-}
-
-void MLAnim_newPointImpl::zRotSliderChanged(int value)
-{
-    pose_.rotationMoved(2, value);
-}
-
-void MLAnim_newPointImpl::zoomSliderChanged(int value)
-{
-    pose_.zoomMoved(value);
-}
-
 void MLAnim_newPointImpl::okayButtonClicked()
 {
     pose_.readBack();
     accepted_ = true;
     accept();
-}
-
-void MLAnim_newPointImpl::samplePointsSliderChanged(int value)
-{
-    pose_.framesMoved(value);
-}
-
-void MLAnim_newPointImpl::xRotClockwiseClicked(bool on)
-{
-    pose_.clockwiseToggled(0, on);
-}
-
-void MLAnim_newPointImpl::yRotClockwiseClicked(bool on)
-{
-    pose_.clockwiseToggled(1, on);
-}
-
-void MLAnim_newPointImpl::zRotClockwiseClicked(bool on)
-{
-    pose_.clockwiseToggled(2, on);
 }
 
 void MLAnim_newPointImpl::setMLButtonClicked()

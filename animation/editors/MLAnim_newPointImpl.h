@@ -3,10 +3,10 @@
 #pragma once
 
 #include "animation/editors/MLAnim_newPoint.h"
-#include "animation/editors/PoseControls.h"
+#include "animation/editors/PoseSlots.h"
 #include "animation/keys/MLAnimPoint.h"
 
-class MLAnim_newPointImpl : public MLAnim_newPoint {
+class MLAnim_newPointImpl : public NewPoseSlots<MLAnim_newPoint> {
     Q_OBJECT
 
 public:
@@ -17,20 +17,13 @@ public:
     MLAnimPoint point() const { return point_; }
 
 public slots:
-    void xRotSliderChanged(int value) override;
-    void yRotSliderChanged(int value) override;
-    void zRotSliderChanged(int value) override;
-    void zoomSliderChanged(int value) override;
     void setMLButtonClicked() override;
     void okayButtonClicked() override;
-    void samplePointsSliderChanged(int value) override;
-    void xRotClockwiseClicked(bool on) override;
-    void yRotClockwiseClicked(bool on) override;
-    void zRotClockwiseClicked(bool on) override;
     void angleDiffSliderChanged(int value) override;
     void transferFSliderChanged(int value) override;
 
 private:
+    PoseControls& pose() override { return pose_; }
     MLAnimPoint point_;
     MLAnimPoint previous_;
     PoseControls pose_;

@@ -6,7 +6,7 @@
 
 MLAnim_startPointImpl::MLAnim_startPointImpl(QWidget* parent, const char* name,
                                              const MLAnimPoint& point)
-    : MLAnim_startPoint(parent, name, false, {}), point_(point),
+    : StartPoseSlots<MLAnim_startPoint>(parent, name), point_(point),
       pose_(startPointWidgets(*ui), point_, nullptr)
 {
     ui->angleDiffSlider->setValue(static_cast<int>(point_.angle));
@@ -14,26 +14,6 @@ MLAnim_startPointImpl::MLAnim_startPointImpl(QWidget* parent, const char* name,
     velmora::showOnSlider(ui->transferFSlider, ui->transferFLabel, point_.transferFactor, 0.01);
     ui->backside->setChecked(point_.backside);
     pose_.show();
-}
-
-void MLAnim_startPointImpl::xRotSliderChanged(int value)
-{
-    pose_.rotationMoved(0, value);
-}
-
-void MLAnim_startPointImpl::yRotSliderChanged(int value)
-{
-    pose_.rotationMoved(1, value);
-}
-
-void MLAnim_startPointImpl::zRotSliderChanged(int value)
-{
-    pose_.rotationMoved(2, value);
-}
-
-void MLAnim_startPointImpl::zoomSliderChanged(int value)
-{
-    pose_.zoomMoved(value);
 }
 
 void MLAnim_startPointImpl::okayButtonClicked()

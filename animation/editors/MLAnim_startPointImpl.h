@@ -3,10 +3,10 @@
 #pragma once
 
 #include "animation/editors/MLAnim_startPoint.h"
-#include "animation/editors/PoseControls.h"
+#include "animation/editors/PoseSlots.h"
 #include "animation/keys/MLAnimPoint.h"
 
-class MLAnim_startPointImpl : public MLAnim_startPoint {
+class MLAnim_startPointImpl : public StartPoseSlots<MLAnim_startPoint> {
     Q_OBJECT
 
 public:
@@ -17,15 +17,12 @@ public:
 
 public slots:
     void setMLButtonClicked() override;
-    void xRotSliderChanged(int value) override;
-    void yRotSliderChanged(int value) override;
-    void zRotSliderChanged(int value) override;
-    void zoomSliderChanged(int value) override;
     void okayButtonClicked() override;
     void angleDiffSliderChanged(int value) override;
     void transferFSliderChanged(int value) override;
 
 private:
+    PoseControls& pose() override { return pose_; }
     MLAnimPoint point_;
     PoseControls pose_;
     bool accepted_ = false;

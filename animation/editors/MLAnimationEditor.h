@@ -1,36 +1,15 @@
-// Form of the Magic Lamp animation editor: the key-point list, its buttons, the frame
-// total and "Start Animation". MLAnimationEditorImpl gives it life.
+// Form of the Magic Lamp animation editor (the shared key-point editor form).
+// MLAnimationEditorImpl gives it life.
 #pragma once
 
-#include <QDialog>
+#include "animation/editors/KeyPointEditorForm.h"
 
-#include <memory>
-
-namespace Ui {
-class MLAnimationEditor;
-}
-
-class MLAnimationEditor : public QDialog {
+class MLAnimationEditor : public KeyPointEditorForm {
     Q_OBJECT
 
 public:
     explicit MLAnimationEditor(QWidget* parent = nullptr, const char* name = nullptr,
-                               bool modal = false, Qt::WindowFlags flags = {});
-    ~MLAnimationEditor() override;
-
-public slots:
-    virtual void startPointButtonClicked();
-    virtual void newPointButtonClicked();
-    virtual void editPointButtonClicked();
-    virtual void deletePointButtonClicked();
-    virtual void startAnimationButtonClicked();
-    virtual void savePointsButtonClicked();
-    virtual void loadPointsButtonClicked();
-
-protected slots:
-    // Sets the caption and every text of the form.
-    virtual void languageChange();
-
-protected:
-    std::unique_ptr<Ui::MLAnimationEditor> ui;
+                               bool modal = false, Qt::WindowFlags flags = {})
+        : KeyPointEditorForm("MLAnimationEditor", parent, name, modal, flags)
+    { }
 };

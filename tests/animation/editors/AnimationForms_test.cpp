@@ -333,8 +333,9 @@ TEST(AnimationForms, TextsRangesAndValueBoxes)
         EXPECT_EQ(form->objectName(), QString::fromLatin1(c.className));
         EXPECT_EQ(form->windowTitle(), QString::fromLatin1(c.caption));
         for (const auto& [name, text] : c.texts)
-            if (QWidget* w = part<QWidget>(*form, name))
+            if (QWidget* w = part<QWidget>(*form, name)) {
                 EXPECT_EQ(textOf(w), QString::fromLatin1(text)) << name;
+            }
         for (const Range& r : c.sliders)
             if (auto* slider = part<QSlider>(*form, r.objectName)) {
                 EXPECT_EQ(slider->minimum(), r.minimum) << r.objectName;

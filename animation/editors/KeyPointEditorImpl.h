@@ -1,11 +1,13 @@
 // What the F+C, dithering and Magic Lamp animation editors do with their key
 // points: the start point and up to 29 further points, one list line per
 // further point ("[25 frames]"), the frame total, the point dialogs, the
-// 30-point limit, saving and loading. The editor classes differ only in the
-// record and the dialogs, given as template arguments:
+// 30-point limit, saving and loading. The editors differ only in their form,
+// the record and the point dialogs, given as template arguments:
+//   Form(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags),
+//     a KeyPointEditorForm
 //   StartDialog(QWidget* parent, const char* name, Point point)
 //   NewDialog(QWidget* parent, const char* name, Point point, Point previous)
-// both with exec(), wasAccepted() and point().
+// both dialogs with exec(), wasAccepted() and point().
 #pragma once
 
 #include "animation/editors/KeyPointFileActions.h"
@@ -20,35 +22,41 @@
 #include <memory>
 #include <vector>
 
-template <class Point, class StartDialog, class NewDialog>
-class KeyPointList {
+template <class Form, class Point, class StartDialog, class NewDialog>
+class KeyPointEditorImpl : public Form {
 public:
     static constexpr const char* kCaption = "Velmora - Renderer";
 
-    KeyPointList(QDialog* editor, QListWidget* list, QLineEdit* total, const Point& start)
-        : editor_(editor), list_(list), total_(total)
+    // `start` becomes point 0; the editor opens with no further point.
+    KeyPointEditorImpl(QWidget* parent, const char* name, const Point& start)
+        : Form(parent, name, false, {}), list_(this->pointList()), total_(this->frameCounter())
     {
         points_[0] = start;
         showTotal();
     }
 
-    void editStartPoint()
+    // True when "Start Animation" closed the editor with at least two points.
+    bool wasAccepted() const { return started_; }
+    const Point* points() const { return points_; }
+    int pointCount() const { return count_; }
+
+    void startPointButtonClicked() override
     {
-        auto dialog = std::make_unique<StartDialog>(editor_, "Edit Point", points_[0]);
+        auto dialog = std::make_unique<StartDialog>(this, "Edit Point", points_[0]);
         dialog->exec();
         if (dialog->wasAccepted())
             points_[0] = dialog->point();
     }
 
-    void addPoint()
+    void newPointButtonClicked() override
     {
         if (count_ == velmora::keys::kMaxKeyPoints) {
-            DialogService::instance().warning(editor_, QString::fromLatin1(kCaption),
+            DialogService::instance().warning(this, QString::fromLatin1(kCaption),
                                               QStringLiteral("Maximum Point Count is reached"));
             return;
         }
         const Point& last = points_[count_ - 1];
-        auto dialog = std::make_unique<NewDialog>(editor_, "Edit Point", last, last);
+        auto dialog = std::make_unique<NewDialog>(this, "Edit Point", last, last);
         dialog->exec();
         if (!dialog->wasAccepted())
             return;
@@ -57,13 +65,13 @@ public:
         showTotal();
     }
 
-    void editPoint()
+    void editPointButtonClicked() override
     {
         const int line = list_->currentRow();
         if (line < 0)
             return;
         auto dialog =
-            std::make_unique<NewDialog>(editor_, "Edit Point", points_[line + 1], points_[line]);
+            std::make_unique<NewDialog>(this, "Edit Point", points_[line + 1], points_[line]);
         dialog->exec();
         if (!dialog->wasAccepted())
             return;
@@ -72,7 +80,7 @@ public:
         showTotal();
     }
 
-    void deletePoint()
+    void deletePointButtonClicked() override
     {
         const int line = list_->currentRow();
         if (line < 0)
@@ -85,24 +93,24 @@ public:
         showTotal();
     }
 
-    void startAnimation()
+    void startAnimationButtonClicked() override
     {
         started_ = count_ > 1;
         if (started_)
-            editor_->accept();
+            this->accept();
         else
-            editor_->close();
+            this->close();
     }
 
-    void save() const
+    void savePointsButtonClicked() override
     {
-        velmora::saveKeyPoints(editor_, QString::fromLatin1(kCaption),
+        velmora::saveKeyPoints(this, QString::fromLatin1(kCaption),
                                std::vector<Point>(points_, points_ + count_));
     }
 
-    void load()
+    void loadPointsButtonClicked() override
     {
-        const auto loaded = velmora::loadKeyPoints(editor_, QString::fromLatin1(kCaption),
+        const auto loaded = velmora::loadKeyPoints(this, QString::fromLatin1(kCaption),
                                                    velmora::keys::kindOf(std::vector<Point>()));
         if (!loaded)
             return;
@@ -114,10 +122,6 @@ public:
             list_->addItem(lineText(points_[i]));
         showTotal();
     }
-
-    bool started() const { return started_; }
-    const Point* points() const { return points_; }
-    int count() const { return count_; }
 
 private:
     static QString lineText(const Point& point)
@@ -133,7 +137,6 @@ private:
         total_->setText(QString::number(total));
     }
 
-    QDialog* editor_;
     QListWidget* list_;
     QLineEdit* total_;
     Point points_[velmora::keys::kMaxKeyPoints];

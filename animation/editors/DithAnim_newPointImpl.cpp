@@ -6,19 +6,16 @@
 DithAnim_newPointImpl::DithAnim_newPointImpl(QWidget* parent, const char* name,
                                              const DithAnimPoint& point,
                                              const DithAnimPoint& previous)
-    : NewPoseSlots<DithAnim_newPoint>(parent, name), point_(point), previous_(previous),
-      pose_(newPointWidgets(*ui), point_, &previous_)
+    : NewPointDialog<DithAnim_newPoint, DithAnimPoint>(parent, name, point, previous)
 {
     velmora::showOnSlider(ui->distanceSlider, ui->distanceLabel, point_.distance, 0.01);
     velmora::showOnSlider(ui->sizeSlider, ui->sizeLabel, point_.size, 0.01);
-    pose_.show();
+    showPose(newPointWidgets(*ui));
 }
 
 void DithAnim_newPointImpl::okayButtonClicked()
 {
-    pose_.readBack();
-    accepted_ = true;
-    accept();
+    acceptPoint();
 }
 
 void DithAnim_newPointImpl::distanceSliderChanged(int value)

@@ -5,8 +5,7 @@
 
 DithAnim_startPointImpl::DithAnim_startPointImpl(QWidget* parent, const char* name,
                                                  const DithAnimPoint& point)
-    : StartPoseSlots<DithAnim_startPoint>(parent, name), point_(point),
-      pose_(startPointWidgets(*ui), point_, nullptr)
+    : StartPointDialog<DithAnim_startPoint, DithAnimPoint>(parent, name, point)
 {
     velmora::showOnSlider(ui->distanceSlider, ui->distanceLabel, point_.distance, 0.01);
     velmora::showOnSlider(ui->sizeSlider, ui->sizeLabel, point_.size, 0.01);
@@ -15,19 +14,17 @@ DithAnim_startPointImpl::DithAnim_startPointImpl(QWidget* parent, const char* na
     ui->sec_row->setChecked(point_.sec_row);
     ui->sec_row_structure->setChecked(point_.sec_row_structure);
     ui->sec_row_structure->setEnabled(point_.sec_row);
-    pose_.show();
+    showPose(startPointWidgets(*ui));
 }
 
 void DithAnim_startPointImpl::okayButtonClicked()
 {
-    pose_.readBack();
     point_.context = ui->context->isChecked();
     point_.structure = ui->structure->isChecked();
     point_.sec_row = ui->sec_row->isChecked();
     // The fourth switch only counts while "Second Row" is ticked.
     point_.sec_row_structure = point_.sec_row && ui->sec_row_structure->isChecked();
-    accepted_ = true;
-    accept();
+    acceptPoint();
 }
 
 void DithAnim_startPointImpl::distanceSliderChanged(int value)

@@ -3,27 +3,18 @@
 #pragma once
 
 #include "animation/editors/DithAnim_startPoint.h"
-#include "animation/editors/PoseSlots.h"
+#include "animation/editors/PointDialog.h"
 #include "animation/keys/DithAnimPoint.h"
 
-class DithAnim_startPointImpl : public StartPoseSlots<DithAnim_startPoint> {
+class DithAnim_startPointImpl : public StartPointDialog<DithAnim_startPoint, DithAnimPoint> {
     Q_OBJECT
 
 public:
     DithAnim_startPointImpl(QWidget* parent, const char* name, const DithAnimPoint& point);
-
-    bool wasAccepted() const { return accepted_; }
-    DithAnimPoint point() const { return point_; }
 
 public slots:
     void okayButtonClicked() override;
     void distanceSliderChanged(int value) override;
     void sizeSliderChanged(int value) override;
     void secRowClicked(bool on) override;
-
-private:
-    PoseControls& pose() override { return pose_; }
-    DithAnimPoint point_;
-    PoseControls pose_;
-    bool accepted_ = false;
 };

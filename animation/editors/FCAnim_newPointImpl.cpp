@@ -6,11 +6,10 @@
 
 FCAnim_newPointImpl::FCAnim_newPointImpl(QWidget* parent, const char* name,
                                          const FCAnimPoint& point, const FCAnimPoint& previous)
-    : NewPoseSlots<FCAnim_newPoint>(parent, name), point_(point), previous_(previous),
-      pose_(newPointWidgets(*ui), point_, &previous_)
+    : NewPointDialog<FCAnim_newPoint, FCAnimPoint>(parent, name, point, previous)
 {
     velmora::showFloats(coefficientFields(*ui, point_));
-    pose_.show();
+    showPose(newPointWidgets(*ui));
 }
 
 void FCAnim_newPointImpl::setFCRegionButtonClicked()
@@ -22,7 +21,5 @@ void FCAnim_newPointImpl::okayButtonClicked()
 {
     if (!velmora::readFloats(this, coefficientFields(*ui, point_)))
         return;
-    pose_.readBack();
-    accepted_ = true;
-    accept();
+    acceptPoint();
 }

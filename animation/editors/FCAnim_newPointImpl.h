@@ -4,27 +4,17 @@
 #pragma once
 
 #include "animation/editors/FCAnim_newPoint.h"
-#include "animation/editors/PoseSlots.h"
+#include "animation/editors/PointDialog.h"
 #include "animation/keys/FCAnimPoint.h"
 
-class FCAnim_newPointImpl : public NewPoseSlots<FCAnim_newPoint> {
+class FCAnim_newPointImpl : public NewPointDialog<FCAnim_newPoint, FCAnimPoint> {
     Q_OBJECT
 
 public:
     FCAnim_newPointImpl(QWidget* parent, const char* name, const FCAnimPoint& point,
                         const FCAnimPoint& previous);
 
-    bool wasAccepted() const { return accepted_; }
-    FCAnimPoint point() const { return point_; }
-
 public slots:
     void setFCRegionButtonClicked() override;
     void okayButtonClicked() override;
-
-private:
-    PoseControls& pose() override { return pose_; }
-    FCAnimPoint point_;
-    FCAnimPoint previous_;
-    PoseControls pose_;
-    bool accepted_ = false;
 };

@@ -7,12 +7,11 @@
 
 FCAnim_startPointImpl::FCAnim_startPointImpl(QWidget* parent, const char* name,
                                              const FCAnimPoint& point)
-    : StartPoseSlots<FCAnim_startPoint>(parent, name), point_(point),
-      pose_(startPointWidgets(*ui), point_, nullptr)
+    : StartPointDialog<FCAnim_startPoint, FCAnimPoint>(parent, name, point)
 {
     velmora::showFloats(regionFields(point_.middle, point_.radius));
     velmora::showFloats(coefficientFields(*ui, point_));
-    pose_.show();
+    showPose(startPointWidgets(*ui));
 }
 
 std::vector<velmora::FloatField> FCAnim_startPointImpl::regionFields(float* centre,
@@ -50,7 +49,5 @@ void FCAnim_startPointImpl::okayButtonClicked()
         fields.push_back(field);
     if (!velmora::readFloats(this, fields))
         return;
-    pose_.readBack();
-    accepted_ = true;
-    accept();
+    acceptPoint();
 }

@@ -6,20 +6,17 @@
 
 MLAnim_newPointImpl::MLAnim_newPointImpl(QWidget* parent, const char* name,
                                          const MLAnimPoint& point, const MLAnimPoint& previous)
-    : NewPoseSlots<MLAnim_newPoint>(parent, name), point_(point), previous_(previous),
-      pose_(newPointWidgets(*ui), point_, &previous_)
+    : NewPointDialog<MLAnim_newPoint, MLAnimPoint>(parent, name, point, previous)
 {
     ui->angleDiffSlider->setValue(static_cast<int>(point_.angle));
     ui->angleDiffLabel->setText(QString::number(static_cast<int>(point_.angle)));
     velmora::showOnSlider(ui->transferFSlider, ui->transferFLabel, point_.transferFactor, 0.01);
-    pose_.show();
+    showPose(newPointWidgets(*ui));
 }
 
 void MLAnim_newPointImpl::okayButtonClicked()
 {
-    pose_.readBack();
-    accepted_ = true;
-    accept();
+    acceptPoint();
 }
 
 void MLAnim_newPointImpl::setMLButtonClicked()

@@ -3,29 +3,19 @@
 #pragma once
 
 #include "animation/editors/MLAnim_newPoint.h"
-#include "animation/editors/PoseSlots.h"
+#include "animation/editors/PointDialog.h"
 #include "animation/keys/MLAnimPoint.h"
 
-class MLAnim_newPointImpl : public NewPoseSlots<MLAnim_newPoint> {
+class MLAnim_newPointImpl : public NewPointDialog<MLAnim_newPoint, MLAnimPoint> {
     Q_OBJECT
 
 public:
     MLAnim_newPointImpl(QWidget* parent, const char* name, const MLAnimPoint& point,
                         const MLAnimPoint& previous);
 
-    bool wasAccepted() const { return accepted_; }
-    MLAnimPoint point() const { return point_; }
-
 public slots:
     void setMLButtonClicked() override;
     void okayButtonClicked() override;
     void angleDiffSliderChanged(int value) override;
     void transferFSliderChanged(int value) override;
-
-private:
-    PoseControls& pose() override { return pose_; }
-    MLAnimPoint point_;
-    MLAnimPoint previous_;
-    PoseControls pose_;
-    bool accepted_ = false;
 };

@@ -6,22 +6,19 @@
 
 MLAnim_startPointImpl::MLAnim_startPointImpl(QWidget* parent, const char* name,
                                              const MLAnimPoint& point)
-    : StartPoseSlots<MLAnim_startPoint>(parent, name), point_(point),
-      pose_(startPointWidgets(*ui), point_, nullptr)
+    : StartPointDialog<MLAnim_startPoint, MLAnimPoint>(parent, name, point)
 {
     ui->angleDiffSlider->setValue(static_cast<int>(point_.angle));
     ui->angleDiffLabel->setText(QString::number(static_cast<int>(point_.angle)));
     velmora::showOnSlider(ui->transferFSlider, ui->transferFLabel, point_.transferFactor, 0.01);
     ui->backside->setChecked(point_.backside);
-    pose_.show();
+    showPose(startPointWidgets(*ui));
 }
 
 void MLAnim_startPointImpl::okayButtonClicked()
 {
-    pose_.readBack();
     point_.backside = ui->backside->isChecked();
-    accepted_ = true;
-    accept();
+    acceptPoint();
 }
 
 void MLAnim_startPointImpl::setMLButtonClicked()

@@ -2,8 +2,8 @@
 // sizes, connections and the warning of the slots the forms leave open.
 #include "editors/MLDirectionEditor.h"
 #include "editors/focalEditor.h"
-#include "editors/focusContextEditor.h"
 #include "editors/focalWidget.h"
+#include "editors/focusContextEditor.h"
 #include "editors/focusContextWidget.h"
 
 #include "tests/editors/EditorTestSupport.h"
@@ -38,43 +38,48 @@ struct FormCase {
 std::vector<FormCase> forms()
 {
     return {
-        { "focalEditor", [](const char* n) { return new focalEditor(nullptr, n); }, { 606, 301 },
-          "focalEditorLayout",
-          { { "groupBox1", "Front View" }, { "groupBox2", "Upright View" },
-            { "okayButton", "OK" }, { "cancelButton", "Cancel" } },
-          "okayButton", "cancelButton", "focalEditor::okayButtonPressed()", { "groupBox1", "groupBox2" } },
-        { "focusContextEditor", [](const char* n) { return new focusContextEditor(nullptr, n); },
-          { 606, 411 }, "focusContextEditorLayout",
-          { { "groupBox1", "Front View" }, { "groupBox2", "Upright View" },
-            { "groupBox13", "Focus Region Radius" }, { "groupBox21", "Focal Point Position" },
-            { "resetFocalPoint", "Set Focal Point To Camera Focal Point" },
-            { "okayButton", "OK" }, { "cancelButton", "Cancel" } },
-          "okayButton", "cancelButton", "focusContextEditor::okayButtonPressed()", { "groupBox1", "groupBox2" } },
-        { "MLDirectionEditor", [](const char* n) { return new MLDirectionEditor(nullptr, n); },
-          { 274, 213 }, "MLDirectionEditorLayout",
-          { { "groupBox3", "Side View" }, { "groupBox4", "Upright View" },
-            { "textLabel2", "< Viewing Direction <" }, { "textLabel1", "^ Viewing Direction ^" },
-            { "ML_okayButton", "OK" }, { "ML_cancelButton", "Cancel" } },
-          "ML_okayButton", "ML_cancelButton", "MLDirectionEditor::MLOkayButtonClicked()", { "groupBox3", "groupBox4" } },
+        {"focalEditor",
+         [](const char* n) { return new focalEditor(nullptr, n); },
+         {606, 301},
+         "focalEditorLayout",
+         {{"groupBox1", "Front View"},
+          {"groupBox2", "Upright View"},
+          {"okayButton", "OK"},
+          {"cancelButton", "Cancel"}},
+         "okayButton",
+         "cancelButton",
+         "focalEditor::okayButtonPressed()",
+         {"groupBox1", "groupBox2"}},
+        {"focusContextEditor",
+         [](const char* n) { return new focusContextEditor(nullptr, n); },
+         {606, 411},
+         "focusContextEditorLayout",
+         {{"groupBox1", "Front View"},
+          {"groupBox2", "Upright View"},
+          {"groupBox13", "Focus Region Radius"},
+          {"groupBox21", "Focal Point Position"},
+          {"resetFocalPoint", "Set Focal Point To Camera Focal Point"},
+          {"okayButton", "OK"},
+          {"cancelButton", "Cancel"}},
+         "okayButton",
+         "cancelButton",
+         "focusContextEditor::okayButtonPressed()",
+         {"groupBox1", "groupBox2"}},
+        {"MLDirectionEditor",
+         [](const char* n) { return new MLDirectionEditor(nullptr, n); },
+         {274, 213},
+         "MLDirectionEditorLayout",
+         {{"groupBox3", "Side View"},
+          {"groupBox4", "Upright View"},
+          {"textLabel2", "< Viewing Direction <"},
+          {"textLabel1", "^ Viewing Direction ^"},
+          {"ML_okayButton", "OK"},
+          {"ML_cancelButton", "Cancel"}},
+         "ML_okayButton",
+         "ML_cancelButton",
+         "MLDirectionEditor::MLOkayButtonClicked()",
+         {"groupBox3", "groupBox4"}},
     };
-}
-
-QString textOf(QWidget* w)
-{
-    if (auto* box = qobject_cast<QGroupBox*>(w))
-        return box->title();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    return QString();
-}
-
-QStringList warnings;
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtWarningMsg)
-        warnings << text;
 }
 
 } // namespace
@@ -115,8 +120,10 @@ TEST(EditorForms, LayoutAndInitialSize)
         QWidget* right = part<QWidget>(*dialog, form.sideBySide.second);
         QWidget* ok = part<QWidget>(*dialog, form.okButton);
         ASSERT_TRUE(left && right && ok);
-        EXPECT_LT(left->mapTo(dialog.get(), QPoint()).x(), right->mapTo(dialog.get(), QPoint()).x());
-        EXPECT_EQ(left->mapTo(dialog.get(), QPoint()).y(), right->mapTo(dialog.get(), QPoint()).y());
+        EXPECT_LT(left->mapTo(dialog.get(), QPoint()).x(),
+                  right->mapTo(dialog.get(), QPoint()).x());
+        EXPECT_EQ(left->mapTo(dialog.get(), QPoint()).y(),
+                  right->mapTo(dialog.get(), QPoint()).y());
         EXPECT_GT(ok->mapTo(dialog.get(), QPoint()).y(), left->mapTo(dialog.get(), QPoint()).y());
     }
 }
@@ -127,8 +134,8 @@ TEST(EditorForms, FocalFormsHoldTheirViewsAndControls)
     focusContextEditor region;
     EXPECT_NE(focal.findChild<focalWidget*>("frontView"), nullptr);
     EXPECT_NE(focal.findChild<focalWidget*>("uprightView"), nullptr);
-    for (QDialog* d : std::initializer_list<QDialog*>{ &focal, &region })
-        for (const char* view : { "frontView", "uprightView" }) {
+    for (QDialog* d : std::initializer_list<QDialog*> {&focal, &region})
+        for (const char* view : {"frontView", "uprightView"}) {
             QWidget* w = d->findChild<QWidget*>(view);
             ASSERT_NE(w, nullptr) << view;
             EXPECT_EQ(w->minimumSize(), QSize(200, 200)) << view;
@@ -147,8 +154,11 @@ TEST(EditorForms, FocalFormsHoldTheirViewsAndControls)
 TEST(EditorForms, DirectionFormHoldsTwoWrappingDials)
 {
     MLDirectionEditor form;
-    struct Case { const char* name; int value; };
-    for (const Case& c : { Case{ "ML_sideView", 90 }, Case{ "ML_uprightView", 180 } }) {
+    struct Case {
+        const char* name;
+        int value;
+    };
+    for (const Case& c : {Case {"ML_sideView", 90}, Case {"ML_uprightView", 180}}) {
         QDial* dial = part<QDial>(form, c.name);
         ASSERT_NE(dial, nullptr);
         EXPECT_EQ(dial->minimum(), 0) << c.name;
@@ -165,10 +175,7 @@ TEST(EditorForms, OpenSlotsWarnAndCancelCloses)
         SCOPED_TRACE(form.className);
         std::unique_ptr<QDialog> dialog(form.make(nullptr));
         showAndWait(*dialog);
-        warnings.clear();
-        const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
-        clickButton(*dialog, form.okButton);
-        qInstallMessageHandler(previous);
+        const QStringList warnings = warningsDuring([&] { clickButton(*dialog, form.okButton); });
         EXPECT_EQ(warnings, QStringList(QString(form.okSlot) + ": Not implemented yet"));
         EXPECT_TRUE(dialog->isVisible());
 

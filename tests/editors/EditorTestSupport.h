@@ -2,11 +2,15 @@
 // object name and reading the colours a view painted.
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QPoint>
 #include <QPushButton>
+#include <QStringList>
 #include <QTest>
 #include <QTimer>
 #include <QWidget>
@@ -44,14 +48,51 @@ inline int execAndClick(QDialog& dialog, const char* objectName)
     return dialog.exec();
 }
 
+// The text a user reads on a widget: a group box title, a button or label text.
+inline QString textOf(QWidget* w)
+{
+    if (auto* box = qobject_cast<QGroupBox*>(w))
+        return box->title();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    return QString();
+}
+
+// Collects the Qt warnings written while `run` runs.
+template <typename Run>
+QStringList warningsDuring(Run run)
+{
+    static QStringList collected;
+    collected.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                collected << text;
+        });
+    run();
+    qInstallMessageHandler(previous);
+    return collected;
+}
+
 inline QImage snapshot(QWidget* widget)
 {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
-inline bool isRed(QRgb c) { return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80; }
-inline bool isBlack(QRgb c) { return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80; }
-inline bool isWhite(QRgb c) { return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240; }
+inline bool isRed(QRgb c)
+{
+    return qRed(c) > 200 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+inline bool isBlack(QRgb c)
+{
+    return qRed(c) < 80 && qGreen(c) < 80 && qBlue(c) < 80;
+}
+inline bool isWhite(QRgb c)
+{
+    return qRed(c) > 240 && qGreen(c) > 240 && qBlue(c) > 240;
+}
 
 // True when some pixel within `radius` of p (a square) satisfies `test`.
 template <typename Test>

@@ -283,24 +283,6 @@ std::vector<FormCase> forms()
     };
 }
 
-QString textOf(QWidget* w)
-{
-    if (auto* box = qobject_cast<QGroupBox*>(w))
-        return box->title();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    return QString();
-}
-
-QStringList warnings;
-void collectWarnings(QtMsgType type, const QMessageLogContext&, const QString& text)
-{
-    if (type == QtWarningMsg)
-        warnings << text;
-}
-
 void act(QDialog& form, const Trigger& trigger)
 {
     switch (trigger.act) {
@@ -367,10 +349,7 @@ TEST(AnimationForms, EveryConnectionReachesItsSlot)
             std::unique_ptr<QDialog> form(c.make());
             if (trigger.slot.empty())
                 showAndWait(*form);
-            warnings.clear();
-            const QtMessageHandler previous = qInstallMessageHandler(collectWarnings);
-            act(*form, trigger);
-            qInstallMessageHandler(previous);
+            const QStringList warnings = warningsDuring([&] { act(*form, trigger); });
             if (trigger.slot.empty()) {
                 EXPECT_TRUE(warnings.isEmpty());
                 EXPECT_FALSE(form->isVisible()); // Cancel closes the form

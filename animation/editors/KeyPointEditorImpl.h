@@ -19,7 +19,9 @@
 #include <QLineEdit>
 #include <QListWidget>
 
+#include <algorithm>
 #include <memory>
+#include <variant>
 #include <vector>
 
 template <class Form, class Point, class StartDialog, class NewDialog>

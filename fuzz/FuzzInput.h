@@ -14,8 +14,7 @@ namespace velmora::fuzz {
 class Input {
 public:
     Input(const uint8_t* data, size_t size)
-        : bytes_(reinterpret_cast<const char*>(data), static_cast<int>(size))
-        , buffer_(&bytes_)
+        : bytes_(reinterpret_cast<const char*>(data), static_cast<int>(size)), buffer_(&bytes_)
     {
         buffer_.open(QIODevice::ReadOnly);
     }
@@ -42,11 +41,11 @@ inline void require(bool condition, const char* what)
     }
 }
 
-// True when every line of a file the writer made fits the readers' line length.
-inline bool linesFit(const QByteArray& text)
+// True when every line of a file the writer made fits the reader's line length.
+inline bool linesFit(const QByteArray& text, int maxLineLength)
 {
     for (const QByteArray& line : text.split('\n'))
-        if (line.size() + 1 > 254)
+        if (line.size() + 1 > maxLineLength)
             return false;
     return true;
 }
@@ -56,16 +55,16 @@ inline bool linesFit(const QByteArray& text)
 // values (and merge points that round to one position); from then on the text
 // must not change.
 template <class Reader, class TextOf>
-void requireRoundTripSettles(QByteArray written, TextOf textOf)
+void requireRoundTripSettles(QByteArray written, TextOf textOf, int maxLineLength = 254)
 {
-    if (!linesFit(written))
+    if (!linesFit(written, maxLineLength))
         return;
     QBuffer firstBuffer;
-    Reader once(QString{});
+    Reader once(QString {});
     require(once.read(*reopen(written, firstBuffer)), "a written file reads back");
     QByteArray rewritten = textOf(once);
     QBuffer secondBuffer;
-    Reader twice(QString{});
+    Reader twice(QString {});
     require(twice.read(*reopen(rewritten, secondBuffer)), "a rewritten file reads back");
     require(textOf(twice) == rewritten, "a rewritten file writes the same text again");
 }

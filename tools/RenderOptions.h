@@ -4,7 +4,7 @@
 // instead of a degenerate render.
 #pragma once
 
-#include "transfer/files/NumberText.h"
+#include "core/text/NumberText.h"
 
 #include <QString>
 #include <QStringList>

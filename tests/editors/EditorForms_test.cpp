@@ -82,17 +82,6 @@ std::vector<FormCase> forms()
     };
 }
 
-QString textOf(QWidget* w)
-{
-    if (auto* box = qobject_cast<QGroupBox*>(w))
-        return box->title();
-    if (auto* button = qobject_cast<QAbstractButton*>(w))
-        return button->text();
-    if (auto* label = qobject_cast<QLabel*>(w))
-        return label->text();
-    return QString();
-}
-
 } // namespace
 
 TEST(EditorForms, NamesTextsAndCaption)

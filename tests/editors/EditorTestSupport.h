@@ -2,9 +2,12 @@
 // object name and reading the colours a view painted.
 #pragma once
 
+#include <QAbstractButton>
 #include <QColor>
 #include <QDialog>
+#include <QGroupBox>
 #include <QImage>
+#include <QLabel>
 #include <QPoint>
 #include <QPushButton>
 #include <QStringList>
@@ -46,6 +49,34 @@ inline int execAndClick(QDialog& dialog, const char* objectName)
     return dialog.exec();
 }
 
+// The text a user reads on a widget: a group box title, a button or label text.
+inline QString textOf(QWidget* w)
+{
+    if (auto* box = qobject_cast<QGroupBox*>(w))
+        return box->title();
+    if (auto* button = qobject_cast<QAbstractButton*>(w))
+        return button->text();
+    if (auto* label = qobject_cast<QLabel*>(w))
+        return label->text();
+    return QString();
+}
+
+// Collects the Qt warnings written while `run` runs.
+template <typename Run>
+QStringList warningsDuring(Run run)
+{
+    static QStringList collected;
+    collected.clear();
+    const QtMessageHandler previous =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
+            if (type == QtWarningMsg)
+                collected << text;
+        });
+    run();
+    qInstallMessageHandler(previous);
+    return collected;
+}
+
 inline QImage snapshot(QWidget* widget)
 {
     return widget->grab().toImage().convertToFormat(QImage::Format_RGB32);
@@ -75,24 +106,6 @@ bool near(const QImage& image, QPoint p, Test test, int radius = 1)
                 return true;
         }
     return false;
-}
-
-// The warnings Qt's message handler receives while `action` runs.
-template <typename Action>
-QStringList warningsDuring(Action action)
-{
-    static QStringList* sink = nullptr;
-    QStringList collected;
-    sink = &collected;
-    const QtMessageHandler previous =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& text) {
-            if (type == QtWarningMsg)
-                sink->append(text);
-        });
-    action();
-    qInstallMessageHandler(previous);
-    sink = nullptr;
-    return collected;
 }
 
 inline bool allWhite(const QImage& image)

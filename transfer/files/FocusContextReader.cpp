@@ -1,8 +1,8 @@
 #include "transfer/files/FocusContextReader.h"
 
-#include "transfer/files/NumberText.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextFile.h"
 #include "transfer/files/PointLines.h"
-#include "transfer/files/TextFile.h"
 
 #include <algorithm>
 
@@ -24,10 +24,8 @@ int clampedChannel(std::string_view field)
 } // namespace
 
 FocusContextReader::FocusContextReader(const QString& fileName)
-    : fileName_(fileName)
-    , function_(vtkSmartPointer<vtkPiecewiseFunction>::New())
-{
-}
+    : fileName_(fileName), function_(vtkSmartPointer<vtkPiecewiseFunction>::New())
+{ }
 
 bool FocusContextReader::read()
 {
@@ -63,19 +61,23 @@ bool FocusContextReader::readColor(const QByteArray& line)
     const std::optional<int> blue = numbertext::wholeInteger(fields[2]);
     if (!blue)
         return false;
-    settings_.contextColor = QColor(clampedChannel(fields[0]), clampedChannel(fields[1]),
-                                    std::clamp(*blue, 0, 255));
+    settings_.contextColor =
+        QColor(clampedChannel(fields[0]), clampedChannel(fields[1]), std::clamp(*blue, 0, 255));
     return true;
 }
 
 bool FocusContextReader::readCoefficients(const QList<QByteArray>& lines)
 {
-    float* const targets[] = {&settings_.transferCoefficient, &settings_.ksc, &settings_.kss,
-                              &settings_.kse, &settings_.reductionOffset,
+    float* const targets[] = {&settings_.transferCoefficient,
+                              &settings_.ksc,
+                              &settings_.kss,
+                              &settings_.kse,
+                              &settings_.reductionOffset,
                               &settings_.reductionFactor};
     int i = 0;
     for (float* target : targets) {
-        const std::optional<double> value = numbertext::leadingNumber(numbertext::view(lines.at(i++)));
+        const std::optional<double> value =
+            numbertext::leadingNumber(numbertext::view(lines.at(i++)));
         if (!value)
             return false;
         *target = static_cast<float>(*value);

@@ -1,8 +1,8 @@
 #include "transfer/files/FocusContextWriter.h"
 
-#include "transfer/files/NumberText.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextFile.h"
 #include "transfer/files/PointLines.h"
-#include "transfer/files/TextFile.h"
 
 #include <vtkPiecewiseFunction.h>
 
@@ -10,10 +10,7 @@
 
 using velmora::numbertext::formatNumber;
 
-FocusContextWriter::FocusContextWriter(const QString& fileName)
-    : fileName_(fileName)
-{
-}
+FocusContextWriter::FocusContextWriter(const QString& fileName) : fileName_(fileName) { }
 
 bool FocusContextWriter::write(vtkPiecewiseFunction* function,
                                const FocusContextSettings& settings) const
@@ -27,10 +24,10 @@ QByteArray FocusContextWriter::format(vtkPiecewiseFunction* function,
                                       const FocusContextSettings& settings)
 {
     const QColor& c = settings.contextColor;
-    QByteArray text = QByteArray::number(function->GetSize()) + '\n'
-                      + velmora::pointlines::format(function);
+    QByteArray text =
+        QByteArray::number(function->GetSize()) + '\n' + velmora::pointlines::format(function);
     text += QByteArray::number(c.red()) + '%' + QByteArray::number(c.green()) + '%'
-            + QByteArray::number(c.blue()) + "%\n";
+        + QByteArray::number(c.blue()) + "%\n";
     for (float value : {settings.transferCoefficient, settings.ksc, settings.kss, settings.kse,
                         settings.reductionOffset, settings.reductionFactor})
         text += formatNumber(value) + '\n';

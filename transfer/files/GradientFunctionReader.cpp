@@ -1,15 +1,13 @@
 #include "transfer/files/GradientFunctionReader.h"
 
+#include "core/text/TextFile.h"
 #include "transfer/files/PointLines.h"
-#include "transfer/files/TextFile.h"
 
 namespace textfile = velmora::textfile;
 
 GradientFunctionReader::GradientFunctionReader(const QString& fileName)
-    : fileName_(fileName)
-    , function_(vtkSmartPointer<vtkPiecewiseFunction>::New())
-{
-}
+    : fileName_(fileName), function_(vtkSmartPointer<vtkPiecewiseFunction>::New())
+{ }
 
 bool GradientFunctionReader::read()
 {

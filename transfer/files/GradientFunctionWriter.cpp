@@ -1,14 +1,11 @@
 #include "transfer/files/GradientFunctionWriter.h"
 
+#include "core/text/TextFile.h"
 #include "transfer/files/PointLines.h"
-#include "transfer/files/TextFile.h"
 
 #include <vtkPiecewiseFunction.h>
 
-GradientFunctionWriter::GradientFunctionWriter(const QString& fileName)
-    : fileName_(fileName)
-{
-}
+GradientFunctionWriter::GradientFunctionWriter(const QString& fileName) : fileName_(fileName) { }
 
 bool GradientFunctionWriter::write(vtkPiecewiseFunction* function) const
 {

@@ -1,7 +1,7 @@
 #include "transfer/files/PointLines.h"
 
-#include "transfer/files/NumberText.h"
-#include "transfer/files/TextFile.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextFile.h"
 
 #include <vtkPiecewiseFunction.h>
 
@@ -19,7 +19,7 @@ std::optional<Point> parse(const QByteArray& line)
     const std::optional<double> value = numbertext::wholeNumber(fields[1]);
     if (!position || !value)
         return std::nullopt;
-    return Point{*position, *value};
+    return Point {*position, *value};
 }
 
 QByteArray format(vtkPiecewiseFunction* function)
@@ -28,8 +28,7 @@ QByteArray format(vtkPiecewiseFunction* function)
     double node[4];
     for (int i = 0; i < function->GetSize(); ++i) {
         function->GetNodeValue(i, node);
-        text += numbertext::formatNumber(node[0]) + '%' + numbertext::formatNumber(node[1])
-                + "%\n";
+        text += numbertext::formatNumber(node[0]) + '%' + numbertext::formatNumber(node[1]) + "%\n";
     }
     return text;
 }

@@ -6,7 +6,7 @@
 // fails the whole file or comes back changed, so the editor refuses it.
 #pragma once
 
-#include "transfer/files/TextFile.h"
+#include "core/text/TextFile.h"
 #include "transfer/model/TransferFunction.h"
 
 #include <QString>

@@ -1,7 +1,7 @@
 #include "transfer/files/TransferFunctionReader.h"
 
-#include "transfer/files/NumberText.h"
-#include "transfer/files/TextFile.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextFile.h"
 
 namespace numbertext = velmora::numbertext;
 namespace textfile = velmora::textfile;
@@ -26,8 +26,8 @@ bool hasNegativeNumber(const std::vector<std::string_view>& fields)
         for (size_t i = 0; i < field.size(); ++i) {
             if (field[i] != '-')
                 continue;
-            const bool exponentSign = isFloatField(f) && i > 0
-                                      && (field[i - 1] == 'e' || field[i - 1] == 'E');
+            const bool exponentSign =
+                isFloatField(f) && i > 0 && (field[i - 1] == 'e' || field[i - 1] == 'E');
             if (!exponentSign)
                 return true;
         }
@@ -45,10 +45,7 @@ std::optional<int> channel(std::string_view field)
 
 } // namespace
 
-TransferFunctionReader::TransferFunctionReader(const QString& fileName)
-    : fileName_(fileName)
-{
-}
+TransferFunctionReader::TransferFunctionReader(const QString& fileName) : fileName_(fileName) { }
 
 bool TransferFunctionReader::read()
 {

@@ -1,14 +1,11 @@
 #include "transfer/files/TransferFunctionWriter.h"
 
-#include "transfer/files/NumberText.h"
-#include "transfer/files/TextFile.h"
+#include "core/text/NumberText.h"
+#include "core/text/TextFile.h"
 
 using velmora::numbertext::formatNumber;
 
-TransferFunctionWriter::TransferFunctionWriter(const QString& fileName)
-    : fileName_(fileName)
-{
-}
+TransferFunctionWriter::TransferFunctionWriter(const QString& fileName) : fileName_(fileName) { }
 
 bool TransferFunctionWriter::write(const TransferFunctionList& list) const
 {
@@ -22,10 +19,9 @@ QByteArray TransferFunctionWriter::format(const TransferFunctionList& list)
     QByteArray text = QByteArray::number(list.count()) + '\n';
     for (const TransferFunction& f : list) {
         text += f.name.toLatin1() + '%' + QByteArray::number(f.color.red()) + '%'
-                + QByteArray::number(f.color.green()) + '%' + QByteArray::number(f.color.blue())
-                + '%' + formatNumber(f.opacity) + '%' + formatNumber(f.begin) + '%'
-                + formatNumber(f.width) + '%' + QByteArray::number(f.slopeLeft) + '%'
-                + QByteArray::number(f.slopeRight) + '\n';
+            + QByteArray::number(f.color.green()) + '%' + QByteArray::number(f.color.blue()) + '%'
+            + formatNumber(f.opacity) + '%' + formatNumber(f.begin) + '%' + formatNumber(f.width)
+            + '%' + QByteArray::number(f.slopeLeft) + '%' + QByteArray::number(f.slopeRight) + '\n';
     }
     return text;
 }

@@ -1,5 +1,6 @@
 // Line-oriented reading and whole-file writing shared by the readers and
-// writers of the transfer function, gradient and Focus+Context files.
+// writers of the program's own text files (transfer functions, gradient,
+// Focus+Context settings, animation key points).
 #pragma once
 
 #include <QByteArray>
@@ -19,8 +20,9 @@ namespace velmora::textfile {
 // is read as the next line.
 constexpr int maxLineLength = 254;
 
-// The next line with its line end, or no value at the end of the input.
-std::optional<QByteArray> readLine(QIODevice& input);
+// The next line with its line end, or no value at the end of the input. A
+// line longer than maxLength is cut there and its rest is the next line.
+std::optional<QByteArray> readLine(QIODevice& input, int maxLength = maxLineLength);
 
 // Up to maxCount further lines, fewer when the input ends first.
 QList<QByteArray> readLines(QIODevice& input, qint64 maxCount);

@@ -1,12 +1,18 @@
-#include "editors/MagicLampDirection.h"
+// The Magic Lamp direction from the two angles of the direction editor. The
+// main panel, the lamp direction editor and the Magic Lamp key points all
+// derive the lamp direction this one way.
+#pragma once
 
-#include "editors/VolumeTurn.h"
+#include "core/Units.h"
 
 #include <cmath>
 
 namespace velmora {
 
-void magicLampDirection(int sideAngle, int uprightAngle, float direction[3])
+// Writes the unit vector (-sin u * cos s, -sin s, cos u * cos s) for the side
+// angle s and the upright angle u (whole degrees). The angles (0, 0) give
+// (0, 0, 1), the renderer's initial lamp direction.
+inline void magicLampDirection(int sideAngle, int uprightAngle, float direction[3])
 {
     const double s = sideAngle * kDegreesToRadians;
     const double u = uprightAngle * kDegreesToRadians;

@@ -1,6 +1,6 @@
-#include "transfer/files/TextFile.h"
+#include "core/text/TextFile.h"
 
-#include "transfer/files/NumberText.h"
+#include "core/text/NumberText.h"
 
 #include <QFile>
 #include <QIODevice>
@@ -9,13 +9,14 @@
 
 namespace velmora::textfile {
 
-std::optional<QByteArray> readLine(QIODevice& input)
+std::optional<QByteArray> readLine(QIODevice& input, int maxLength)
 {
-    char buffer[maxLineLength + 1];
-    const qint64 length = input.readLine(buffer, sizeof buffer);
+    QByteArray buffer(maxLength + 1, '\0');
+    const qint64 length = input.readLine(buffer.data(), buffer.size());
     if (length <= 0)
         return std::nullopt;
-    return QByteArray(buffer, static_cast<int>(length));
+    buffer.truncate(static_cast<int>(length));
+    return buffer;
 }
 
 QList<QByteArray> readLines(QIODevice& input, qint64 maxCount)

@@ -1,4 +1,4 @@
-#include "transfer/files/NumberText.h"
+#include "core/text/NumberText.h"
 
 #include <cfloat>
 #include <charconv>
@@ -70,8 +70,8 @@ std::optional<double> convert(std::string_view number)
                                         std::chars_format::general);
     if (result.ec == std::errc::result_out_of_range) {
         const size_t e = number.find_first_of("eE");
-        const bool tiny = e != std::string_view::npos && e + 1 < number.size()
-                          && number[e + 1] == '-';
+        const bool tiny =
+            e != std::string_view::npos && e + 1 < number.size() && number[e + 1] == '-';
         if (!tiny)
             return std::nullopt;
         value = 0.0;
@@ -140,8 +140,8 @@ std::optional<double> wholeNumber(std::string_view text)
 QByteArray formatNumber(double value)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value,
-                                      std::chars_format::general, 6);
+    const auto result =
+        std::to_chars(buffer, buffer + sizeof buffer, value, std::chars_format::general, 6);
     return QByteArray(buffer, static_cast<int>(result.ptr - buffer));
 }
 

@@ -1,0 +1,41 @@
+#include "animation/editors/PointDialogChoices.h"
+
+#include "core/MagicLampDirection.h"
+#include "editors/MLDirectionEditorImpl.h"
+#include "editors/focusContextEditorImpl.h"
+
+#include <memory>
+
+namespace velmora {
+
+bool chooseFocusRegion(QWidget* parent, const FCAnimPoint& point, float centre[3], float& radius)
+{
+    const float orientation[3] = {float(point.xRot), float(point.yRot), float(point.zRot)};
+    const double cameraFocalPoint[3] = {point.viewFocalPoint[0], point.viewFocalPoint[1],
+                                        point.viewFocalPoint[2]};
+    auto editor = std::make_unique<focusContextEditorImpl>(parent, "Renderer - Set Focus Region",
+                                                           point.volumeSize, orientation,
+                                                           cameraFocalPoint, centre, radius);
+    editor->exec();
+    if (!editor->wasAccepted())
+        return false;
+    for (int i = 0; i < 3; ++i)
+        centre[i] = editor->focalPoint()[i];
+    radius = editor->radius();
+    return true;
+}
+
+bool chooseLampDirection(QWidget* parent, MLAnimPoint& point)
+{
+    auto editor = std::make_unique<MLDirectionEditorImpl>(parent, "MLDirEditor", point.sideAngle,
+                                                          point.uprightAngle);
+    editor->exec();
+    if (!editor->wasAccepted())
+        return false;
+    point.uprightAngle = editor->uprightAngle();
+    point.sideAngle = editor->sideAngle();
+    magicLampDirection(point.sideAngle, point.uprightAngle, point.direction);
+    return true;
+}
+
+} // namespace velmora

@@ -1,0 +1,21 @@
+// A key point of a Focus+Context film: the method's parameters, the volume's
+// pose and the number of frames of the segment that ends here.
+#pragma once
+
+#include "animation/keys/KeyPose.h"
+
+struct FCAnimPoint : KeyPose {
+    // Camera focal point and volume extent when the editor was opened; only
+    // the focus region editor reads them.
+    float viewFocalPoint[3] = {0, 0, 0};
+    int volumeSize[3] = {0, 0, 0};
+    // Focus region centre (voxel index coordinates) and radius (voxels).
+    float middle[3] = {0, 0, 0};
+    float radius = 0;
+    float transfC = 2.0f;
+    float ksc = 0.05f;
+    float kss = 0.95f;
+    float kse = 0.05f;
+    float redOffset = 1.0f;
+    float redFactor = 1.0f;
+};

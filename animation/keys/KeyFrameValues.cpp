@@ -1,0 +1,176 @@
+#include "animation/keys/KeyFrameValues.h"
+
+#include "animation/keys/RotationRules.h"
+#include "core/Units.h"
+
+#include <cmath>
+
+namespace velmora::keys {
+
+namespace {
+
+template <class Point>
+int framesOf(const Point* points, int count)
+{
+    int total = 0;
+    for (int k = 1; k < count; ++k)
+        total += points[k].frames;
+    return total;
+}
+
+template <class Point>
+std::optional<FramePlace> locate(const Point* points, int count, int m)
+{
+    if (m < 0)
+        return std::nullopt;
+    int first = 0; // film frame of the segment's first frame
+    for (int k = 1; k < count; ++k) {
+        const int n = points[k].frames;
+        if (m < first + n)
+            return FramePlace {k, m - first, n, m};
+        first += n;
+    }
+    return std::nullopt;
+}
+
+double linear(double previous, double target, const FramePlace& at)
+{
+    const double step = (target - previous) / at.segmentFrames;
+    return previous + at.frame * step;
+}
+
+float linearFloat(float previous, float target, const FramePlace& at)
+{
+    return static_cast<float>(linear(previous, target, at));
+}
+
+struct Angles {
+    int angle[3];
+    bool clockwise[3];
+};
+
+Angles anglesOf(const KeyPose& p)
+{
+    return {{p.xRot, p.yRot, p.zRot}, {p.xRotClockwise, p.yRotClockwise, p.zRotClockwise}};
+}
+
+int amountOf(const Angles& previous, const Angles& target, int axis)
+{
+    return rotationAmount(previous.angle[axis], target.angle[axis], target.clockwise[axis]);
+}
+
+template <class Point>
+FramePose poseAt(const Point* points, const FramePlace& at)
+{
+    FramePose pose;
+    const Angles previous = anglesOf(points[at.segment - 1]);
+    const Angles target = anglesOf(points[at.segment]);
+    for (int axis = 0; axis < 3; ++axis) {
+        double finished = 0; // whole turns of the segments before this one
+        for (int k = 1; k < at.segment; ++k)
+            finished += amountOf(anglesOf(points[k - 1]), anglesOf(points[k]), axis);
+        const double step = double(amountOf(previous, target, axis)) / at.segmentFrames;
+        pose.rotation[axis] = static_cast<float>(previous.angle[axis] + at.frame * step);
+        pose.turn[axis] = finished + (at.frame + 1) * step;
+    }
+    pose.zoom = linearFloat(points[at.segment - 1].zoom, points[at.segment].zoom, at);
+    return pose;
+}
+
+// Frame m with its place and pose; `fill` adds the method's values from the
+// segment's previous and target points.
+template <class Frame, class Point, class Fill>
+std::optional<Frame> frameAt(const Point* points, int count, int m, Fill fill)
+{
+    const std::optional<FramePlace> at = locate(points, count, m);
+    if (!at)
+        return std::nullopt;
+    Frame frame;
+    frame.place = *at;
+    frame.pose = poseAt(points, *at);
+    fill(frame, points[at->segment - 1], points[at->segment], *at);
+    return frame;
+}
+
+} // namespace
+
+int filmFrameCount(const FCAnimPoint* points, int count)
+{
+    return framesOf(points, count);
+}
+
+int filmFrameCount(const DithAnimPoint* points, int count)
+{
+    return framesOf(points, count);
+}
+
+int filmFrameCount(const MLAnimPoint* points, int count)
+{
+    return framesOf(points, count);
+}
+
+std::optional<FCFrame> fcFrame(const FCAnimPoint* points, int count, int m)
+{
+    return frameAt<FCFrame>(
+        points, count, m,
+        [](FCFrame& frame, const FCAnimPoint& p, const FCAnimPoint& t, const FramePlace& at) {
+            for (int i = 0; i < 3; ++i)
+                frame.middle[i] = linearFloat(p.middle[i], t.middle[i], at);
+            frame.radius = linearFloat(p.radius, t.radius, at);
+            frame.transfC = linearFloat(p.transfC, t.transfC, at);
+            frame.ksc = linearFloat(p.ksc, t.ksc, at);
+            frame.kss = linearFloat(p.kss, t.kss, at);
+            frame.kse = linearFloat(p.kse, t.kse, at);
+            frame.redOffset = linearFloat(p.redOffset, t.redOffset, at);
+            frame.redFactor = linearFloat(p.redFactor, t.redFactor, at);
+        });
+}
+
+std::optional<DithFrame> dithFrame(const DithAnimPoint* points, int count, int m)
+{
+    return frameAt<DithFrame>(points, count, m,
+                              [points](DithFrame& frame, const DithAnimPoint& p,
+                                       const DithAnimPoint& t, const FramePlace& at) {
+                                  frame.distance = linearFloat(p.distance, t.distance, at);
+                                  frame.size = linearFloat(p.size, t.size, at);
+                                  const DithAnimPoint& start = points[0];
+                                  frame.context = start.context;
+                                  frame.structure = start.structure;
+                                  frame.sec_row = start.sec_row;
+                                  frame.sec_row_structure = start.sec_row_structure;
+                                  frame.maskChanges = p.distance != t.distance || p.size != t.size;
+                              });
+}
+
+std::optional<MLFrame> mlFrame(const MLAnimPoint* points, int count, int m)
+{
+    return frameAt<MLFrame>(
+        points, count, m,
+        [points](MLFrame& frame, const MLAnimPoint& p, const MLAnimPoint& t, const FramePlace& at) {
+            for (int i = 0; i < 3; ++i)
+                frame.direction[i] = linearFloat(p.direction[i], t.direction[i], at);
+            frame.angle = linearFloat(p.angle, t.angle, at);
+            frame.transferFactor = linearFloat(p.transferFactor, t.transferFactor, at);
+            frame.backside = points[0].backside;
+        });
+}
+
+void lampDirectionInVolume(const float direction[3], const double orientation[3], float turned[3])
+{
+    const double a = -orientation[2] * kDegreesToRadians;
+    const double x1 = direction[0] * std::cos(a) - direction[1] * std::sin(a);
+    const double y1 = direction[0] * std::sin(a) + direction[1] * std::cos(a);
+    const double b = -orientation[1] * kDegreesToRadians;
+    const double z2 = direction[2] * std::cos(b) - x1 * std::sin(b);
+    const double x2 = x1 * std::cos(b) + direction[2] * std::sin(b);
+    const double c = -orientation[0] * kDegreesToRadians;
+    const double y3 = y1 * std::cos(c) - z2 * std::sin(c);
+    const double z3 = y1 * std::sin(c) + z2 * std::cos(c);
+    const double length = std::sqrt(x2 * x2 + y3 * y3 + z3 * z3);
+    const double scale = length > 0 ? 1.0 / length : 0.0;
+    turned[0] = static_cast<float>(x2 * scale);
+    turned[1] = static_cast<float>(y3 * scale);
+    turned[2] = static_cast<float>(z3 * scale);
+}
+
+} // namespace velmora::keys

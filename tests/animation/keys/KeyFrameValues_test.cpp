@@ -1,0 +1,194 @@
+// Frame values of the key-point films, from the key points and the frame
+// number alone.
+#include "animation/keys/KeyFrameValues.h"
+#include "animation/keys/RotationRules.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <vector>
+
+using namespace velmora::keys;
+
+TEST(RotationRules, AmountFollowsSenseAndNeverMakesAFullTurn)
+{
+    struct Case {
+        int previous, target;
+        bool clockwise;
+        int amount;
+    };
+    const Case cases[] = {
+        {170, -170, true, 20},   {170, -170, false, -340}, {-170, 170, true, 340},
+        {-170, 170, false, -20}, {-180, 180, true, 0},     {-180, 180, false, 0},
+        {180, -180, true, 0},    {180, -180, false, 0},    {45, 45, true, 0},
+        {45, 45, false, 0},      {90, 0, true, 270},       {90, 0, false, -90},
+        {0, 90, true, 90},       {0, 90, false, -270},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message()
+                     << c.previous << " -> " << c.target << " clockwise " << c.clockwise);
+        EXPECT_EQ(rotationAmount(c.previous, c.target, c.clockwise), c.amount);
+        EXPECT_EQ(rotationDifference(c.previous, c.target, c.clockwise), std::abs(c.amount));
+    }
+}
+
+namespace {
+
+FCAnimPoint fcPoint(float radius, float ksc, int xRot, bool clockwise, float zoom, int frames)
+{
+    FCAnimPoint p;
+    p.middle[0] = radius * 2;
+    p.radius = radius;
+    p.ksc = ksc;
+    p.xRot = xRot;
+    p.xRotClockwise = clockwise;
+    p.zoom = zoom;
+    p.frames = frames;
+    return p;
+}
+
+// Start point, then 10 frames to point 1, then 20 frames to point 2.
+std::vector<FCAnimPoint> threePoints()
+{
+    return {fcPoint(10, 0.1f, 170, true, 1.0f, 2), fcPoint(20, 0.3f, -170, true, 2.0f, 10),
+            fcPoint(40, 0.5f, 90, false, 0.5f, 20)};
+}
+
+} // namespace
+
+TEST(KeyFrameValues, FilmRunsOverTheSegmentsOfThePoints)
+{
+    const auto points = threePoints();
+    EXPECT_EQ(filmFrameCount(points.data(), 3), 30);
+    EXPECT_EQ(filmFrameCount(points.data(), 1), 0);
+    EXPECT_FALSE(fcFrame(points.data(), 3, -1));
+    EXPECT_FALSE(fcFrame(points.data(), 3, 30));
+    EXPECT_FALSE(fcFrame(points.data(), 1, 0));
+
+    const FCFrame first = *fcFrame(points.data(), 3, 0);
+    EXPECT_EQ(first.place.segment, 1);
+    EXPECT_EQ(first.radius, 10.0f);
+    EXPECT_EQ(first.middle[0], 20.0f);
+    EXPECT_EQ(first.pose.zoom, 1.0f);
+
+    // Frame 10 is the first of the second segment and shows point 1 exactly.
+    const FCFrame tenth = *fcFrame(points.data(), 3, 10);
+    EXPECT_EQ(tenth.place.segment, 2);
+    EXPECT_EQ(tenth.place.frame, 0);
+    EXPECT_EQ(tenth.place.segmentFrames, 20);
+    EXPECT_EQ(tenth.radius, 20.0f);
+    EXPECT_EQ(tenth.ksc, 0.3f);
+    EXPECT_EQ(tenth.pose.zoom, 2.0f);
+    EXPECT_EQ(tenth.pose.rotation[0], -170.0f);
+
+    const FCFrame middle = *fcFrame(points.data(), 3, 5);
+    EXPECT_FLOAT_EQ(middle.radius, 15.0f);
+    EXPECT_FLOAT_EQ(middle.ksc, 0.2f);
+    EXPECT_FLOAT_EQ(middle.pose.zoom, 1.5f);
+
+    // The last point's values are approached but never rendered.
+    const FCFrame last = *fcFrame(points.data(), 3, 29);
+    EXPECT_FLOAT_EQ(last.radius, 20.0f + 19 * 1.0f);
+    EXPECT_NE(last.radius, 40.0f);
+    EXPECT_FLOAT_EQ(last.pose.zoom, 2.0f - 19 * 0.075f);
+}
+
+TEST(KeyFrameValues, RotationRunsOneStepAheadAndReachesTheLastPoint)
+{
+    const auto points = threePoints();
+    // Segment 1: 170 -> -170 clockwise is +20 in 10 frames; segment 2:
+    // -170 -> 90 not clockwise is -100 in 20 frames.
+    const FCFrame first = *fcFrame(points.data(), 3, 0);
+    EXPECT_DOUBLE_EQ(first.pose.turn[0], 2.0);
+    EXPECT_EQ(first.pose.rotation[0], 170.0f);
+    EXPECT_DOUBLE_EQ(fcFrame(points.data(), 3, 9)->pose.turn[0], 20.0);
+    EXPECT_DOUBLE_EQ(fcFrame(points.data(), 3, 10)->pose.turn[0], 15.0);
+    const FCFrame last = *fcFrame(points.data(), 3, 29);
+    EXPECT_DOUBLE_EQ(last.pose.turn[0], 20.0 - 100.0);
+    EXPECT_FLOAT_EQ(last.pose.rotation[0], -170.0f - 19 * 5.0f);
+    EXPECT_EQ(last.pose.turn[1], 0.0);
+    EXPECT_EQ(last.pose.turn[2], 0.0);
+}
+
+TEST(KeyFrameValues, ClosedFormulaMatchesTheRunningSumWithinFloatRounding)
+{
+    // The running value that adds the step after every frame drifts by the
+    // float rounding of each addition; the closed formula does not.
+    std::vector<FCAnimPoint> points = {fcPoint(0.1f, 0.05f, 0, true, 0.37f, 2),
+                                       fcPoint(97.3f, 0.95f, 0, true, 3.99f, 250)};
+    const double step = (double(points[1].radius) - points[0].radius) / 250;
+    float running = points[0].radius;
+    for (int j = 0; j < 250; ++j) {
+        const float closed = fcFrame(points.data(), 2, j)->radius;
+        EXPECT_NEAR(closed, running, 250 * 97.3 * 1e-7) << "frame " << j;
+        running += step;
+    }
+}
+
+TEST(KeyFrameValues, DitheringKeepsTheStartSwitchesAndRebuildsOnlyWhenSizesChange)
+{
+    std::vector<DithAnimPoint> points(3);
+    points[0].context = true;
+    points[0].sec_row = true;
+    points[1].frames = 4; // same distance and size as the start: only turns
+    points[1].zRot = 40;
+    points[2].context = false;
+    points[2].structure = true;
+    points[2].distance = 2.0f;
+    points[2].frames = 2;
+
+    const DithFrame turning = *dithFrame(points.data(), 3, 1);
+    EXPECT_FALSE(turning.maskChanges);
+    EXPECT_DOUBLE_EQ(turning.pose.turn[2], 20.0);
+    const DithFrame growing = *dithFrame(points.data(), 3, 5);
+    EXPECT_TRUE(growing.maskChanges);
+    EXPECT_FLOAT_EQ(growing.distance, 1.5f);
+    EXPECT_TRUE(growing.context);
+    EXPECT_FALSE(growing.structure);
+    EXPECT_TRUE(growing.sec_row);
+    EXPECT_FALSE(growing.sec_row_structure);
+}
+
+TEST(KeyFrameValues, MagicLampInterpolatesTheDirectionComponentsAndKeepsTheStartBackside)
+{
+    std::vector<MLAnimPoint> points(2);
+    points[0].backside = true;
+    points[0].direction[0] = 1;
+    points[0].direction[2] = 0;
+    points[1].direction[0] = 0;
+    points[1].direction[2] = 1;
+    points[1].backside = false;
+    points[1].angle = 80;
+    points[1].frames = 4;
+
+    const MLFrame half = *mlFrame(points.data(), 2, 2);
+    EXPECT_FLOAT_EQ(half.direction[0], 0.5f);
+    EXPECT_FLOAT_EQ(half.direction[2], 0.5f);
+    EXPECT_FLOAT_EQ(half.angle, 55.0f);
+    EXPECT_TRUE(half.backside);
+}
+
+TEST(KeyFrameValues, LampDirectionTurnsIntoTheVolumeFrameZThenYThenX)
+{
+    struct Case {
+        float direction[3];
+        double orientation[3];
+        float turned[3];
+    };
+    const Case cases[] = {
+        {{1, 0, 0}, {0, 0, 0}, {1, 0, 0}},
+        {{1, 0, 0}, {0, 0, 90}, {0, -1, 0}},
+        {{0, 0, 1}, {0, 90, 0}, {-1, 0, 0}},
+        {{0, 1, 0}, {90, 0, 0}, {0, 0, -1}},
+        // z first: the z turn takes x to -y, then the x turn takes -y to z.
+        {{1, 0, 0}, {90, 0, 90}, {0, 0, 1}},
+        {{0, 0, 2}, {0, 0, 0}, {0, 0, 1}}, // normalised
+        {{0, 0, 0}, {10, 20, 30}, {0, 0, 0}},
+    };
+    for (const Case& c : cases) {
+        float turned[3];
+        lampDirectionInVolume(c.direction, c.orientation, turned);
+        for (int i = 0; i < 3; ++i)
+            EXPECT_NEAR(turned[i], c.turned[i], 1e-6) << "component " << i;
+    }
+}

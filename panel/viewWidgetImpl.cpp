@@ -280,43 +280,38 @@ void viewWidgetImpl::loadGradientFunction(const QString& fileName)
     ui->gradientViewer->clearModified();
 }
 
-void viewWidgetImpl::loadFocusContextSettings(const QString& fileName)
+bool viewWidgetImpl::readFocusContextFile(const QString& fileName)
 {
     FocusContextReader reader(fileName);
+    if (!reader.read())
+        return false;
     FocusContextSettings settings;
     auto function = vtkSmartPointer<vtkPiecewiseFunction>::New();
-    bool loaded = reader.read();
-    if (loaded) {
-        reader.get(function, settings);
-        loaded = ui->contextOTFViewer->setFunction(function, maxValue);
-    }
-    if (!loaded) {
-        settings = FocusContextSettings();
-        ui->contextOTFViewer->reset();
-    }
-    ui->contextOTFViewer->clearModified();
-    setFocusContextValues(settings.contextColor, settings.transferCoefficient, settings.ksc,
-                          settings.kss, settings.kse, settings.reductionOffset,
-                          settings.reductionFactor);
+    reader.get(function, settings);
+    if (!ui->contextOTFViewer->setFunction(function, maxValue))
+        return false;
+    setFocusContextValues(settings);
+    return true;
 }
 
-void viewWidgetImpl::setFocusContextValues(const QColor& color, float newTransferCoefficient,
-                                           float newKsc, float newKss, float newKse,
-                                           float newReductionOffset, float newReductionFactor)
+void viewWidgetImpl::loadFocusContextSettings(const QString& fileName)
 {
-    contextColor = color;
-    transferCoefficient = newTransferCoefficient;
-    ksc = newKsc;
-    kss = newKss;
-    kse = newKse;
-    reductionOffset = newReductionOffset;
-    reductionFactor = newReductionFactor;
-    ui->FC_transferCoefficient->setText(number(transferCoefficient));
-    ui->FC_ksc->setText(number(ksc));
-    ui->FC_kss->setText(number(kss));
-    ui->FC_kse->setText(number(kse));
-    ui->FC_redOffset->setText(number(reductionOffset));
-    ui->FC_redFactor->setText(number(reductionFactor));
+    if (!readFocusContextFile(fileName)) {
+        ui->contextOTFViewer->reset();
+        setFocusContextValues(FocusContextSettings());
+    }
+    ui->contextOTFViewer->clearModified();
+}
+
+void viewWidgetImpl::setFocusContextValues(const FocusContextSettings& settings)
+{
+    focusContext = settings;
+    ui->FC_transferCoefficient->setText(number(focusContext.transferCoefficient));
+    ui->FC_ksc->setText(number(focusContext.ksc));
+    ui->FC_kss->setText(number(focusContext.kss));
+    ui->FC_kse->setText(number(focusContext.kse));
+    ui->FC_redOffset->setText(number(focusContext.reductionOffset));
+    ui->FC_redFactor->setText(number(focusContext.reductionFactor));
 }
 
 void viewWidgetImpl::loadVolume(vtkImageData* image)
@@ -686,9 +681,10 @@ void viewWidgetImpl::sendFocusContextSettings()
 {
     auto opacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
     ui->contextOTFViewer->fillFunction(opacity, static_cast<float>(maxValue));
-    view()->setFocusContextSettings(buildContextColorFunction(contextColor, maxValue), opacity,
-                                    transferCoefficient, ksc, kss, kse, reductionOffset,
-                                    reductionFactor);
+    view()->setFocusContextSettings(buildContextColorFunction(focusContext.contextColor, maxValue),
+                                    opacity, focusContext.transferCoefficient, focusContext.ksc,
+                                    focusContext.kss, focusContext.kse,
+                                    focusContext.reductionOffset, focusContext.reductionFactor);
 }
 
 void viewWidgetImpl::sendFocusRegion()
@@ -725,9 +721,10 @@ void viewWidgetImpl::setFocusContextButtonClicked()
 
 void viewWidgetImpl::contextColorButtonClicked()
 {
-    const QColor chosen = DialogService::instance().getColor(this, contextColor, colorChooserName);
+    const QColor chosen =
+        DialogService::instance().getColor(this, focusContext.contextColor, colorChooserName);
     if (chosen.isValid()) {
-        contextColor = chosen;
+        focusContext.contextColor = chosen;
         focusContextChanged = true;
     }
     renderNeeded = true;
@@ -742,12 +739,12 @@ bool viewWidgetImpl::readFocusContextFields()
         bool ok;
     };
     Field fields[] = {
-        {ui->FC_transferCoefficient, &transferCoefficient, 0.0f, false},
-        {ui->FC_ksc, &ksc, 0.0f, false},
-        {ui->FC_kss, &kss, 0.0f, false},
-        {ui->FC_kse, &kse, 0.0f, false},
-        {ui->FC_redOffset, &reductionOffset, 0.0f, false},
-        {ui->FC_redFactor, &reductionFactor, 0.0f, false},
+        {ui->FC_transferCoefficient, &focusContext.transferCoefficient, 0.0f, false},
+        {ui->FC_ksc, &focusContext.ksc, 0.0f, false},
+        {ui->FC_kss, &focusContext.kss, 0.0f, false},
+        {ui->FC_kse, &focusContext.kse, 0.0f, false},
+        {ui->FC_redOffset, &focusContext.reductionOffset, 0.0f, false},
+        {ui->FC_redFactor, &focusContext.reductionFactor, 0.0f, false},
     };
     bool allOk = true;
     for (Field& field : fields) {
@@ -780,21 +777,10 @@ void viewWidgetImpl::loadFCButtonClicked()
         QStringLiteral("open file dialog"));
     if (fileName.isEmpty())
         return;
-    FocusContextReader reader(fileName);
-    FocusContextSettings settings;
-    auto function = vtkSmartPointer<vtkPiecewiseFunction>::New();
-    bool loaded = reader.read();
-    if (loaded) {
-        reader.get(function, settings);
-        loaded = ui->contextOTFViewer->setFunction(function, maxValue);
-    }
-    if (!loaded) {
+    if (!readFocusContextFile(fileName)) {
         warn(QStringLiteral("Focus + Context: Error while reading F+C-File."));
         return;
     }
-    setFocusContextValues(settings.contextColor, settings.transferCoefficient, settings.ksc,
-                          settings.kss, settings.kse, settings.reductionOffset,
-                          settings.reductionFactor);
     sendFocusContextSettings();
     focusContextChanged = true;
 }
@@ -811,15 +797,7 @@ void viewWidgetImpl::saveFCButtonClicked()
     const QString fileName = velmora::withExtension(answer, QStringLiteral(".fcf"));
     auto function = vtkSmartPointer<vtkPiecewiseFunction>::New();
     ui->contextOTFViewer->fillFunction(function, static_cast<float>(maxValue));
-    FocusContextSettings settings;
-    settings.contextColor = contextColor;
-    settings.transferCoefficient = transferCoefficient;
-    settings.ksc = ksc;
-    settings.kss = kss;
-    settings.kse = kse;
-    settings.reductionOffset = reductionOffset;
-    settings.reductionFactor = reductionFactor;
-    if (!FocusContextWriter(fileName).write(function, settings))
+    if (!FocusContextWriter(fileName).write(function, focusContext))
         warn(cannotWrite(fileName));
 }
 
@@ -855,24 +833,23 @@ void viewWidgetImpl::saveGFButtonClicked()
 
 // ---------------------------------------------------------------- Dithering tab
 
+void viewWidgetImpl::takeSliderValue(float value, float& member, QLineEdit* valueBox, bool& changed)
+{
+    if (value == member)
+        return;
+    valueBox->setText(number(value));
+    changed = true;
+    member = value;
+}
+
 void viewWidgetImpl::DithDistanceSliderChanged(int value)
 {
-    const float distance = value * hundredth;
-    if (distance == ditherDistance)
-        return;
-    ui->Dith_distanceLabel->setText(number(distance));
-    ditheringChanged = true;
-    ditherDistance = distance;
+    takeSliderValue(value * hundredth, ditherDistance, ui->Dith_distanceLabel, ditheringChanged);
 }
 
 void viewWidgetImpl::DithSizeSliderChanged(int value)
 {
-    const float size = value * hundredth;
-    if (size == ditherSize)
-        return;
-    ui->Dith_sizeLabel->setText(number(size));
-    ditheringChanged = true;
-    ditherSize = size;
+    takeSliderValue(value * hundredth, ditherSize, ui->Dith_sizeLabel, ditheringChanged);
 }
 
 void viewWidgetImpl::DithSecondRowClicked(bool on)
@@ -897,20 +874,11 @@ void viewWidgetImpl::MLDirectionButtonClicked()
 
 void viewWidgetImpl::MLAngleSliderChanged(int value)
 {
-    const float angle = static_cast<float>(value);
-    if (angle == angleDifference)
-        return;
-    ui->ML_angleDiffLabel->setText(number(angle));
-    magicLampChanged = true;
-    angleDifference = angle;
+    takeSliderValue(static_cast<float>(value), angleDifference, ui->ML_angleDiffLabel,
+                    magicLampChanged);
 }
 
 void viewWidgetImpl::MLTransferSliderChanged(int value)
 {
-    const float factor = value * hundredth;
-    if (factor == transferFactor)
-        return;
-    ui->ML_transferFLabel->setText(number(factor));
-    magicLampChanged = true;
-    transferFactor = factor;
+    takeSliderValue(value * hundredth, transferFactor, ui->ML_transferFLabel, magicLampChanged);
 }

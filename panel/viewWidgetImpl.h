@@ -9,6 +9,7 @@
 #pragma once
 
 #include "panel/viewWidget.h"
+#include "transfer/model/FocusContextSettings.h"
 
 #include <QColor>
 #include <QString>
@@ -80,8 +81,9 @@ public slots:
 
 protected:
     bool readFocusContextFields();
-    void setFocusContextValues(const QColor& color, float transferCoefficient, float ksc, float kss,
-                               float kse, float reductionOffset, float reductionFactor);
+    // Stores the context colour and the six coefficients and shows the
+    // coefficients in their fields; marks nothing changed, tells the view nothing.
+    void setFocusContextValues(const FocusContextSettings& settings);
 
 private:
     // Opening.
@@ -90,6 +92,9 @@ private:
     void loadTransferFunctions(const QString& fileName);
     void loadGradientFunction(const QString& fileName);
     void loadFocusContextSettings(const QString& fileName);
+    // Reads a .fcf file into the context curve and the settings; false, with
+    // nothing changed, when it does not read.
+    bool readFocusContextFile(const QString& fileName);
     void loadVolume(vtkImageData* image);
     void resetControls();
     void setControlsEnabled(bool on);
@@ -112,6 +117,9 @@ private:
     void setMethodBoxes(const char* prefix, bool on);
     void setRotation(int axis, int value);
     void warn(const QString& text);
+    // Takes a slider's new value into `member`, shows it and raises
+    // `changed`, unless the value is the one already held.
+    void takeSliderValue(float value, float& member, QLineEdit* valueBox, bool& changed);
 
     QString transferFunctionFile;
     QString gradientFunctionFile;
@@ -142,13 +150,8 @@ private:
     bool magicLampOn = false;
     float focusCenter[3] = {0.0f, 0.0f, 0.0f};
     float focusRadius = 0.0f;
-    QColor contextColor;
-    float transferCoefficient = 2.0f;
-    float ksc = 0.05f;
-    float kss = 0.95f;
-    float kse = 0.05f;
-    float reductionOffset = 1.0f;
-    float reductionFactor = 1.0f;
+    // contextColor and the six coefficients.
+    FocusContextSettings focusContext;
     float ditherDistance = 1.0f;
     float ditherSize = 1.0f;
     bool ditherContext = true;

@@ -18,6 +18,7 @@
 #include "transfer/model/FocusContextSettings.h"
 #include "transfer/model/TransferFunctionConversion.h"
 #include "transfer/model/TransferFunctionList.h"
+#include "transfer/widgets/transferFunctionEditorImpl.h"
 #include "volume/RawVolumeReader.h"
 #include "volume/VolumeFileName.h"
 #include "volume/dialog/DimDialog.h"
@@ -597,6 +598,26 @@ void viewWidgetImpl::saveImage()
     if (!view()->saveImage(velmora::withExtension(answer, QStringLiteral(".tif")), depthOfFieldOn,
                            ui->randomSamplePoints->isChecked(), &error))
         warn(error);
+}
+
+// ---------------------------------------------------------------- transfer functions
+
+void viewWidgetImpl::openEditor()
+{
+    if (!volumeLoaded) {
+        warn(QStringLiteral("Could not open Transfer Function Editor.\n No File was loaded."));
+        return;
+    }
+    auto editor =
+        std::make_unique<transferFunctionEditorImpl>(this, "editor", histogram, *transferFunctions);
+    editor->exec();
+    if (!editor->wasAccepted())
+        return;
+    *transferFunctions = editor->transferFunctions();
+    ui->TFPreview->setTransferFunctions(transferFunctions);
+    ui->TFPreview->update();
+    view()->repaintTransferFunction(buildColorTransferFunction(*transferFunctions, scalarScale),
+                                    buildOpacityFunction(*transferFunctions, scalarScale));
 }
 
 // ---------------------------------------------------------------- method switches

@@ -48,6 +48,7 @@ public slots:
     void openFile();
     void saveImage();
 
+    void openEditor() override;
     void setFocusButtonPressed() override;
     void renewValues() override;
     void setRenderStatus(QString text) override;

@@ -16,6 +16,7 @@
 
 #include <QFileInfo>
 #include <QLabel>
+#include <QListWidget>
 
 using namespace velmora::test;
 
@@ -359,4 +360,42 @@ TEST_F(ControllerTest, SaveImageNamesAndFailures)
     const QStringList warnings = messages(DialogCall::Warning);
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains("folder does not exist")) << warnings[0].toStdString();
+}
+
+TEST_F(ControllerTest, TransferFunctionEditorChangesTheListOnlyWhenAccepted)
+{
+    panel->openEditor();
+    EXPECT_EQ(messages(DialogCall::Warning),
+              QStringList {"Velmora - Renderer: Could not open Transfer Function Editor.\n No File "
+                           "was loaded."});
+
+    openPhantom();
+    vtkPiecewiseFunction* before = panel->view()->getProperty()->GetScalarOpacity();
+    whenModal([](QWidget* editor) {
+        EXPECT_EQ(editor->objectName(), "editor");
+        clickIn(editor, "newButton");
+        clickIn(editor, "cancelButton");
+    });
+    w<QPushButton>("openEditorButton")->click();
+    EXPECT_EQ(renders("Repaint Transfer Function"), 0);
+    EXPECT_EQ(panel->view()->getProperty()->GetScalarOpacity(), before);
+
+    whenModal([](QWidget* editor) {
+        clickIn(editor, "newButton");
+        clickIn(editor, "newButton");
+        find<QSlider>(*editor, "opacitySlider")->setValue(50);
+        clickIn(editor, "okayButton");
+    });
+    w<QPushButton>("openEditorButton")->click();
+    EXPECT_EQ(renders("Repaint Transfer Function"), 1);
+    EXPECT_NE(panel->view()->getProperty()->GetScalarOpacity(), before);
+
+    // Opened again, the editor starts from the accepted list.
+    int shown = -1;
+    whenModal([&shown](QWidget* editor) {
+        shown = find<QListWidget>(*editor, "functionSelector")->count();
+        clickIn(editor, "cancelButton");
+    });
+    w<QPushButton>("openEditorButton")->click();
+    EXPECT_EQ(shown, 2);
 }

@@ -62,13 +62,15 @@ TEST_F(MethodTest, TheFiveBoxesOfAMethodStayInStep)
         box(boxName("General").constData())->setChecked(true);
         for (const char* tab : tabs)
             EXPECT_TRUE(box(boxName(tab).constData())->isChecked()) << tab;
-        if (m.kernelFlag)
+        if (m.kernelFlag) {
             EXPECT_TRUE(m.kernelFlag(kernel()));
+        }
         box(boxName("ML").constData())->setChecked(false);
         for (const char* tab : tabs)
             EXPECT_FALSE(box(boxName(tab).constData())->isChecked()) << tab;
-        if (m.kernelFlag)
+        if (m.kernelFlag) {
             EXPECT_FALSE(m.kernelFlag(kernel()));
+        }
     }
     // A method switched makes the next click render, once.
     render();

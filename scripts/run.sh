@@ -1,14 +1,30 @@
 #!/usr/bin/env bash
-# Builds Velmora and starts it (under a virtual X server when no display is set).
+# Builds Velmora and starts it. Without arguments it opens a generated CT-like
+# sample volume that comes with its own transfer functions and gradient curve;
+# `scripts/run.sh VOLUME` opens that volume instead, and `scripts/run.sh --empty`
+# starts with no volume. Without a display the sample is rendered to an image.
 set -euo pipefail
 ROOT="$(cd "$(dirname "$0")/.." && pwd)"
 "$ROOT/scripts/build.sh" >/dev/null
-XRUN=()
-if [ -z "${DISPLAY:-}" ]; then XRUN=(xvfb-run -a -s "-screen 0 1600x1200x24 -noreset"); fi
-if [ -x "$ROOT/build/app/velmora" ]; then
-  exec "${XRUN[@]}" "$ROOT/build/app/velmora" "$@"
+BUILD="$ROOT/build"
+SAMPLE_DIR="$BUILD/sample"
+
+sample_volume() {
+  "$BUILD/tools/velmora-generate" --size 128 --bits 8 --companions --output-dir "$SAMPLE_DIR"
+}
+
+if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
+  echo "No display: rendering the sample volume to an image instead of opening the window."
+  VOLUME="$(sample_volume)"
+  OUT="$BUILD/sample.tif"
+  xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
+    "$BUILD/tools/velmora-render" --size 800 800 --output "$OUT" "$VOLUME" >/dev/null
+  echo "Image written to $OUT"
+  exit 0
 fi
-# Until the main window lands: render a generated sample volume headless.
-OUT="${1:-$ROOT/build/sample.tif}"
-"$ROOT/build/tools/velmora-generate" --size 128 --bits 8 --output-dir "$ROOT/build" >/dev/null
-exec "${XRUN[@]}" "$ROOT/build/tools/velmora-render" --size 512 512 --output "$OUT" "$ROOT/build/phantom_128x128x128.raw"
+
+case "${1:-}" in
+  "") exec "$BUILD/app/velmora" "$(sample_volume)" ;;
+  --empty) exec "$BUILD/app/velmora" ;;
+  *) exec "$BUILD/app/velmora" "$@" ;;
+esac

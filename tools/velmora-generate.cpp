@@ -1,10 +1,15 @@
 // Writes a synthetic CT-like phantom volume as a raw file named by the
 // volume naming rules, for tests, benchmarks and first runs.
+#include "transfer/files/GradientFunctionWriter.h"
+#include "transfer/files/TransferFunctionWriter.h"
 #include "volume/PhantomVolume.h"
 
 #include <QDir>
 #include <QString>
 #include <QStringList>
+
+#include <vtkPiecewiseFunction.h>
+#include <vtkSmartPointer.h>
 
 #include <cstdio>
 #include <optional>
@@ -23,6 +28,9 @@ const char* const Usage =
     "                        16-bit files (little-endian, 0..4095) in .dat\n"
     "  --spacing SX SY SZ    voxel spacing (default 1 1 1), written into the name\n"
     "  --output-dir DIR      folder for the file, created if missing (default .)\n"
+    "  --companions          also write phantom.TFF (skin translucent, bone opaque)\n"
+    "                        and phantom.GOF (surfaces stand out) beside the volume:\n"
+    "                        the companion files the program loads with it\n"
     "  --help                show this help\n"
     "\n"
     "Example: velmora-generate --size 256 --bits 16 --output-dir /tmp\n"
@@ -33,12 +41,13 @@ struct Options {
     int bits = 8;
     double spacing[3] = {1.0, 1.0, 1.0};
     QString outputDir = ".";
+    bool companions = false;
     bool help = false;
 };
 
 class ArgumentError {
 public:
-    explicit ArgumentError(QString message) : message(std::move(message)) {}
+    explicit ArgumentError(QString message) : message(std::move(message)) { }
     QString message;
 };
 
@@ -107,6 +116,8 @@ Options parse(int argc, char** argv)
         } else if (option == "--spacing") {
             for (double& s : options.spacing)
                 s = args.takeDouble(option);
+        } else if (option == "--companions") {
+            options.companions = true;
         } else if (option == "--output-dir") {
             options.outputDir = args.takeText(option);
         } else {
@@ -122,6 +133,58 @@ int fail(const QString& message, int code)
 {
     std::fprintf(stderr, "velmora-generate: %s\n", message.toLocal8Bit().constData());
     return code;
+}
+
+TransferFunction trapezoid(const char* name, const QColor& color, float opacity, float begin,
+                           float width, int slope)
+{
+    TransferFunction element;
+    element.name = QString::fromLatin1(name);
+    element.color = color;
+    element.opacity = opacity;
+    element.begin = begin;
+    element.width = width;
+    element.slopeLeft = element.slopeRight = slope;
+    return element;
+}
+
+// Transfer functions on the axis 0..256, which both sample sizes map onto:
+// skin a faint flesh colour, bone nearly opaque ivory.
+TransferFunctionList phantomTransferFunctions()
+{
+    const double fullScale = 256.0;
+    TransferFunctionList list;
+    list.append(trapezoid("skin", QColor(225, 160, 130), 0.12f,
+                          static_cast<float>(PhantomVolume::Skin * fullScale) - 6.0f, 12.0f, 45));
+    list.append(trapezoid("bone", QColor(255, 245, 220), 0.9f,
+                          static_cast<float>(PhantomVolume::Bone * fullScale) - 8.0f, 48.0f, 20));
+    return list;
+}
+
+// Flat regions faint, boundaries full: the surfaces of skin and bone stand out.
+vtkSmartPointer<vtkPiecewiseFunction> phantomGradientOpacity()
+{
+    auto function = vtkSmartPointer<vtkPiecewiseFunction>::New();
+    function->AddPoint(0.0, 0.3);
+    function->AddPoint(24.0, 1.0);
+    function->AddPoint(256.0, 1.0); // the end point, which the program appends itself
+    return function;
+}
+
+// phantom.TFF and phantom.GOF in the directory (the companion base of every
+// phantom volume name there).
+bool writeCompanions(const QString& directory, QString* error)
+{
+    const QString base = QDir(directory).filePath("phantom");
+    if (!TransferFunctionWriter(base + ".TFF").write(phantomTransferFunctions())) {
+        *error = QString("cannot write %1.TFF").arg(base);
+        return false;
+    }
+    if (!GradientFunctionWriter(base + ".GOF").write(phantomGradientOpacity())) {
+        *error = QString("cannot write %1.GOF").arg(base);
+        return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -150,6 +213,8 @@ int main(int argc, char** argv)
 
     const QString path = phantom.writeTo(options.outputDir, &error);
     if (path.isEmpty())
+        return fail(error, 1);
+    if (options.companions && !writeCompanions(options.outputDir, &error))
         return fail(error, 1);
     std::printf("%s\n", path.toLocal8Bit().constData());
     return 0;

@@ -2,6 +2,8 @@
 // prints, its help and its one-line errors.
 #include "tests/support/TestFixtures.h"
 #include "tests/tools/ToolRun.h"
+#include "transfer/files/GradientFunctionReader.h"
+#include "transfer/files/TransferFunctionReader.h"
 
 #include <QDir>
 #include <QFile>
@@ -11,9 +13,9 @@
 
 namespace {
 
+using velmora::test::runTool;
 using velmora::test::ScratchDir;
 using velmora::test::ToolRun;
-using velmora::test::runTool;
 
 ToolRun generate(const QStringList& arguments)
 {
@@ -31,7 +33,8 @@ TEST(VelmoraGenerate, WritesTheNamedFileAndPrintsItsPath)
         {{"--size", "16", "--bits", "8"}, "phantom_16x16x16.raw", 16 * 16 * 16},
         {{"--size", "16", "--bits", "16"}, "phantom_16x16x16.dat", 2 * 16 * 16 * 16},
         {{"--size-xyz", "8", "6", "4", "--bits", "16", "--spacing", "0.5", "0.5", "2"},
-         "phantom_8x6x4_0.5-0.5-2.dat", 2 * 8 * 6 * 4},
+         "phantom_8x6x4_0.5-0.5-2.dat",
+         2 * 8 * 6 * 4},
         {{"--size-xyz", "3", "1", "2"}, "phantom_3x1x2.raw", 6}, // 8-bit by default
     };
     for (const Case& c : cases) {
@@ -39,7 +42,7 @@ TEST(VelmoraGenerate, WritesTheNamedFileAndPrintsItsPath)
         ScratchDir dir;
         const QString outputDir = dir.path("out");
         ASSERT_TRUE(QDir().mkpath(outputDir));
-        const ToolRun run = generate(c.arguments + QStringList{"--output-dir", outputDir});
+        const ToolRun run = generate(c.arguments + QStringList {"--output-dir", outputDir});
         EXPECT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QString expected = QDir(outputDir).filePath(c.fileName);
         EXPECT_EQ(run.out.trimmed(), expected);
@@ -57,11 +60,36 @@ TEST(VelmoraGenerate, CreatesAMissingOutputDirectory)
     EXPECT_TRUE(QFileInfo::exists(QDir(outputDir).filePath("phantom_8x8x8.raw")));
 }
 
+// The sample's companions are files the program reads: skin faint, bone
+// nearly opaque, and a gradient curve.
+TEST(VelmoraGenerate, CompanionsAreReadableTransferFunctionsAndGradientCurve)
+{
+    ScratchDir dir;
+    const ToolRun run = generate({"--size", "8", "--companions", "--output-dir", dir.path("")});
+    ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+    TransferFunctionReader functions(dir.path("phantom.TFF"));
+    ASSERT_TRUE(functions.read());
+    ASSERT_EQ(functions.list().count(), 2);
+    EXPECT_EQ(functions.list().at(0).name, "skin");
+    EXPECT_EQ(functions.list().at(1).name, "bone");
+    EXPECT_LT(functions.list().at(0).opacity, 0.2f);
+    EXPECT_GT(functions.list().at(1).opacity, 0.8f);
+    GradientFunctionReader gradient(dir.path("phantom.GOF"));
+    ASSERT_TRUE(gradient.read());
+    EXPECT_EQ(gradient.function()->GetSize(), 3);
+
+    // Without the option no companion is written.
+    ScratchDir plain;
+    ASSERT_EQ(generate({"--size", "8", "--output-dir", plain.path("")}).exitCode, 0);
+    EXPECT_FALSE(QFileInfo::exists(plain.path("phantom.TFF")));
+}
+
 TEST(VelmoraGenerate, HelpDocumentsEveryOption)
 {
     const ToolRun run = generate({"--help"});
     EXPECT_EQ(run.exitCode, 0);
-    for (const char* option : {"--size ", "--size-xyz", "--bits", "--spacing", "--output-dir"})
+    for (const char* option :
+         {"--size ", "--size-xyz", "--bits", "--spacing", "--output-dir", "--companions"})
         EXPECT_TRUE(run.out.contains(option)) << option;
 }
 
@@ -87,7 +115,7 @@ TEST(VelmoraGenerate, BadArgumentsPrintOneLineAndWriteNothing)
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());
         ScratchDir dir;
-        const ToolRun run = generate(c.arguments + QStringList{"--output-dir", dir.path("")});
+        const ToolRun run = generate(c.arguments + QStringList {"--output-dir", dir.path("")});
         EXPECT_NE(run.exitCode, 0);
         EXPECT_NE(run.exitCode, -1) << "crashed or hung";
         EXPECT_TRUE(run.out.isEmpty());

@@ -1,0 +1,58 @@
+// velmora [VOLUME]: starts the main window maximized; a volume path given on
+// the command line is opened as File > Open would open it. Nothing else is
+// parsed (Qt's own options, such as -platform, are Qt's).
+#include "app/velmoraMainWindow.h"
+#include "panel/viewWidgetImpl.h"
+
+#include <QApplication>
+#include <QSurfaceFormat>
+#include <QTimer>
+#include <QVTKOpenGLNativeWidget.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace {
+
+// Without a display Qt would abort with a long message about its platform
+// plugin; one line says what is wrong.
+bool displayAvailable(int argc, char** argv)
+{
+    for (int i = 1; i < argc; ++i) {
+        if (qstrcmp(argv[i], "-platform") == 0)
+            return true;
+    }
+    return std::getenv("DISPLAY") || std::getenv("WAYLAND_DISPLAY")
+        || std::getenv("QT_QPA_PLATFORM");
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    if (!displayAvailable(argc, argv)) {
+        std::fprintf(stderr,
+                     "velmora: no display (DISPLAY is not set); run it on a desktop or "
+                     "under xvfb-run, or render with velmora-render.\n");
+        return 1;
+    }
+    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
+    QApplication app(argc, argv);
+    int result = 0;
+    {
+        velmoraMainWindow window(nullptr, nullptr, Qt::Window);
+        window.showMaximized();
+        window.show();
+        const QStringList arguments = app.arguments();
+        if (arguments.size() > 1) {
+            const QString volume = arguments.at(1);
+            // Once the window is on screen, so the first picture has its size.
+            QTimer::singleShot(0, &window,
+                               [&window, volume] { window.panel()->openVolume(volume); });
+        }
+        if (arguments.size() > 2)
+            std::fprintf(stderr, "velmora: only one volume is opened; extra arguments ignored.\n");
+        result = app.exec();
+    }
+    return result;
+}

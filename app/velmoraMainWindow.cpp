@@ -1,0 +1,103 @@
+#include "app/velmoraMainWindow.h"
+
+#include "panel/viewWidgetImpl.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFileInfo>
+#include <QFrame>
+#include <QHBoxLayout>
+#include <QIcon>
+#include <QMenu>
+#include <QMenuBar>
+
+namespace {
+
+const QString iconPath = QStringLiteral("icons/file_open64x64.png");
+const QString caption = QStringLiteral("Velmora");
+
+} // namespace
+
+// The resource lives in a static library, which registers it only when asked;
+// Q_INIT_RESOURCE must be used outside any namespace.
+static void initResources()
+{
+    Q_INIT_RESOURCE(velmora);
+}
+
+velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::WindowFlags flags)
+    : QWidget(parent, flags)
+{
+    if (name && *name)
+        setObjectName(QString::fromUtf8(name));
+    setWindowTitle(caption);
+
+    auto* frame = new QFrame(this);
+    frame->setObjectName(QStringLiteral("frame"));
+    frame->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
+    frame->setLineWidth(2);
+    viewWidget_ = new viewWidgetImpl(frame, "viewWidget");
+
+    auto* flayout = new QHBoxLayout(frame);
+    flayout->setObjectName(QStringLiteral("flayout"));
+    flayout->setContentsMargins(2, 2, 2, 2);
+    flayout->setSpacing(2);
+    flayout->addWidget(viewWidget_, 1);
+
+    auto* hlayout = new QHBoxLayout(this);
+    hlayout->setObjectName(QStringLiteral("hlayout"));
+    hlayout->setContentsMargins(0, 0, 0, 0);
+    hlayout->setSpacing(0);
+    buildMenu();
+    hlayout->addWidget(frame, 1);
+
+    connect(viewWidget_, &viewWidgetImpl::volumeOpened, this,
+            [this](const QString& volumeName) { setWindowTitle(caption + " - " + volumeName); });
+}
+
+velmoraMainWindow::~velmoraMainWindow()
+{
+    delete viewWidget_;
+}
+
+QIcon velmoraMainWindow::openIcon()
+{
+    if (QFileInfo(iconPath).isFile())
+        return QIcon(iconPath);
+    initResources();
+    return QIcon(QStringLiteral(":/") + iconPath);
+}
+
+void velmoraMainWindow::buildMenu()
+{
+    auto* open = new QAction(openIcon(), QStringLiteral("&Open..."), this);
+    open->setObjectName(QStringLiteral("open"));
+    open->setIconText(QStringLiteral("Open File"));
+    open->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_O));
+
+    auto* save = new QAction(QStringLiteral("&Save Image..."), this);
+    save->setObjectName(QStringLiteral("save"));
+    save->setIconText(QStringLiteral("Save Image"));
+    save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+
+    auto* exit = new QAction(QStringLiteral("Exit"), this);
+    exit->setObjectName(QStringLiteral("exit"));
+    exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+
+    auto* menu = new QMenu(this);
+    menu->addAction(open);
+    menu->addAction(save);
+    menu->addSeparator();
+    menu->addAction(exit);
+    menu->setTitle(QStringLiteral("&File"));
+
+    auto* menuBar = new QMenuBar(this);
+    menuBar->addMenu(menu);
+    layout()->setMenuBar(menuBar);
+    // Shortcuts work wherever the focus is in the window, menu open or not.
+    addActions({open, save, exit});
+
+    connect(open, &QAction::triggered, viewWidget_, &viewWidgetImpl::openFile);
+    connect(save, &QAction::triggered, viewWidget_, &viewWidgetImpl::saveImage);
+    connect(exit, &QAction::triggered, qApp, &QApplication::quit);
+}

@@ -3,7 +3,7 @@
 #include "ui_viewWidget.h"
 
 #include "editors/MLDirectionEditorImpl.h"
-#include "editors/MagicLampDirection.h"
+#include "core/MagicLampDirection.h"
 #include "editors/focalEditorImpl.h"
 #include "editors/focusContextEditorImpl.h"
 #include "panel/FocusRegionUnits.h"

@@ -1,0 +1,240 @@
+// Stored images of the rendering methods and their combinations: a generated
+// 64^3 phantom at 128 x 128, plain, each method alone and all four together,
+// in parallel and perspective projection. They guard the kernel's vector path,
+// its fallback, the empty-space jumps and the mapper's ray set-up whenever any
+// of them changes: an image may differ from its reference by a rounding step
+// on a few pixels, never by more.
+//
+// The images are the mapper's cast image (premultiplied RGBA, rows bottom-up),
+// stored as PNG in tests/render/reference-images/. After an intended change of
+// the images, regenerate them with
+//   VELMORA_UPDATE_REFERENCE_IMAGES=1 xvfb-run -a build/tests/render_view_ReferenceImages_test
+// look at them, and commit them with the change.
+#include "render/raycast/VolumeRayCastMapper.h"
+#include "render/view/VTKBox.h"
+#include "tests/reference/ReferenceComparison.h"
+#include "transfer/model/CurveRules.h"
+#include "transfer/model/FocusContextSettings.h"
+#include "volume/PhantomVolume.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPNGReader.h>
+#include <vtkPNGWriter.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkVolumeProperty.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr int ImageSide = 128;
+constexpr int PhantomSide = 64;
+// A rounding step either way on a channel, on at most this share of the
+// channel values: the float sums of a vector path and its fallback may round
+// apart, a changed sample position or a wrong skip changes far more.
+constexpr int LevelTolerance = 1;
+constexpr double ShareAllowedToDiffer = 0.005;
+
+struct Methods {
+    bool focusContext = false;
+    bool dithering = false;
+    bool magicLamp = false;
+    bool depthOfField = false;
+};
+
+struct ReferenceCase {
+    const char* name;
+    Methods methods;
+};
+
+const ReferenceCase Cases[] = {
+    {"plain", {}},
+    {"focus-context", {true, false, false, false}},
+    {"dithering", {false, true, false, false}},
+    {"magic-lamp", {false, false, true, false}},
+    {"depth-of-field", {false, false, false, true}},
+    {"all-methods", {true, true, true, true}},
+};
+
+QString referenceDirectory()
+{
+    return QStringLiteral(VELMORA_SOURCE_DIR "/tests/render/reference-images");
+}
+
+bool updating()
+{
+    return qEnvironmentVariableIsSet("VELMORA_UPDATE_REFERENCE_IMAGES");
+}
+
+// The phantom shown the program's way: CT-like functions, the panel's default
+// gradient and context curves, and settings for each method that leave
+// something of every part of it in the picture.
+class ReferenceView {
+public:
+    explicit ReferenceView(bool parallel)
+    {
+        const PhantomVolume phantom(PhantomSide, PhantomSide, PhantomSide, 8);
+        const float maxValue = 256.0f;
+        vtkSmartPointer<vtkVolumeProperty> look = ReferenceComparison::MakeCtProperty(maxValue);
+        view.SetSize(ImageSide, ImageSide);
+        view.setBackground(0.1f, 0.2f, 0.3f);
+        view.setVolume(phantom.image(), look->GetRGBTransferFunction(0), look->GetScalarOpacity(0));
+
+        vtkNew<vtkPiecewiseFunction> gradient;
+        velmora::curverules::fillGradientFunction(velmora::curverules::defaultGradientCurve(),
+                                                  gradient, maxValue);
+        view.setGradientOpacity(gradient);
+        view.setView(20, 30, 0, 1.0, 1.0f, parallel);
+
+        vtkNew<vtkPiecewiseFunction> context;
+        velmora::curverules::fillContextFunction(velmora::curverules::defaultContextCurve(),
+                                                 context, maxValue);
+        const FocusContextSettings fc;
+        view.setFocusContextSettings(buildContextColorFunction(QColor(255, 200, 120), maxValue),
+                                     context, fc.transferCoefficient, fc.ksc, fc.kss, fc.kse,
+                                     fc.reductionOffset, fc.reductionFactor);
+        const float center[3] = {36.0f, 30.0f, 34.0f};
+        view.setFocusRegion(center, 16.0f);
+        view.setDitheringSettings(1.0f, 1.0f, true, true, true, false);
+        const float lamp[3] = {0.0f, 0.6f, 0.8f};
+        view.setMagicLampSettings(lamp, 25.0f, 0.2f, false);
+        view.setLenseThickness(12.0);
+        view.setSamplePoints(4);
+        view.show();
+    }
+
+    // The cast image (premultiplied RGBA) with the given methods on.
+    std::vector<unsigned char> render(const Methods& methods)
+    {
+        view.setFocusContext(methods.focusContext);
+        view.setDithering(methods.dithering);
+        view.setMagicLamp(methods.magicLamp);
+        if (methods.depthOfField)
+            view.renderDepthOfField(false);
+        else
+            view.render();
+        int size[2] = {0, 0};
+        view.getMapper()->GetLastImageSize(size);
+        const unsigned char* rgba = view.getMapper()->GetLastImage();
+        if (!rgba || size[0] != ImageSide || size[1] != ImageSide)
+            return {};
+        return std::vector<unsigned char>(rgba, rgba + size_t(ImageSide) * ImageSide * 4);
+    }
+
+private:
+    VTKBox view;
+};
+
+std::string fileFor(const ReferenceCase& c, bool parallel)
+{
+    const QString name =
+        QStringLiteral("%1-%2.png")
+            .arg(parallel ? QStringLiteral("parallel") : QStringLiteral("perspective"))
+            .arg(QLatin1String(c.name));
+    return QDir(referenceDirectory()).filePath(name).toStdString();
+}
+
+void writePng(const std::string& path, const std::vector<unsigned char>& rgba)
+{
+    vtkNew<vtkImageData> image;
+    image->SetDimensions(ImageSide, ImageSide, 1);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 4);
+    std::copy(rgba.begin(), rgba.end(), static_cast<unsigned char*>(image->GetScalarPointer()));
+    vtkNew<vtkPNGWriter> writer;
+    writer->SetInputData(image);
+    writer->SetFileName(path.c_str());
+    writer->Write();
+}
+
+// The stored RGBA bytes, or nothing when the file is missing or of another shape.
+std::vector<unsigned char> readPng(const std::string& path)
+{
+    if (!QFileInfo::exists(QString::fromStdString(path)))
+        return {};
+    vtkNew<vtkPNGReader> reader;
+    reader->SetFileName(path.c_str());
+    reader->Update();
+    vtkImageData* image = reader->GetOutput();
+    const int* dims = image->GetDimensions();
+    if (dims[0] != ImageSide || dims[1] != ImageSide || image->GetNumberOfScalarComponents() != 4)
+        return {};
+    const auto* bytes = static_cast<const unsigned char*>(image->GetScalarPointer());
+    return std::vector<unsigned char>(bytes, bytes + size_t(ImageSide) * ImageSide * 4);
+}
+
+struct Difference {
+    int largest = 0;
+    size_t values = 0; // channel values that differ at all
+};
+
+Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    Difference d;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const int delta = std::abs(int(a[i]) - int(b[i]));
+        d.largest = std::max(d.largest, delta);
+        d.values += delta != 0;
+    }
+    return d;
+}
+
+class ReferenceImages : public ::testing::TestWithParam<bool> { };
+
+TEST_P(ReferenceImages, EachMethodAndAllTogetherMatchTheStoredImages)
+{
+    const bool parallel = GetParam();
+    ReferenceView view(parallel);
+    for (const ReferenceCase& c : Cases) {
+        SCOPED_TRACE(c.name);
+        const std::vector<unsigned char> image = view.render(c.methods);
+        ASSERT_EQ(image.size(), size_t(ImageSide) * ImageSide * 4);
+        const std::string path = fileFor(c, parallel);
+        if (updating()) {
+            writePng(path, image);
+            continue;
+        }
+        const std::vector<unsigned char> stored = readPng(path);
+        ASSERT_EQ(stored.size(), image.size()) << "no usable reference image " << path;
+        const Difference d = compare(image, stored);
+        EXPECT_LE(d.largest, LevelTolerance) << path;
+        EXPECT_LE(double(d.values), ShareAllowedToDiffer * double(image.size())) << path;
+    }
+}
+
+// The references must show what they guard: every method changes the plain
+// image, and none of them is empty. (A reference regenerated from a broken
+// build that drew nothing would otherwise pass for ever.)
+TEST_P(ReferenceImages, EveryStoredMethodDiffersFromThePlainImage)
+{
+    const bool parallel = GetParam();
+    const std::vector<unsigned char> plain = readPng(fileFor(Cases[0], parallel));
+    ASSERT_FALSE(plain.empty());
+    size_t covered = 0;
+    for (size_t i = 3; i < plain.size(); i += 4)
+        covered += plain[i] > 0;
+    EXPECT_GT(covered, size_t(ImageSide) * ImageSide / 8);
+    for (const ReferenceCase& c : Cases) {
+        if (&c == &Cases[0])
+            continue;
+        SCOPED_TRACE(c.name);
+        const std::vector<unsigned char> image = readPng(fileFor(c, parallel));
+        ASSERT_EQ(image.size(), plain.size());
+        EXPECT_GT(compare(image, plain).values, image.size() / 100);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Projections, ReferenceImages, ::testing::Values(false, true),
+                         [](const ::testing::TestParamInfo<bool>& info) {
+                             return info.param ? "Parallel" : "Perspective";
+                         });
+
+} // namespace

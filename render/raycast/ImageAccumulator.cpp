@@ -2,23 +2,10 @@
 
 #include <algorithm>
 
-namespace {
-
-unsigned char ToByte(double value)
-{
-    // Written so that NaN fails the comparison and becomes 0.
-    if (!(value > 0.0)) {
-        return 0;
-    }
-    return static_cast<unsigned char>(std::min(255.0, value * 255.0 + 0.5));
-}
-
-} // namespace
-
 void ConvertToBytes(const float* values, long long count, double scale, unsigned char* out)
 {
     for (long long i = 0; i < count; ++i) {
-        out[i] = ToByte(values[i] * scale);
+        out[i] = UnitToByte(values[i] * scale);
     }
 }
 
@@ -46,7 +33,8 @@ void ImageAccumulator::Add(const float* rgba, const int origin[2], const int siz
     const int x1 = std::min(width, origin[0] + size[0]);
     const int y1 = std::min(height, origin[1] + size[1]);
     for (int y = y0; y < y1; ++y) {
-        const float* from = rgba + (static_cast<size_t>(y - origin[1]) * size[0] + (x0 - origin[0])) * 4;
+        const float* from =
+            rgba + (static_cast<size_t>(y - origin[1]) * size[0] + (x0 - origin[0])) * 4;
         double* to = Sum.data() + (static_cast<size_t>(y) * width + x0) * 4;
         for (int i = 0; i < (x1 - x0) * 4; ++i) {
             to[i] += from[i];
@@ -59,6 +47,14 @@ void ImageAccumulator::Average(unsigned char* out) const
 {
     const double scale = Passes > 0 ? 1.0 / Passes : 0.0;
     for (size_t i = 0; i < Sum.size(); ++i) {
-        out[i] = ToByte(Sum[i] * scale);
+        out[i] = UnitToByte(Sum[i] * scale);
+    }
+}
+
+void ImageAccumulator::Average(float* out) const
+{
+    const double scale = Passes > 0 ? 1.0 / Passes : 0.0;
+    for (size_t i = 0; i < Sum.size(); ++i) {
+        out[i] = static_cast<float>(Sum[i] * scale);
     }
 }

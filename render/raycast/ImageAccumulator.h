@@ -3,6 +3,7 @@
 // so averaging the premultiplied casts equals averaging the finished images.
 #pragma once
 
+#include <algorithm>
 #include <vector>
 
 class ImageAccumulator {
@@ -21,6 +22,8 @@ public:
     // Writes the average of the passes (all zero without passes) as 8-bit
     // RGBA, rounded to nearest; out holds width * height * 4 bytes.
     void Average(unsigned char* out) const;
+    // The same average as floats.
+    void Average(float* out) const;
 
 private:
     std::vector<double> Sum;
@@ -28,6 +31,16 @@ private:
     int Height = 0;
     int Passes = 0;
 };
+
+// A value in [0, 1] as a byte, rounded to nearest; values outside the range
+// are clamped (written so that NaN fails the comparison and becomes 0).
+inline unsigned char UnitToByte(double value)
+{
+    if (!(value > 0.0)) {
+        return 0;
+    }
+    return static_cast<unsigned char>(std::min(255.0, value * 255.0 + 0.5));
+}
 
 // Converts count RGBA floats in [0, 1] to bytes, rounding to nearest and
 // clamping values outside the range (NaN becomes 0).

@@ -1,21 +1,23 @@
 #include "render/raycast/VolumeRayCastMapper.h"
 
 #include "render/raycast/ImageAccumulator.h"
+#include "render/raycast/ImageCompositing.h"
 #include "render/raycast/RayCastGeometry.h"
 #include "render/raycast/VolumeRayCastFunction.h"
 #include "render/raycast/VolumeRayCastRecords.h"
 
 #include <vtkCamera.h>
-#include <vtkDirectionEncoder.h>
 #include <vtkDataArray.h>
+#include <vtkDirectionEncoder.h>
 #include <vtkEncodedGradientShader.h>
 #include <vtkFiniteDifferenceGradientEstimator.h>
 #include <vtkImageData.h>
+#include <vtkLightCollection.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
 #include <vtkPointData.h>
-#include <vtkRayCastImageDisplayHelper.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkSMPTools.h>
 #include <vtkSmartPointer.h>
@@ -29,10 +31,6 @@
 vtkStandardNewMacro(VolumeRayCastMapper);
 
 namespace {
-
-// Depth at which the display helper draws the image: just behind the near
-// plane, so the image is never clipped, even with the camera inside the volume.
-constexpr float ImageDepth = 0.001f;
 
 // Edge of the square pixel tiles cast as one piece of work.
 constexpr int TileSize = 16;
@@ -50,29 +48,23 @@ struct VolumeRayCastMapper::Internals {
 
     vtkNew<vtkFiniteDifferenceGradientEstimator> GradientEstimator;
     vtkNew<vtkEncodedGradientShader> GradientShader;
-    vtkSmartPointer<vtkRayCastImageDisplayHelper> DisplayHelper;
     vtkImageData* GradientInput = nullptr;
     vtkMTimeType GradientTime = 0;
     int GradientBuilds = 0;
 
     RayCastGeometry Geometry;
-    int ImageSize[2] = {0, 0};               // the viewport
-    int CastOrigin[2] = {0, 0};              // the cast part of it
+    int ImageSize[2] = {0, 0}; // the viewport
+    int CastOrigin[2] = {0, 0}; // the cast part of it
     int CastSize[2] = {0, 0};
-    std::vector<float> CastImage;            // premultiplied RGBA of the cast part (accumulating)
-    std::vector<unsigned char> DisplayImage; // what was last drawn, whole viewport
-    std::vector<unsigned char> Upload;       // the cast part in bytes (not accumulating)
+    double Background[3] = {0.0, 0.0, 0.0};
+    std::vector<float> CastImage; // premultiplied RGBA of the cast part
+    std::vector<float> AverageImage; // the accumulated average, whole viewport
+    // The image as finished: premultiplied RGBA and composited RGB, whole viewport.
+    std::vector<unsigned char> LastImage;
+    std::vector<unsigned char> CompositedImage;
 };
 
-VolumeRayCastMapper::VolumeRayCastMapper()
-    : Impl(std::make_unique<Internals>())
-{
-    Impl->DisplayHelper = vtkSmartPointer<vtkRayCastImageDisplayHelper>::Take(
-        vtkRayCastImageDisplayHelper::New());
-    if (Impl->DisplayHelper) {
-        Impl->DisplayHelper->PreMultipliedColorsOn();
-    }
-}
+VolumeRayCastMapper::VolumeRayCastMapper() : Impl(std::make_unique<Internals>()) { }
 
 VolumeRayCastMapper::~VolumeRayCastMapper() = default;
 
@@ -162,7 +154,12 @@ int VolumeRayCastMapper::GetAccumulatedPasses() const
 
 const unsigned char* VolumeRayCastMapper::GetLastImage() const
 {
-    return Impl->DisplayImage.empty() ? nullptr : Impl->DisplayImage.data();
+    return Impl->LastImage.empty() ? nullptr : Impl->LastImage.data();
+}
+
+const unsigned char* VolumeRayCastMapper::GetLastCompositedImage() const
+{
+    return Impl->CompositedImage.empty() ? nullptr : Impl->CompositedImage.data();
 }
 
 void VolumeRayCastMapper::GetLastImageSize(int size[2]) const
@@ -198,11 +195,9 @@ float VolumeRayCastMapper::GetGradientMagnitudeBias(int)
     return GetGradientMagnitudeBias();
 }
 
-void VolumeRayCastMapper::ReleaseGraphicsResources(vtkWindow* window)
+void VolumeRayCastMapper::ReleaseGraphicsResources(vtkWindow*)
 {
-    if (Impl->DisplayHelper) {
-        Impl->DisplayHelper->ReleaseGraphicsResources(window);
-    }
+    // The image goes to the window as pixels: no resources of our own.
 }
 
 vtkImageData* VolumeRayCastMapper::PrepareInput()
@@ -296,9 +291,9 @@ void VolumeRayCastMapper::FillStaticInfo(vtkImageData* input, vtkVolume* volume,
     info->EncodedNormals = d.GradientEstimator->GetEncodedNormals();
     // The estimator recomputes only when it, its encoder or its input
     // changed; the latest of their times therefore names the arrays' content.
-    info->GradientDataVersion = std::max({d.GradientEstimator->GetMTime(),
-                                          d.GradientEstimator->GetDirectionEncoder()->GetMTime(),
-                                          input->GetMTime()});
+    info->GradientDataVersion =
+        std::max({d.GradientEstimator->GetMTime(),
+                  d.GradientEstimator->GetDirectionEncoder()->GetMTime(), input->GetMTime()});
 
     vtkEncodedGradientShader* shader = d.GradientShader;
     info->RedDiffuseShadingTable = shader->GetRedDiffuseShadingTable(volume);
@@ -312,9 +307,13 @@ void VolumeRayCastMapper::FillStaticInfo(vtkImageData* input, vtkVolume* volume,
 bool VolumeRayCastMapper::SetUpGeometry(vtkRenderer* renderer, vtkVolume* volume,
                                         vtkImageData* input, const int viewport[2])
 {
+    // The aspect ratio of the image itself: a renderer without a window
+    // knows no size of its own.
+    const double aspect = static_cast<double>(viewport[0]) / viewport[1];
     double worldToNdc[16];
-    vtkMatrix4x4::DeepCopy(worldToNdc, renderer->GetActiveCamera()->GetCompositeProjectionTransformMatrix(
-                                           renderer->GetTiledAspectRatio(), -1.0, 1.0));
+    vtkMatrix4x4::DeepCopy(
+        worldToNdc,
+        renderer->GetActiveCamera()->GetCompositeProjectionTransformMatrix(aspect, -1.0, 1.0));
 
     // Voxel index -> physical point of the image (origin, spacing, direction,
     // extent) -> world (the volume's position, orientation and scale).
@@ -341,23 +340,13 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
     d.ImageSize[1] = viewport[1];
     // Only the pixels that can show the volume are cast and kept.
     d.Geometry.GetImageBounds(d.CastOrigin, d.CastSize);
-    // Accumulation sums floats; a single image goes straight to bytes.
-    const size_t values = static_cast<size_t>(d.CastSize[0]) * d.CastSize[1] * 4;
-    const bool keepFloats = d.Accumulate;
-    if (keepFloats) {
-        d.CastImage.assign(values, 0.0f);
-    } else {
-        d.CastImage.clear();
-        d.CastImage.shrink_to_fit();
-        d.Upload.assign(values, 0);
-    }
+    d.CastImage.assign(static_cast<size_t>(d.CastSize[0]) * d.CastSize[1] * 4, 0.0f);
 
     const int* origin = d.CastOrigin;
     const int* size = d.CastSize;
     const VolumeRayCastFunction* function = d.Function;
     const RayCastGeometry& geometry = d.Geometry;
     float* floats = d.CastImage.data();
-    unsigned char* bytes = d.Upload.data();
 
     // Square tiles keep neighbouring rays, which read neighbouring voxels,
     // on one thread at one time: far kinder to the caches than whole rows.
@@ -378,11 +367,7 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
                     }
                     std::fill(ray.Color, ray.Color + 4, 0.0f);
                     function->CastRay(&ray, &info);
-                    if (keepFloats) {
-                        std::copy(ray.Color, ray.Color + 4, floats + out);
-                    } else {
-                        ConvertToBytes(ray.Color, 4, 1.0, bytes + out);
-                    }
+                    std::copy(ray.Color, ray.Color + 4, floats + out);
                 }
             }
         }
@@ -397,59 +382,82 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
     ++d.Casts;
 }
 
-void VolumeRayCastMapper::DisplayImage(vtkRenderer* renderer, vtkVolume* volume)
+void VolumeRayCastMapper::FinishImage()
 {
     Internals& d = *Impl;
-    int viewport[2] = {d.ImageSize[0], d.ImageSize[1]};
-    d.DisplayImage.assign(static_cast<size_t>(viewport[0]) * viewport[1] * 4, 0);
+    const int width = d.ImageSize[0];
+    const int height = d.ImageSize[1];
+    const size_t pixels = static_cast<size_t>(width) * height;
+    d.LastImage.assign(pixels * 4, 0);
+    d.CompositedImage.resize(pixels * 3);
+    unsigned char background[3];
+    BackgroundBytes(d.Background, background);
+
     if (d.Accumulate) {
         // Passes may each cover another part: the average covers the viewport.
-        d.Accumulator.Add(d.CastImage.data(), d.CastOrigin, d.CastSize, viewport[0], viewport[1]);
-        d.Accumulator.Average(d.DisplayImage.data());
-        int whole[2] = {0, 0};
-        d.DisplayHelper->RenderTexture(volume, renderer, viewport, viewport, viewport, whole,
-                                       ImageDepth, d.DisplayImage.data());
-        return;
+        d.Accumulator.Add(d.CastImage.data(), d.CastOrigin, d.CastSize, width, height);
+        d.Accumulator.Average(d.LastImage.data());
+        d.AverageImage.resize(pixels * 4);
+        d.Accumulator.Average(d.AverageImage.data());
+        CompositeOverBackground(d.AverageImage.data(), pixels, d.Background,
+                                d.CompositedImage.data());
+    } else {
+        d.AverageImage.clear();
+        for (size_t i = 0; i < pixels; ++i) {
+            std::copy(background, background + 3, d.CompositedImage.data() + 3 * i);
+        }
+        const int* origin = d.CastOrigin;
+        const int* size = d.CastSize;
+        for (int row = 0; row < size[1]; ++row) {
+            const size_t from = static_cast<size_t>(row) * size[0] * 4;
+            const size_t to = (static_cast<size_t>(origin[1]) + row) * width + origin[0];
+            ConvertToBytes(d.CastImage.data() + from, static_cast<long long>(size[0]) * 4, 1.0,
+                           d.LastImage.data() + to * 4);
+            CompositeOverBackground(d.CastImage.data() + from, static_cast<size_t>(size[0]),
+                                    d.Background, d.CompositedImage.data() + to * 3);
+        }
     }
-    int* origin = d.CastOrigin;
-    int* size = d.CastSize;
-    if (size[0] <= 0 || size[1] <= 0) {
-        return;
-    }
-    // Only the cast part goes to the display: drawing the texture costs in
-    // proportion to its area.
-    const size_t rowBytes = static_cast<size_t>(size[0]) * 4;
-    for (int row = 0; row < size[1]; ++row) {
-        std::copy(d.Upload.data() + row * rowBytes, d.Upload.data() + (row + 1) * rowBytes,
-                  d.DisplayImage.data() +
-                      ((static_cast<size_t>(origin[1]) + row) * viewport[0] + origin[0]) * 4);
-    }
-    d.DisplayHelper->RenderTexture(volume, renderer, size, viewport, size, origin, ImageDepth,
-                                   d.Upload.data());
 }
 
-void VolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)
+void VolumeRayCastMapper::DisplayImage(vtkRenderer* renderer)
+{
+    Internals& d = *Impl;
+    vtkRenderWindow* window = renderer->GetRenderWindow();
+    if (d.CompositedImage.empty() || !window) {
+        return;
+    }
+    // The finished (composited, opaque) pixels replace what the window holds,
+    // pixel for pixel and background included, so the window shows exactly
+    // the image a file gets: the window's own clear colour may round the
+    // background differently.
+    int width = 0;
+    int height = 0;
+    int left = 0;
+    int bottom = 0;
+    renderer->GetTiledSizeAndOrigin(&width, &height, &left, &bottom);
+    window->SetPixelData(left, bottom, left + d.ImageSize[0] - 1, bottom + d.ImageSize[1] - 1,
+                         d.CompositedImage.data(), 0);
+}
+
+bool VolumeRayCastMapper::Cast(vtkRenderer* renderer, vtkVolume* volume, const int size[2])
 {
     Internals& d = *Impl;
     if (!d.Function) {
         vtkErrorMacro("No ray cast function has been set.");
-        return;
-    }
-    if (!d.DisplayHelper) {
-        vtkErrorMacro("No image display helper is available for this render window.");
-        return;
+        return false;
     }
     vtkImageData* input = PrepareInput();
-    if (!input) {
-        return;
+    if (!input || size[0] <= 0 || size[1] <= 0) {
+        return false;
     }
-    int viewport[2];
-    int viewportOrigin[2];
-    renderer->GetTiledSizeAndOrigin(&viewport[0], &viewport[1], &viewportOrigin[0],
-                                    &viewportOrigin[1]);
-    if (viewport[0] <= 0 || viewport[1] <= 0) {
-        return;
+    const int viewport[2] = {size[0], size[1]};
+    // A renderer that draws into a window has made its lights follow the
+    // camera already; one that never draws needs it done here.
+    if (renderer->GetAutomaticLightCreation() && renderer->GetLights()->GetNumberOfItems() == 0) {
+        renderer->CreateLight();
     }
+    renderer->UpdateLightsGeometryToFollowCamera();
+    renderer->GetBackground(d.Background);
 
     UpdateGradients(input);
     volume->UpdateTransferFunctions(renderer);
@@ -462,5 +470,20 @@ void VolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)
 
     SetUpGeometry(renderer, volume, input, viewport);
     CastImage(info, viewport);
-    DisplayImage(renderer, volume);
+    FinishImage();
+    return true;
+}
+
+void VolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)
+{
+    int viewport[2];
+    int viewportOrigin[2];
+    renderer->GetTiledSizeAndOrigin(&viewport[0], &viewport[1], &viewportOrigin[0],
+                                    &viewportOrigin[1]);
+    if (viewport[0] <= 0 || viewport[1] <= 0) {
+        return;
+    }
+    if (Cast(renderer, volume, viewport)) {
+        DisplayImage(renderer);
+    }
 }

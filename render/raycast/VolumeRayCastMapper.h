@@ -1,6 +1,7 @@
 // CPU ray cast mapper: generates one ray per pixel of the renderer's viewport,
-// clips it to the volume, hands it to a VolumeRayCastFunction kernel and draws
-// the resulting premultiplied RGBA image.
+// clips it to the volume, hands it to a VolumeRayCastFunction kernel,
+// composites the result over the background and draws it (or, cast without a
+// window, keeps it in memory).
 //
 // VTK supplies the classification tables (vtkVolume), the gradient estimate
 // with encoded normals and the shading tables; the mapper owns the geometry
@@ -16,7 +17,6 @@ class VolumeRayCastFunction;
 class vtkEncodedGradientShader;
 class vtkFiniteDifferenceGradientEstimator;
 class vtkImageData;
-class vtkRayCastImageDisplayHelper;
 class vtkRenderer;
 class vtkVolume;
 class vtkWindow;
@@ -59,11 +59,24 @@ public:
     // want the volume's contribution without the window's background.
     const unsigned char* GetLastImage() const;
     void GetLastImageSize(int size[2]) const;
+    // The same image composited over the renderer's background in floating
+    // point, 8-bit RGB: exactly what the window shows after Render, and what
+    // a cast without a window yields as the finished picture.
+    const unsigned char* GetLastCompositedImage() const;
 
     // Gradient estimation is rebuilt only when the input changes; this counts
     // the rebuilds.
     int GetNumberOfGradientBuilds() const;
 
+    // Casts the image of a viewport of the given size in memory, without
+    // drawing it and without any window or OpenGL: the renderer supplies the
+    // camera, lights and background. Returns false (with the error reported)
+    // when there is nothing to cast. The result is read through
+    // GetLastImage and GetLastCompositedImage; accumulation applies as for
+    // Render.
+    bool Cast(vtkRenderer* renderer, vtkVolume* volume, const int size[2]);
+
+    // Casts for the renderer's viewport and draws the finished image.
     void Render(vtkRenderer* renderer, vtkVolume* volume) override;
     void ReleaseGraphicsResources(vtkWindow* window) override;
 
@@ -89,7 +102,8 @@ private:
     bool SetUpGeometry(vtkRenderer* renderer, vtkVolume* volume, vtkImageData* input,
                        const int viewport[2]);
     void CastImage(const VolumeRayCastStaticInfo& info, const int viewport[2]);
-    void DisplayImage(vtkRenderer* renderer, vtkVolume* volume);
+    void FinishImage();
+    void DisplayImage(vtkRenderer* renderer);
 
     struct Internals;
     std::unique_ptr<Internals> Impl;

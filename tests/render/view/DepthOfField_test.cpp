@@ -1,7 +1,7 @@
-#include "render/view/DepthOfFieldRenderer.h"
 #include "render/raycast/VolumeRayCastCompositeFunction.h"
-#include "render/view/VTKBox.h"
 #include "render/raycast/VolumeRayCastMapper.h"
+#include "render/view/DepthOfFieldRenderer.h"
+#include "render/view/VTKBox.h"
 #include "tests/render/StripedPlates.h"
 
 #include <vtkCamera.h>
@@ -39,8 +39,8 @@ Vec3 positionOf(vtkCamera* camera)
 
 double distance(const Vec3& a, const Vec3& b)
 {
-    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1]) +
-                     (a[2] - b[2]) * (a[2] - b[2]));
+    return std::sqrt((a[0] - b[0]) * (a[0] - b[0]) + (a[1] - b[1]) * (a[1] - b[1])
+                     + (a[2] - b[2]) * (a[2] - b[2]));
 }
 
 void expectCameraUnchanged(vtkCamera* camera, const Vec3& position, const Vec3& focalPoint,
@@ -134,7 +134,7 @@ TEST(DepthOfFieldRing, RingAngleFollowsLensAndDistance)
         {0.0, 100.0, 0.0},
         {2.0, 100.0, 57.29577957855229 * std::tan(0.01)},
         {-2.0, 100.0, -57.29577957855229 * std::tan(0.01)},
-        {10.0, 0.0, 0.0},  // camera on the focal point: nothing to turn about
+        {10.0, 0.0, 0.0}, // camera on the focal point: nothing to turn about
         {10.0, -1.0, 0.0},
     };
     for (const Case& c : cases) {
@@ -283,15 +283,19 @@ private:
     vtkNew<vtkRenderWindow> window_;
 };
 
-// Sum of horizontal brightness steps (red channel) over the window rows
-// through a plate's middle, between two columns: high for crisp stripes.
-double sharpness(const std::vector<double>& image, int width, int row0, int row1, int col0, int col1)
+// Sum of squared horizontal brightness steps (red channel) over the window
+// rows through a plate's middle, between two columns: high for crisp stripes.
+// Squared, because averaging views shifted by less than a stripe spreads each
+// step over several pixels without shrinking the plain sum of the steps.
+double sharpness(const std::vector<double>& image, int width, int row0, int row1, int col0,
+                 int col1)
 {
     double sum = 0.0;
     for (int row = row0; row <= row1; ++row) {
         for (int col = col0; col < col1; ++col) {
             const size_t i = (static_cast<size_t>(row) * width + col) * 3;
-            sum += std::abs(image[i + 3] - image[i]);
+            const double step = image[i + 3] - image[i];
+            sum += step * step;
         }
     }
     return sum;

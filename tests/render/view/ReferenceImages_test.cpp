@@ -10,8 +10,10 @@
 // the images, regenerate them with
 //   VELMORA_UPDATE_REFERENCE_IMAGES=1 xvfb-run -a build/tests/render_view_ReferenceImages_test
 // look at them, and commit them with the change.
+#include "render/capture/WindowToImageFilter.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/view/VTKBox.h"
+#include "render/window/vtkQtOpenGLRenderWindow.h"
 #include "tests/reference/ReferenceComparison.h"
 #include "transfer/model/CurveRules.h"
 #include "transfer/model/FocusContextSettings.h"
@@ -75,6 +77,22 @@ bool updating()
     return qEnvironmentVariableIsSet("VELMORA_UPDATE_REFERENCE_IMAGES");
 }
 
+struct Difference {
+    int largest = 0;
+    size_t values = 0; // channel values that differ at all
+};
+
+Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
+{
+    Difference d;
+    for (size_t i = 0; i < a.size(); ++i) {
+        const int delta = std::abs(int(a[i]) - int(b[i]));
+        d.largest = std::max(d.largest, delta);
+        d.values += delta != 0;
+    }
+    return d;
+}
+
 // The phantom shown the program's way: CT-like functions, the panel's default
 // gradient and context curves, and settings for each method that leave
 // something of every part of it in the picture.
@@ -130,6 +148,30 @@ public:
         return std::vector<unsigned char>(rgba, rgba + size_t(ImageSide) * ImageSide * 4);
     }
 
+    // The finished picture of the last render: the cast composited over the
+    // background (RGB), as the mapper hands it out.
+    std::vector<unsigned char> composited() const
+    {
+        const unsigned char* rgb = view.getMapper()->GetLastCompositedImage();
+        if (!rgb)
+            return {};
+        return std::vector<unsigned char>(rgb, rgb + size_t(ImageSide) * ImageSide * 3);
+    }
+
+    // What the window shows now (RGB, rows bottom-up).
+    std::vector<unsigned char> windowContents()
+    {
+        vtkNew<WindowToImageFilter> capture;
+        capture->SetInput(view.GetRenderWindow());
+        capture->Update();
+        vtkImageData* shot = capture->GetOutput();
+        const int* dims = shot->GetDimensions();
+        if (dims[0] != ImageSide || dims[1] != ImageSide)
+            return {};
+        const auto* bytes = static_cast<const unsigned char*>(shot->GetScalarPointer());
+        return std::vector<unsigned char>(bytes, bytes + size_t(ImageSide) * ImageSide * 3);
+    }
+
 private:
     VTKBox view;
 };
@@ -171,22 +213,6 @@ std::vector<unsigned char> readPng(const std::string& path)
     return std::vector<unsigned char>(bytes, bytes + size_t(ImageSide) * ImageSide * 4);
 }
 
-struct Difference {
-    int largest = 0;
-    size_t values = 0; // channel values that differ at all
-};
-
-Difference compare(const std::vector<unsigned char>& a, const std::vector<unsigned char>& b)
-{
-    Difference d;
-    for (size_t i = 0; i < a.size(); ++i) {
-        const int delta = std::abs(int(a[i]) - int(b[i]));
-        d.largest = std::max(d.largest, delta);
-        d.values += delta != 0;
-    }
-    return d;
-}
-
 class ReferenceImages : public ::testing::TestWithParam<bool> { };
 
 TEST_P(ReferenceImages, EachMethodAndAllTogetherMatchTheStoredImages)
@@ -197,6 +223,13 @@ TEST_P(ReferenceImages, EachMethodAndAllTogetherMatchTheStoredImages)
         SCOPED_TRACE(c.name);
         const std::vector<unsigned char> image = view.render(c.methods);
         ASSERT_EQ(image.size(), size_t(ImageSide) * ImageSide * 4);
+        // The window shows the finished picture itself, translucent parts
+        // included, not a blend of its own.
+        const std::vector<unsigned char> shown = view.windowContents();
+        const std::vector<unsigned char> finished = view.composited();
+        ASSERT_EQ(shown.size(), finished.size());
+        EXPECT_EQ(compare(shown, finished).largest, 0) << "window and image differ";
+
         const std::string path = fileFor(c, parallel);
         if (updating()) {
             writePng(path, image);

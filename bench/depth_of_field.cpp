@@ -2,7 +2,7 @@
 // accumulated passes) against the same number of plain renders, at 512 × 512
 // on the generated 256³ phantom. Run under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench_depth_of_field
-#include "render/view/DepthOfFieldRenderer.h"
+#include "render/pipeline/DepthOfFieldRenderer.h"
 #include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "volume/PhantomVolume.h"

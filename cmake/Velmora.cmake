@@ -38,12 +38,20 @@ set(VELMORA_QT Qt5::Core Qt5::Gui Qt5::Widgets)
 set(VELMORA_VTK_RAYCAST VTK::CommonCore VTK::CommonDataModel VTK::CommonExecutionModel
   VTK::CommonMath VTK::CommonTransforms VTK::RenderingCore VTK::RenderingVolume)
 
-# velmora_executable(<name> <sources...> DEPS <targets...>)
-# Every executable registers VTK's OpenGL implementations (module autoinit).
+# velmora_executable(<name> <sources...> DEPS <targets...> [VTK_MODULES <modules...>])
+# Links the given VTK modules (default: every module the project found) and
+# registers their implementations (module autoinit); a program that names its
+# modules loads no others, the OpenGL ones included.
 function(velmora_executable name)
-  cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
+  cmake_parse_arguments(ARG "" "" "DEPS;VTK_MODULES" ${ARGN})
+  if(NOT ARG_VTK_MODULES)
+    set(ARG_VTK_MODULES ${VTK_LIBRARIES})
+  endif()
   add_executable(${name} ${ARG_UNPARSED_ARGUMENTS})
   target_compile_options(${name} PRIVATE ${VELMORA_WARNINGS})
-  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${VTK_LIBRARIES})
-  vtk_module_autoinit(TARGETS ${name} MODULES ${VTK_LIBRARIES})
+  target_link_libraries(${name} PRIVATE ${ARG_DEPS} ${ARG_VTK_MODULES})
+  # Only the shared libraries the program calls stay in its list: each one
+  # more is loaded and relocated before main, at every start.
+  target_link_options(${name} PRIVATE -Wl,--as-needed)
+  vtk_module_autoinit(TARGETS ${name} MODULES ${ARG_VTK_MODULES})
 endfunction()

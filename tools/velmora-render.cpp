@@ -1,27 +1,26 @@
 // velmora-render: renders a raw volume file without user interaction and
 // writes the image. The volume is opened and its companion files are loaded
 // exactly as the program opens a volume; the options then set the view and
-// the rendering methods. Needs an X display (xvfb-run on a headless machine).
-#include "render/view/VTKBox.h"
+// the rendering methods. The image is cast in memory through the same
+// pipeline the program's view draws, and composited over the background the
+// same way, so it equals what the view shows; no display and no OpenGL are
+// needed.
 #include "render/capture/WindowImageWriter.h"
-#include "render/capture/WindowToImageFilter.h"
-#include "render/window/vtkQtOpenGLRenderWindow.h"
+#include "render/pipeline/RenderPipeline.h"
+#include "render/raycast/VolumeRayCastMapper.h"
 #include "tools/DepthOfFieldOptions.h"
 #include "tools/RenderOptions.h"
 #include "transfer/files/FocusContextReader.h"
-#include "transfer/model/FocusContextSettings.h"
 #include "transfer/files/GradientFunctionReader.h"
-#include "transfer/model/TransferFunctionConversion.h"
 #include "transfer/files/TransferFunctionReader.h"
 #include "transfer/model/CurveRules.h"
+#include "transfer/model/FocusContextSettings.h"
+#include "transfer/model/TransferFunctionConversion.h"
 #include "volume/RawVolumeReader.h"
 #include "volume/VolumeFileName.h"
 
-#include <QApplication>
 #include <QDir>
 #include <QFileInfo>
-#include <QSurfaceFormat>
-#include <QVTKOpenGLNativeWidget.h>
 
 #include <vtkColorTransferFunction.h>
 #include <vtkImageData.h>
@@ -111,14 +110,17 @@ Companions loadCompanions(const VolumeFileName& name, float maxValue)
     if (tffReader.read())
         companions.transferFunctions = tffReader.list();
     else
-        printLine(stderr, QStringLiteral("Could not load Transfer Function File. (%1)").arg(tffFile));
+        printLine(stderr,
+                  QStringLiteral("Could not load Transfer Function File. (%1)").arg(tffFile));
 
     std::optional<QVector<CurvePoint>> gradientCurve;
     GradientFunctionReader gofReader(VolumeFileName::locateCompanion(name.gradientFile()));
     if (gofReader.read())
-        gradientCurve = velmora::curverules::gradientCurveFromFunction(gofReader.function(), maxValue);
-    velmora::curverules::fillGradientFunction(gradientCurve.value_or(velmora::curverules::defaultGradientCurve()),
-                                     companions.gradientOpacity, maxValue);
+        gradientCurve =
+            velmora::curverules::gradientCurveFromFunction(gofReader.function(), maxValue);
+    velmora::curverules::fillGradientFunction(
+        gradientCurve.value_or(velmora::curverules::defaultGradientCurve()),
+        companions.gradientOpacity, maxValue);
 
     std::optional<QVector<CurvePoint>> contextCurve;
     FocusContextReader fcfReader(VolumeFileName::locateCompanion(name.focusContextFile()));
@@ -127,13 +129,14 @@ Companions loadCompanions(const VolumeFileName& name, float maxValue)
         fcfReader.get(fileFunction, companions.focusContext);
         contextCurve = velmora::curverules::contextCurveFromFunction(fileFunction, maxValue);
     }
-    velmora::curverules::fillContextFunction(contextCurve.value_or(velmora::curverules::defaultContextCurve()),
-                                    companions.contextOpacity, maxValue);
+    velmora::curverules::fillContextFunction(
+        contextCurve.value_or(velmora::curverules::defaultContextCurve()),
+        companions.contextOpacity, maxValue);
     return companions;
 }
 
-void applyFocusContext(VTKBox& view, const RenderOptions& options, const Companions& companions,
-                       double maxValue)
+void applyFocusContext(RenderPipeline& view, const RenderOptions& options,
+                       const Companions& companions, double maxValue)
 {
     FocusContextSettings settings = companions.focusContext;
     if (options.contextColor) {
@@ -151,8 +154,8 @@ void applyFocusContext(VTKBox& view, const RenderOptions& options, const Compani
     }
     view.setFocusContextSettings(buildContextColorFunction(settings.contextColor, maxValue),
                                  companions.contextOpacity, settings.transferCoefficient,
-                                 settings.ksc, settings.kss, settings.kse,
-                                 settings.reductionOffset, settings.reductionFactor);
+                                 settings.ksc, settings.kss, settings.kse, settings.reductionOffset,
+                                 settings.reductionFactor);
 
     // The program's default region: the volume's centre, a quarter of nx
     // (at least one voxel, so that a tiny volume gets a usable sphere).
@@ -167,7 +170,7 @@ void applyFocusContext(VTKBox& view, const RenderOptions& options, const Compani
 
 // Loads the volume into the view the way the program does after opening a
 // file, then applies the options.
-void setUpView(VTKBox& view, const RenderOptions& options, const LoadedVolume& volume,
+void setUpView(RenderPipeline& view, const RenderOptions& options, const LoadedVolume& volume,
                const Companions& companions)
 {
     view.setBackground(options.background[0], options.background[1], options.background[2]);
@@ -185,8 +188,8 @@ void setUpView(VTKBox& view, const RenderOptions& options, const LoadedVolume& v
                               options.ditherSecondRowStructure);
     view.setDithering(options.dithering);
 
-    view.setMagicLampSettings(options.lampDirection, options.lampAngle,
-                              options.lampTransferFactor, options.lampBackside);
+    view.setMagicLampSettings(options.lampDirection, options.lampAngle, options.lampTransferFactor,
+                              options.lampBackside);
     view.setMagicLamp(options.magicLamp);
 }
 
@@ -203,23 +206,26 @@ bool outputPlaceUsable(const QString& fileName, QString* error)
     return false;
 }
 
-// The view's pixels as RGB; null with a message when the window could not
-// be made as large as asked.
-vtkSmartPointer<vtkImageData> capture(VTKBox& view, const RenderOptions& options, QString* error)
+// The finished picture (the cast composited over the background) as an RGB
+// image; null with a message when nothing could be cast.
+vtkSmartPointer<vtkImageData> picture(const RenderPipeline& view, const RenderOptions& options,
+                                      QString* error)
 {
-    auto grab = vtkSmartPointer<WindowToImageFilter>::New();
-    grab->SetInput(view.GetRenderWindow());
-    grab->Update();
-    vtkSmartPointer<vtkImageData> image = grab->GetOutput();
-    const int* dims = image->GetDimensions();
-    if (dims[0] != options.size[0] || dims[1] != options.size[1]) {
-        *error = QStringLiteral("could not render at %1x%2 pixels (got %3x%4)")
+    const VolumeRayCastMapper* mapper = view.getMapper();
+    int size[2] = {0, 0};
+    mapper->GetLastImageSize(size);
+    const unsigned char* rgb = mapper->GetLastCompositedImage();
+    if (!rgb || size[0] != options.size[0] || size[1] != options.size[1]) {
+        *error = QStringLiteral("could not render the volume at %1x%2 pixels")
                      .arg(options.size[0])
-                     .arg(options.size[1])
-                     .arg(dims[0])
-                     .arg(dims[1]);
+                     .arg(options.size[1]);
         return nullptr;
     }
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(size[0], size[1], 1);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+    std::copy(rgb, rgb + static_cast<size_t>(size[0]) * size[1] * 3,
+              static_cast<unsigned char*>(image->GetScalarPointer()));
     return image;
 }
 
@@ -232,14 +238,15 @@ QString outputName(const RenderOptions& options)
 
 // A plain render, or the average of the depth-of-field views when a lens
 // was given; the focal point first, when one was given.
-void renderView(VTKBox& view, const DepthOfFieldOptions& dof)
+void renderView(RenderPipeline& view, const DepthOfFieldOptions& dof)
 {
     if (dof.focalPoint) {
         const auto& p = *dof.focalPoint;
-        view.setFocalPoint(p[0], p[1], p[2]);
+        view.moveFocalPoint(p[0], p[1], p[2]);
     }
     if (!dof.enabled()) {
-        view.render();
+        view.turnLampWithVolume();
+        view.renderFrame();
         return;
     }
     view.setLenseThickness(*dof.lensThickness);
@@ -260,30 +267,23 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
         return false;
     const Companions companions = loadCompanions(name, float(volume.maxValue));
 
-    VTKBox view(nullptr, "velmora-render");
-    view.SetSize(options.size[0], options.size[1]);
+    RenderPipeline view;
+    view.setImageSize(options.size[0], options.size[1]);
+    view.setFrameDrawer([&view] { view.castInMemory(); });
     setUpView(view, options, volume, companions);
     renderView(view, dof);
 
-    const vtkSmartPointer<vtkImageData> image = capture(view, options, error);
+    const vtkSmartPointer<vtkImageData> image = picture(view, options, error);
     if (!image)
         return false;
     const WindowImageWriter writer(WindowImageWriter::formatForName(output));
     *error = writer.writeImage(image, output);
     if (!error->isEmpty())
         return false;
-    printLine(stdout, QStringLiteral("wrote %1 (%2x%3)")
-                          .arg(output)
-                          .arg(options.size[0])
-                          .arg(options.size[1]));
+    printLine(
+        stdout,
+        QStringLiteral("wrote %1 (%2x%3)").arg(output).arg(options.size[0]).arg(options.size[1]));
     return true;
-}
-
-bool hasDisplay()
-{
-    return !qEnvironmentVariableIsEmpty("DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("WAYLAND_DISPLAY") ||
-           !qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM");
 }
 
 } // namespace
@@ -297,8 +297,8 @@ int main(int argc, char** argv)
     RenderOptions options;
     DepthOfFieldOptions dof;
     QString error;
-    if (!velmora::cli::takeDepthOfFieldOptions(&arguments, &dof, &error) ||
-        !velmora::cli::parseRenderOptions(arguments, &options, &error)) {
+    if (!velmora::cli::takeDepthOfFieldOptions(&arguments, &dof, &error)
+        || !velmora::cli::parseRenderOptions(arguments, &options, &error)) {
         printLine(stderr, error);
         return ExitUsage;
     }
@@ -308,16 +308,9 @@ int main(int argc, char** argv)
         return EXIT_SUCCESS;
     }
     if (!dof.enabled() && (dof.samplePointsGiven || dof.random))
-        printLine(stderr, QStringLiteral("--dof-samples and --dof-random take effect only with "
-                                         "--dof-lens; rendering without depth of field"));
-    if (!hasDisplay()) {
-        printLine(stderr, QStringLiteral("no display to render with; run it under xvfb-run -a"));
-        return ExitFailure;
-    }
-
-    // Before the QApplication, or VTK's OpenGL widgets get a context they cannot use.
-    QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
-    QApplication application(argc, argv);
+        printLine(stderr,
+                  QStringLiteral("--dof-samples and --dof-random take effect only with "
+                                 "--dof-lens; rendering without depth of field"));
     if (!renderVolume(options, dof, &error)) {
         printLine(stderr, error);
         return ExitFailure;

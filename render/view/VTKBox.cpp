@@ -1,364 +1,192 @@
 #include "render/view/VTKBox.h"
 
-#include "core/Units.h"
-
-#include "render/view/DepthOfFieldRenderer.h"
 #include "render/capture/WindowImageWriter.h"
 #include "render/window/vtkQtOpenGLRenderWindow.h"
-#include "render/raycast/VolumeRayCastCompositeFunction.h"
-#include "render/raycast/VolumeRayCastMapper.h"
 
 #include <QtGlobal>
 
-#include <vtkAutoInit.h>
-
-#include <vtkCamera.h>
-#include <vtkColorTransferFunction.h>
-#include <vtkImageData.h>
-#include <vtkPiecewiseFunction.h>
 #include <vtkRenderer.h>
-#include <vtkVolume.h>
-#include <vtkVolumeProperty.h>
 
-#include <algorithm>
-#include <cmath>
-
-// The mapper draws its image through VTK's OpenGL display helper, which only
-// exists once its module is registered. Registering here, where the view is
-// built, spares every program that shows a view from having to remember it.
-VTK_MODULE_INIT(vtkRenderingVolumeOpenGL2);
-
-namespace {
-
-// Small enough to leave every pixel unchanged, large enough to mark the
-// volume modified.
-constexpr double nudgeAngle = 1e-19;
-// Sample values above this are clamped: the curves' axes end at 4096.
-constexpr double largestScalarMax = 4096.0;
-
-} // namespace
-
-VTKBox::VTKBox(QWidget* parent, const char* name)
-    : vtkQtRenderWindow(parent, name)
+VTKBox::VTKBox(QWidget* parent, const char* name) : vtkQtRenderWindow(parent, name)
 {
-    renderer = vtkSmartPointer<vtkRenderer>::New();
-    property = vtkSmartPointer<vtkVolumeProperty>::New();
-    mapper = vtkSmartPointer<VolumeRayCastMapper>::New();
-    volume = vtkSmartPointer<vtkVolume>::New();
-    function = vtkSmartPointer<VolumeRayCastCompositeFunction>::New();
-    mapper->SetVolumeRayCastFunction(function);
-    renderer->SetBackground(background[0], background[1], background[2]);
-    AddRenderer(renderer);
+    pipeline.setFrameDrawer([this] { Render(); });
+    pipeline.setRendererSwap([this](vtkRenderer* previous, vtkRenderer* next) {
+        RemoveRenderer(previous);
+        AddRenderer(next);
+    });
+    AddRenderer(pipeline.getRenderer());
     updateGL();
 }
 
 VTKBox::~VTKBox()
 {
-    RemoveRenderer(renderer);
-    renderer->RemoveVolume(volume);
+    RemoveRenderer(pipeline.getRenderer());
 }
 
 void VTKBox::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
                        vtkPiecewiseFunction* opacity)
 {
-    if (!data) {
+    if (!pipeline.setVolume(data, color, opacity))
         qWarning("VTKBox::setVolume: no image data; the current volume stays.");
-        return;
-    }
-    auto newRenderer = vtkSmartPointer<vtkRenderer>::New();
-    newRenderer->SetBackground(background[0], background[1], background[2]);
-
-    auto newProperty = vtkSmartPointer<vtkVolumeProperty>::New();
-    newProperty->SetColor(0, color);
-    newProperty->SetScalarOpacity(0, opacity);
-    newProperty->SetInterpolationTypeToLinear();
-    newProperty->SetShade(0, 1);
-
-    auto newFunction = vtkSmartPointer<VolumeRayCastCompositeFunction>::New();
-    auto newMapper = vtkSmartPointer<VolumeRayCastMapper>::New();
-    newMapper->SetVolumeRayCastFunction(newFunction);
-    newMapper->SetInputData(data);
-
-    scalarMax = static_cast<float>(std::min(data->GetScalarTypeMax(), largestScalarMax));
-    data->GetDimensions(dimensions);
-    const double* dataSpacing = data->GetSpacing();
-    for (int axis = 0; axis < 3; ++axis)
-        spacing[axis] = static_cast<float>(dataSpacing[axis]);
-
-    auto newVolume = vtkSmartPointer<vtkVolume>::New();
-    newVolume->SetMapper(newMapper);
-    newVolume->SetProperty(newProperty);
-    // Turns and zoom act about the volume's centre.
-    newVolume->SetOrigin((dimensions[0] / 2) * spacing[0], (dimensions[1] / 2) * spacing[1],
-                         (dimensions[2] / 2) * spacing[2]);
-    newRenderer->AddVolume(newVolume);
-
-    RemoveRenderer(renderer);
-    renderer->RemoveVolume(volume);
-    renderer = newRenderer;
-    volume = newVolume;
-    property = newProperty;
-    mapper = newMapper;
-    function = newFunction;
-    AddRenderer(renderer);
-
-    // Framed now rather than at the first render: settings made before that
-    // render (projection, focal point) create the camera, and VTK frames
-    // only a camera it creates itself.
-    renderer->ResetCamera();
-    renderer->GetActiveCamera()->SetFocalDisk(lenseThickness);
 }
 
-void VTKBox::repaintTransferFunction(vtkColorTransferFunction* color,
-                                     vtkPiecewiseFunction* opacity)
+void VTKBox::repaintTransferFunction(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity)
 {
     emit setRenderStatus(QStringLiteral("Repaint Transfer Function"));
-    property->SetColor(0, color);
-    property->SetScalarOpacity(0, opacity);
-    nudge();
-    renderWindow();
+    pipeline.setTransferFunctions(color, opacity);
+    pipeline.renderFrame();
     emit setRenderStatus(QString());
 }
 
 void VTKBox::setGradientOpacity(vtkPiecewiseFunction* gradientOpacity)
 {
-    property->SetGradientOpacity(0, gradientOpacity);
+    pipeline.setGradientOpacity(gradientOpacity);
 }
 
 void VTKBox::setBackground(float red, float green, float blue)
 {
-    background[0] = red;
-    background[1] = green;
-    background[2] = blue;
-    renderer->SetBackground(red, green, blue);
+    pipeline.setBackground(red, green, blue);
 }
 
 void VTKBox::setView(int dx, int dy, int dz, double zoom, float sampleDistance, bool parallel)
 {
-    volume->AddOrientation(dx, dy, dz);
-    volume->SetScale(zoom);
-    renderer->GetActiveCamera()->SetParallelProjection(parallel);
-    mapper->SetSampleDistance(sampleDistance);
+    pipeline.setView(dx, dy, dz, zoom, sampleDistance, parallel);
 }
 
 void VTKBox::setFocalPoint(double x, double y, double z)
 {
     emit setRenderStatus(QStringLiteral("Setting Focal Point"));
-    vtkCamera* camera = renderer->GetActiveCamera();
-    const double* position = camera->GetPosition();
-    camera->SetPosition(static_cast<float>(x), static_cast<float>(y), position[2]);
-    camera->SetFocalPoint(x, y, z);
-    nudge();
-    renderWindow();
+    pipeline.moveFocalPoint(x, y, z);
+    pipeline.renderFrame();
     emit setRenderStatus(QString());
 }
 
 double* VTKBox::getFocalPoint() const
 {
-    const double* focalPoint = renderer->GetActiveCamera()->GetFocalPoint();
-    return new double[3]{focalPoint[0], focalPoint[1], focalPoint[2]};
+    return pipeline.getFocalPoint();
 }
 
 float* VTKBox::getOrientation() const
 {
-    const double* orientation = volume->GetOrientation();
-    return new float[3]{static_cast<float>(orientation[0]), static_cast<float>(orientation[1]),
-                        static_cast<float>(orientation[2])};
+    return pipeline.getOrientation();
 }
 
 void VTKBox::render()
 {
     emit setRenderStatus(QStringLiteral("Rendering Image"));
-    nudge();
-    turnLampWithVolume();
-    renderWindow();
+    pipeline.turnLampWithVolume();
+    pipeline.renderFrame();
     emit setRenderStatus(QString());
-}
-
-void VTKBox::turnLampWithVolume()
-{
-    if (function->GetMagicLamp()) {
-        float direction[3];
-        lampDirectionInVolumeFrame(volume->GetOrientation(), lampDirection, direction);
-        function->SetMagicLampDirection(direction);
-    }
 }
 
 void VTKBox::setLenseThickness(double thickness)
 {
-    lenseThickness = thickness;
-    renderer->GetActiveCamera()->SetFocalDisk(thickness);
+    pipeline.setLenseThickness(thickness);
 }
 
 void VTKBox::setSamplePoints(int points)
 {
-    samplePoints = points;
-}
-
-DepthOfFieldRenderer VTKBox::depthOfFieldRenderer()
-{
-    // No image cache to switch around the passes: every explicit render
-    // casts anew, and Qt's own repaints show the last frame (the average).
-    return DepthOfFieldRenderer(renderer->GetActiveCamera(), mapper, [this] {
-        nudge();
-        renderWindow();
-    });
+    pipeline.setSamplePoints(points);
 }
 
 void VTKBox::renderDepthOfField(bool useRandomSamplePoints)
 {
     emit setRenderStatus(QStringLiteral("Rendering Velmora"));
-    // As for a plain render: the lamp stays fixed in the view however the
-    // volume was turned since the last one.
-    turnLampWithVolume();
-    const double thickness = renderer->GetActiveCamera()->GetFocalDisk();
-    DepthOfFieldRenderer dof = depthOfFieldRenderer();
-    if (useRandomSamplePoints) {
-        dof.renderRandom(thickness, samplePoints);
-    } else {
-        dof.setStatusSink([this](const QString& text) { emit setRenderStatus(text); });
-        dof.renderRing(thickness, samplePoints);
-    }
+    pipeline.renderDepthOfField(useRandomSamplePoints,
+                                [this](const QString& text) { emit setRenderStatus(text); });
     emit setRenderStatus(QString());
 }
 
 void VTKBox::renderDepthOfFieldFrame(double lensThickness, int points)
 {
-    depthOfFieldRenderer().renderRing(lensThickness, points);
+    pipeline.renderDepthOfFieldFrame(lensThickness, points);
 }
 
 bool VTKBox::saveImage(const QString& fileName, bool depthOfField, bool useRandomSamplePoints,
                        QString* error)
 {
     emit setRenderStatus(QStringLiteral("saving Image"));
-    if (depthOfField) {
+    if (depthOfField)
         renderDepthOfField(useRandomSamplePoints);
-    } else {
-        nudge();
-        renderWindow();
-    }
+    else
+        pipeline.renderFrame();
     emit setRenderStatus(QStringLiteral("saving Image"));
-    const QString message = WindowImageWriter(WindowImageWriter::Format::Tiff)
-                                .write(GetRenderWindow(), fileName);
+    const QString message =
+        WindowImageWriter(WindowImageWriter::Format::Tiff).write(GetRenderWindow(), fileName);
     emit setRenderStatus(QString());
-    if (error) {
+    if (error)
         *error = message;
-    }
     return message.isEmpty();
 }
 
 void VTKBox::setFocusRegion(const float center[3], float radius)
 {
-    function->SetFocusRegion(center, radius);
+    pipeline.setFocusRegion(center, radius);
 }
 
-void VTKBox::setFocusContextSettings(vtkColorTransferFunction* color,
-                                     vtkPiecewiseFunction* opacity, float transferCoefficient,
-                                     float ksc, float kss, float kse, float reductionOffset,
-                                     float reductionFactor)
+void VTKBox::setFocusContextSettings(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity,
+                                     float transferCoefficient, float ksc, float kss, float kse,
+                                     float reductionOffset, float reductionFactor)
 {
-    function->SetContextFunctions(color, opacity);
-    function->SetFocusContextParameters(transferCoefficient, ksc, kss, kse, reductionOffset,
-                                        reductionFactor);
+    pipeline.setFocusContextSettings(color, opacity, transferCoefficient, ksc, kss, kse,
+                                     reductionOffset, reductionFactor);
 }
 
 void VTKBox::setFocusContext(bool on)
 {
-    if (on)
-        function->FocusContextOn();
-    else
-        function->FocusContextOff();
+    pipeline.setFocusContext(on);
 }
 
 void VTKBox::setDitheringSettings(float distance, float size, bool context, bool structure,
                                   bool secondRow, bool secondRowStructure)
 {
-    function->BuildDitheringStructure(dimensions, spacing, distance, size, context, structure,
-                                      secondRow, secondRowStructure);
+    pipeline.setDitheringSettings(distance, size, context, structure, secondRow,
+                                  secondRowStructure);
 }
 
 void VTKBox::setDithering(bool on)
 {
-    if (on)
-        function->DitheringOn();
-    else
-        function->DitheringOff();
+    pipeline.setDithering(on);
 }
 
 void VTKBox::setMagicLampSettings(const float direction[3], float angleDifference,
                                   float transferFactor, bool backside)
 {
-    function->SetMagicLamp(direction, angleDifference, transferFactor, backside);
-    std::copy(direction, direction + 3, lampDirection);
+    pipeline.setMagicLampSettings(direction, angleDifference, transferFactor, backside);
 }
 
 void VTKBox::setMagicLamp(bool on)
 {
-    if (on)
-        function->MagicLampOn();
-    else
-        function->MagicLampOff();
+    pipeline.setMagicLamp(on);
 }
 
 vtkRenderer* VTKBox::getRenderer() const
 {
-    return renderer;
+    return pipeline.getRenderer();
 }
 
 vtkVolume* VTKBox::getVolume() const
 {
-    return volume;
+    return pipeline.getVolume();
 }
 
 VolumeRayCastMapper* VTKBox::getMapper() const
 {
-    return mapper;
+    return pipeline.getMapper();
 }
 
 vtkVolumeProperty* VTKBox::getProperty() const
 {
-    return property;
+    return pipeline.getProperty();
 }
 
 VolumeRayCastCompositeFunction* VTKBox::getFunction() const
 {
-    return function;
+    return pipeline.getFunction();
 }
 
 void VTKBox::lampDirectionInVolumeFrame(const double orientation[3], const float direction[3],
                                         float result[3])
 {
-    // VTK turns a prop about y, then x, then z (vtkProp3D::SetOrientation),
-    // so the inverse undoes z, then x, then y. Undoing y before x would leave
-    // the lamp off its place whenever the volume is turned about both.
-    const double thetaX = -orientation[0] * velmora::kDegreesToRadians;
-    const double thetaY = -orientation[1] * velmora::kDegreesToRadians;
-    const double thetaZ = -orientation[2] * velmora::kDegreesToRadians;
-    const double x = direction[0], y = direction[1], z = direction[2];
-
-    const double x1 = x * std::cos(thetaZ) - y * std::sin(thetaZ);
-    const double y1 = x * std::sin(thetaZ) + y * std::cos(thetaZ);
-    const double z1 = z;
-
-    const double y2 = y1 * std::cos(thetaX) - z1 * std::sin(thetaX);
-    const double z2 = y1 * std::sin(thetaX) + z1 * std::cos(thetaX);
-
-    const double x3 = x1 * std::cos(thetaY) + z2 * std::sin(thetaY);
-    const double z3 = z2 * std::cos(thetaY) - x1 * std::sin(thetaY);
-
-    result[0] = static_cast<float>(x3);
-    result[1] = static_cast<float>(y2);
-    result[2] = static_cast<float>(z3);
-}
-
-void VTKBox::nudge()
-{
-    volume->RotateX(nudgeSign ? nudgeAngle : -nudgeAngle);
-    nudgeSign = !nudgeSign;
-}
-
-void VTKBox::renderWindow()
-{
-    renderer->ResetCameraClippingRange();
-    Render();
+    RenderPipeline::lampDirectionInVolumeFrame(orientation, direction, result);
 }

@@ -1,8 +1,8 @@
 // VTKBox: the 3D view. A vtkQtRenderWindow that owns the whole volume
 // rendering pipeline (renderer, volume, volume property, ray cast mapper and
-// the composite kernel) and offers the operations with which the main panel
-// and the animation loops load a volume, set the view and the rendering
-// methods' parameters, and render.
+// the composite kernel, held by a RenderPipeline) and offers the operations with which the main
+// panel and the animation loops load a volume, set the view and the rendering methods' parameters,
+// and render.
 //
 // Every volume gets a whole new pipeline (setVolume): settings that live in
 // the pipeline (transfer functions, gradient opacity, method parameters,
@@ -23,13 +23,13 @@
 // caller frees with delete[].
 #pragma once
 
+#include "render/pipeline/RenderPipeline.h"
 #include "render/window/vtkQtRenderWindow.h"
 
 #include <QString>
 
 #include <vtkSmartPointer.h>
 
-class DepthOfFieldRenderer;
 class VolumeRayCastCompositeFunction;
 class VolumeRayCastMapper;
 class vtkColorTransferFunction;
@@ -39,8 +39,7 @@ class vtkRenderer;
 class vtkVolume;
 class vtkVolumeProperty;
 
-class VTKBox : public vtkQtRenderWindow
-{
+class VTKBox : public vtkQtRenderWindow {
     Q_OBJECT
 
 public:
@@ -69,7 +68,7 @@ public:
     float* getOrientation() const;
     // Largest value of the volume's sample type, at most 4096: 255 for 8-bit
     // and 4096 for 16-bit data; 1 before a volume is loaded.
-    float getScalarMax() const { return scalarMax; }
+    float getScalarMax() const { return pipeline.getScalarMax(); }
     // Renders the current view; with the Magic Lamp on, the lamp direction
     // is first turned into the volume's frame so it stays fixed in the view.
     void render();
@@ -78,9 +77,9 @@ public:
     // disk; it and the number of sample points start at the main panel's
     // slider positions (0 and 2) and carry over to every new volume.
     void setLenseThickness(double thickness);
-    double getLenseThickness() const { return lenseThickness; }
+    double getLenseThickness() const { return pipeline.getLenseThickness(); }
     void setSamplePoints(int points);
-    int getSamplePoints() const { return samplePoints; }
+    int getSamplePoints() const { return pipeline.getSamplePoints(); }
     // Shows the average of several views around the focal point: the ring
     // (the unmoved view, then samplePoints views turned on a cone) or
     // samplePoints randomly displaced views. Announces "Rendering Velmora"
@@ -107,8 +106,8 @@ public:
                               bool secondRow, bool secondRowStructure);
     void setDithering(bool on);
     // The direction is in the view's frame (towards the viewer is (0, 0, 1)).
-    void setMagicLampSettings(const float direction[3], float angleDifference,
-                              float transferFactor, bool backside);
+    void setMagicLampSettings(const float direction[3], float angleDifference, float transferFactor,
+                              bool backside);
     void setMagicLamp(bool on);
 
     // The pipeline, for the animation loops and the depth-of-field renders.
@@ -118,10 +117,10 @@ public:
     vtkVolumeProperty* getProperty() const;
     VolumeRayCastCompositeFunction* getFunction() const;
 
-    const int* getDimensions() const { return dimensions; }
-    const float* getSpacing() const { return spacing; }
-    const float* getLampDirection() const { return lampDirection; }
-    const float* getBackground() const { return background; }
+    const int* getDimensions() const { return pipeline.getDimensions(); }
+    const float* getSpacing() const { return pipeline.getSpacing(); }
+    const float* getLampDirection() const { return pipeline.getLampDirection(); }
+    const float* getBackground() const { return pipeline.getBackground(); }
 
     // The lamp direction (view frame) turned back by the volume's orientation
     // angles (degrees), so that it reads in the volume's own frame.
@@ -132,29 +131,7 @@ signals:
     void setRenderStatus(QString text);
 
 private:
-    // Marks the volume modified by an invisible turn that cancels over two
-    // renders, so that every explicit render casts anew.
-    void nudge();
-    // Renders the window now; the camera's clipping range first follows the
-    // volume (zoom moves it towards the camera).
-    void renderWindow();
-    // With the Magic Lamp on, hands the kernel the lamp direction turned into
-    // the volume's frame, so the lamp stays fixed in the view.
-    void turnLampWithVolume();
-    // Depth of field over this view's camera and mapper, each pass a nudged render.
-    DepthOfFieldRenderer depthOfFieldRenderer();
-
-    vtkSmartPointer<vtkRenderer> renderer;
-    vtkSmartPointer<vtkVolume> volume;
-    vtkSmartPointer<VolumeRayCastMapper> mapper;
-    vtkSmartPointer<vtkVolumeProperty> property;
-    int samplePoints = 2;
-    double lenseThickness = 0.0;
-    float scalarMax = 1.0f;
-    bool nudgeSign = false;
-    int dimensions[3] = {0, 0, 0};
-    float spacing[3] = {0.0f, 0.0f, 0.0f};
-    float lampDirection[3] = {0.0f, 0.0f, 1.0f};
-    float background[3] = {0.0f, 0.0f, 0.0f};
-    vtkSmartPointer<VolumeRayCastCompositeFunction> function;
+    // Everything but the window: this view draws the pipeline's frames into
+    // itself, the command-line renderer the same pipeline into memory.
+    RenderPipeline pipeline;
 };

@@ -1,6 +1,6 @@
 #include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "render/raycast/VolumeRayCastMapper.h"
-#include "render/view/DepthOfFieldRenderer.h"
+#include "render/pipeline/DepthOfFieldRenderer.h"
 #include "render/view/VTKBox.h"
 #include "tests/render/StripedPlates.h"
 

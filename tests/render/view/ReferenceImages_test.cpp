@@ -11,6 +11,7 @@
 //   VELMORA_UPDATE_REFERENCE_IMAGES=1 xvfb-run -a build/tests/render_view_ReferenceImages_test
 // look at them, and commit them with the change.
 #include "render/capture/WindowToImageFilter.h"
+#include "render/pipeline/RenderPipeline.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/view/VTKBox.h"
 #include "render/window/vtkQtOpenGLRenderWindow.h"
@@ -93,49 +94,88 @@ Difference compare(const std::vector<unsigned char>& a, const std::vector<unsign
     return d;
 }
 
-// The phantom shown the program's way: CT-like functions, the panel's default
-// gradient and context curves, and settings for each method that leave
-// something of every part of it in the picture.
+// Sets up the view or the windowless pipeline alike: both offer the same
+// operations.
+template <typename View>
+void setUp(View& view, bool parallel)
+{
+    const PhantomVolume phantom(PhantomSide, PhantomSide, PhantomSide, 8);
+    const float maxValue = 256.0f;
+    vtkSmartPointer<vtkVolumeProperty> look = ReferenceComparison::MakeCtProperty(maxValue);
+    view.setBackground(0.1f, 0.2f, 0.3f);
+    view.setVolume(phantom.image(), look->GetRGBTransferFunction(0), look->GetScalarOpacity(0));
+
+    vtkNew<vtkPiecewiseFunction> gradient;
+    velmora::curverules::fillGradientFunction(velmora::curverules::defaultGradientCurve(), gradient,
+                                              maxValue);
+    view.setGradientOpacity(gradient);
+    view.setView(20, 30, 0, 1.0, 1.0f, parallel);
+
+    vtkNew<vtkPiecewiseFunction> context;
+    velmora::curverules::fillContextFunction(velmora::curverules::defaultContextCurve(), context,
+                                             maxValue);
+    const FocusContextSettings fc;
+    view.setFocusContextSettings(buildContextColorFunction(QColor(255, 200, 120), maxValue),
+                                 context, fc.transferCoefficient, fc.ksc, fc.kss, fc.kse,
+                                 fc.reductionOffset, fc.reductionFactor);
+    const float center[3] = {36.0f, 30.0f, 34.0f};
+    view.setFocusRegion(center, 16.0f);
+    view.setDitheringSettings(1.0f, 1.0f, true, true, true, false);
+    const float lamp[3] = {0.0f, 0.6f, 0.8f};
+    view.setMagicLampSettings(lamp, 25.0f, 0.2f, false);
+    view.setLenseThickness(12.0);
+    view.setSamplePoints(4);
+}
+
+template <typename View>
+void switchMethods(View& view, const Methods& methods)
+{
+    view.setFocusContext(methods.focusContext);
+    view.setDithering(methods.dithering);
+    view.setMagicLamp(methods.magicLamp);
+}
+
+std::vector<unsigned char> compositedImage(const VolumeRayCastMapper* mapper)
+{
+    const unsigned char* rgb = mapper->GetLastCompositedImage();
+    if (!rgb)
+        return {};
+    return std::vector<unsigned char>(rgb, rgb + size_t(ImageSide) * ImageSide * 3);
+}
+
+// The phantom shown the program's way (CT-like functions, the panel's
+// default gradient and context curves, settings for each method that leave
+// something of every part of it in the picture), in the render view and,
+// cast in memory, in a pipeline without any window.
 class ReferenceView {
 public:
     explicit ReferenceView(bool parallel)
     {
-        const PhantomVolume phantom(PhantomSide, PhantomSide, PhantomSide, 8);
-        const float maxValue = 256.0f;
-        vtkSmartPointer<vtkVolumeProperty> look = ReferenceComparison::MakeCtProperty(maxValue);
         view.SetSize(ImageSide, ImageSide);
-        view.setBackground(0.1f, 0.2f, 0.3f);
-        view.setVolume(phantom.image(), look->GetRGBTransferFunction(0), look->GetScalarOpacity(0));
-
-        vtkNew<vtkPiecewiseFunction> gradient;
-        velmora::curverules::fillGradientFunction(velmora::curverules::defaultGradientCurve(),
-                                                  gradient, maxValue);
-        view.setGradientOpacity(gradient);
-        view.setView(20, 30, 0, 1.0, 1.0f, parallel);
-
-        vtkNew<vtkPiecewiseFunction> context;
-        velmora::curverules::fillContextFunction(velmora::curverules::defaultContextCurve(),
-                                                 context, maxValue);
-        const FocusContextSettings fc;
-        view.setFocusContextSettings(buildContextColorFunction(QColor(255, 200, 120), maxValue),
-                                     context, fc.transferCoefficient, fc.ksc, fc.kss, fc.kse,
-                                     fc.reductionOffset, fc.reductionFactor);
-        const float center[3] = {36.0f, 30.0f, 34.0f};
-        view.setFocusRegion(center, 16.0f);
-        view.setDitheringSettings(1.0f, 1.0f, true, true, true, false);
-        const float lamp[3] = {0.0f, 0.6f, 0.8f};
-        view.setMagicLampSettings(lamp, 25.0f, 0.2f, false);
-        view.setLenseThickness(12.0);
-        view.setSamplePoints(4);
+        setUp(view, parallel);
         view.show();
+        windowless.setImageSize(ImageSide, ImageSide);
+        windowless.setFrameDrawer([this] { windowless.castInMemory(); });
+        setUp(windowless, parallel);
+    }
+
+    // The finished picture of the same view cast without a window.
+    std::vector<unsigned char> renderWithoutWindow(const Methods& methods)
+    {
+        switchMethods(windowless, methods);
+        if (methods.depthOfField) {
+            windowless.renderDepthOfField(false);
+        } else {
+            windowless.turnLampWithVolume();
+            windowless.renderFrame();
+        }
+        return compositedImage(windowless.getMapper());
     }
 
     // The cast image (premultiplied RGBA) with the given methods on.
     std::vector<unsigned char> render(const Methods& methods)
     {
-        view.setFocusContext(methods.focusContext);
-        view.setDithering(methods.dithering);
-        view.setMagicLamp(methods.magicLamp);
+        switchMethods(view, methods);
         if (methods.depthOfField)
             view.renderDepthOfField(false);
         else
@@ -150,13 +190,7 @@ public:
 
     // The finished picture of the last render: the cast composited over the
     // background (RGB), as the mapper hands it out.
-    std::vector<unsigned char> composited() const
-    {
-        const unsigned char* rgb = view.getMapper()->GetLastCompositedImage();
-        if (!rgb)
-            return {};
-        return std::vector<unsigned char>(rgb, rgb + size_t(ImageSide) * ImageSide * 3);
-    }
+    std::vector<unsigned char> composited() const { return compositedImage(view.getMapper()); }
 
     // What the window shows now (RGB, rows bottom-up).
     std::vector<unsigned char> windowContents()
@@ -174,6 +208,7 @@ public:
 
 private:
     VTKBox view;
+    RenderPipeline windowless;
 };
 
 std::string fileFor(const ReferenceCase& c, bool parallel)
@@ -229,6 +264,10 @@ TEST_P(ReferenceImages, EachMethodAndAllTogetherMatchTheStoredImages)
         const std::vector<unsigned char> finished = view.composited();
         ASSERT_EQ(shown.size(), finished.size());
         EXPECT_EQ(compare(shown, finished).largest, 0) << "window and image differ";
+        // The command-line renderer's picture: cast in memory, no window.
+        const std::vector<unsigned char> windowless = view.renderWithoutWindow(c.methods);
+        ASSERT_EQ(windowless.size(), shown.size());
+        EXPECT_LE(compare(windowless, shown).largest, 1) << "window and windowless cast differ";
 
         const std::string path = fileFor(c, parallel);
         if (updating()) {

@@ -1,4 +1,4 @@
-#include "render/view/DepthOfFieldRenderer.h"
+#include "render/pipeline/DepthOfFieldRenderer.h"
 
 #include "render/raycast/VolumeRayCastMapper.h"
 
@@ -38,8 +38,7 @@ struct CameraPose {
 DepthOfFieldRenderer::DepthOfFieldRenderer(vtkCamera* camera, VolumeRayCastMapper* mapper,
                                            RenderPass renderPass)
     : camera_(camera), mapper_(mapper), renderPass_(std::move(renderPass))
-{
-}
+{ }
 
 double DepthOfFieldRenderer::ringAngle(double lensThickness, double distance)
 {

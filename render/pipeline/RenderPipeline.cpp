@@ -1,0 +1,320 @@
+#include "render/pipeline/RenderPipeline.h"
+
+#include "core/Units.h"
+#include "render/pipeline/DepthOfFieldRenderer.h"
+#include "render/raycast/VolumeRayCastCompositeFunction.h"
+#include "render/raycast/VolumeRayCastMapper.h"
+
+#include <vtkCamera.h>
+#include <vtkColorTransferFunction.h>
+#include <vtkImageData.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkRenderer.h>
+#include <vtkVolume.h>
+#include <vtkVolumeProperty.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// Small enough to leave every pixel unchanged, large enough to mark the
+// volume modified.
+constexpr double nudgeAngle = 1e-19;
+// Sample values above this are clamped: the curves' axes end at 4096.
+constexpr double largestScalarMax = 4096.0;
+
+} // namespace
+
+RenderPipeline::RenderPipeline()
+{
+    renderer = vtkSmartPointer<vtkRenderer>::New();
+    property = vtkSmartPointer<vtkVolumeProperty>::New();
+    mapper = vtkSmartPointer<VolumeRayCastMapper>::New();
+    volume = vtkSmartPointer<vtkVolume>::New();
+    function = vtkSmartPointer<VolumeRayCastCompositeFunction>::New();
+    mapper->SetVolumeRayCastFunction(function);
+    renderer->SetBackground(background[0], background[1], background[2]);
+}
+
+RenderPipeline::~RenderPipeline()
+{
+    renderer->RemoveVolume(volume);
+}
+
+void RenderPipeline::setImageSize(int width, int height)
+{
+    imageSize[0] = width;
+    imageSize[1] = height;
+}
+
+void RenderPipeline::castInMemory()
+{
+    mapper->Cast(renderer, volume, imageSize);
+}
+
+bool RenderPipeline::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
+                               vtkPiecewiseFunction* opacity)
+{
+    if (!data) {
+        return false;
+    }
+    auto newRenderer = vtkSmartPointer<vtkRenderer>::New();
+    newRenderer->SetBackground(background[0], background[1], background[2]);
+
+    auto newProperty = vtkSmartPointer<vtkVolumeProperty>::New();
+    newProperty->SetColor(0, color);
+    newProperty->SetScalarOpacity(0, opacity);
+    newProperty->SetInterpolationTypeToLinear();
+    newProperty->SetShade(0, 1);
+
+    auto newFunction = vtkSmartPointer<VolumeRayCastCompositeFunction>::New();
+    auto newMapper = vtkSmartPointer<VolumeRayCastMapper>::New();
+    newMapper->SetVolumeRayCastFunction(newFunction);
+    newMapper->SetInputData(data);
+
+    scalarMax = static_cast<float>(std::min(data->GetScalarTypeMax(), largestScalarMax));
+    data->GetDimensions(dimensions);
+    const double* dataSpacing = data->GetSpacing();
+    for (int axis = 0; axis < 3; ++axis)
+        spacing[axis] = static_cast<float>(dataSpacing[axis]);
+
+    auto newVolume = vtkSmartPointer<vtkVolume>::New();
+    newVolume->SetMapper(newMapper);
+    newVolume->SetProperty(newProperty);
+    // Turns and zoom act about the volume's centre.
+    newVolume->SetOrigin((dimensions[0] / 2) * spacing[0], (dimensions[1] / 2) * spacing[1],
+                         (dimensions[2] / 2) * spacing[2]);
+    newRenderer->AddVolume(newVolume);
+
+    const vtkSmartPointer<vtkRenderer> previous = renderer;
+    renderer->RemoveVolume(volume);
+    renderer = newRenderer;
+    volume = newVolume;
+    property = newProperty;
+    mapper = newMapper;
+    function = newFunction;
+    if (swapRenderer_)
+        swapRenderer_(previous, renderer);
+    frameCamera();
+    return true;
+}
+
+void RenderPipeline::frameCamera()
+{
+    // Framed now rather than at the first render: settings made before that
+    // render (projection, focal point) create the camera, and VTK frames
+    // only a camera it creates itself. A renderer in a window knows the
+    // window's aspect ratio; one without is told the picture's.
+    if (!renderer->GetRenderWindow() && imageSize[0] > 0 && imageSize[1] > 0)
+        renderer->SetAspect(static_cast<double>(imageSize[0]) / imageSize[1], 1.0);
+    renderer->ResetCamera();
+    renderer->GetActiveCamera()->SetFocalDisk(lenseThickness);
+}
+
+void RenderPipeline::setTransferFunctions(vtkColorTransferFunction* color,
+                                          vtkPiecewiseFunction* opacity)
+{
+    property->SetColor(0, color);
+    property->SetScalarOpacity(0, opacity);
+}
+
+void RenderPipeline::setGradientOpacity(vtkPiecewiseFunction* gradientOpacity)
+{
+    property->SetGradientOpacity(0, gradientOpacity);
+}
+
+void RenderPipeline::setBackground(float red, float green, float blue)
+{
+    background[0] = red;
+    background[1] = green;
+    background[2] = blue;
+    renderer->SetBackground(red, green, blue);
+}
+
+void RenderPipeline::setView(int dx, int dy, int dz, double zoom, float sampleDistance,
+                             bool parallel)
+{
+    volume->AddOrientation(dx, dy, dz);
+    volume->SetScale(zoom);
+    renderer->GetActiveCamera()->SetParallelProjection(parallel);
+    mapper->SetSampleDistance(sampleDistance);
+}
+
+void RenderPipeline::moveFocalPoint(double x, double y, double z)
+{
+    vtkCamera* camera = renderer->GetActiveCamera();
+    const double* position = camera->GetPosition();
+    camera->SetPosition(static_cast<float>(x), static_cast<float>(y), position[2]);
+    camera->SetFocalPoint(x, y, z);
+}
+
+double* RenderPipeline::getFocalPoint() const
+{
+    const double* focalPoint = renderer->GetActiveCamera()->GetFocalPoint();
+    return new double[3] {focalPoint[0], focalPoint[1], focalPoint[2]};
+}
+
+float* RenderPipeline::getOrientation() const
+{
+    const double* orientation = volume->GetOrientation();
+    return new float[3] {static_cast<float>(orientation[0]), static_cast<float>(orientation[1]),
+                         static_cast<float>(orientation[2])};
+}
+
+void RenderPipeline::renderFrame()
+{
+    nudge();
+    // The clipping range follows the volume (zoom moves it towards the camera).
+    renderer->ResetCameraClippingRange();
+    if (drawFrame_)
+        drawFrame_();
+}
+
+void RenderPipeline::turnLampWithVolume()
+{
+    if (function->GetMagicLamp()) {
+        float direction[3];
+        lampDirectionInVolumeFrame(volume->GetOrientation(), lampDirection, direction);
+        function->SetMagicLampDirection(direction);
+    }
+}
+
+void RenderPipeline::setLenseThickness(double thickness)
+{
+    lenseThickness = thickness;
+    renderer->GetActiveCamera()->SetFocalDisk(thickness);
+}
+
+void RenderPipeline::renderDepthOfField(bool useRandomSamplePoints, const StatusSink& status)
+{
+    // As for a plain render: the lamp stays fixed in the view however the
+    // volume was turned since the last one.
+    turnLampWithVolume();
+    const double thickness = renderer->GetActiveCamera()->GetFocalDisk();
+    DepthOfFieldRenderer dof(renderer->GetActiveCamera(), mapper, [this] { renderFrame(); });
+    if (useRandomSamplePoints) {
+        dof.renderRandom(thickness, samplePoints);
+    } else {
+        dof.setStatusSink(status);
+        dof.renderRing(thickness, samplePoints);
+    }
+}
+
+void RenderPipeline::renderDepthOfFieldFrame(double lensThickness, int points)
+{
+    DepthOfFieldRenderer(renderer->GetActiveCamera(), mapper, [this] {
+        renderFrame();
+    }).renderRing(lensThickness, points);
+}
+
+void RenderPipeline::setFocusRegion(const float center[3], float radius)
+{
+    function->SetFocusRegion(center, radius);
+}
+
+void RenderPipeline::setFocusContextSettings(vtkColorTransferFunction* color,
+                                             vtkPiecewiseFunction* opacity,
+                                             float transferCoefficient, float ksc, float kss,
+                                             float kse, float reductionOffset,
+                                             float reductionFactor)
+{
+    function->SetContextFunctions(color, opacity);
+    function->SetFocusContextParameters(transferCoefficient, ksc, kss, kse, reductionOffset,
+                                        reductionFactor);
+}
+
+void RenderPipeline::setFocusContext(bool on)
+{
+    if (on)
+        function->FocusContextOn();
+    else
+        function->FocusContextOff();
+}
+
+void RenderPipeline::setDitheringSettings(float distance, float size, bool context, bool structure,
+                                          bool secondRow, bool secondRowStructure)
+{
+    function->BuildDitheringStructure(dimensions, spacing, distance, size, context, structure,
+                                      secondRow, secondRowStructure);
+}
+
+void RenderPipeline::setDithering(bool on)
+{
+    if (on)
+        function->DitheringOn();
+    else
+        function->DitheringOff();
+}
+
+void RenderPipeline::setMagicLampSettings(const float direction[3], float angleDifference,
+                                          float transferFactor, bool backside)
+{
+    function->SetMagicLamp(direction, angleDifference, transferFactor, backside);
+    std::copy(direction, direction + 3, lampDirection);
+}
+
+void RenderPipeline::setMagicLamp(bool on)
+{
+    if (on)
+        function->MagicLampOn();
+    else
+        function->MagicLampOff();
+}
+
+vtkRenderer* RenderPipeline::getRenderer() const
+{
+    return renderer;
+}
+
+vtkVolume* RenderPipeline::getVolume() const
+{
+    return volume;
+}
+
+VolumeRayCastMapper* RenderPipeline::getMapper() const
+{
+    return mapper;
+}
+
+vtkVolumeProperty* RenderPipeline::getProperty() const
+{
+    return property;
+}
+
+VolumeRayCastCompositeFunction* RenderPipeline::getFunction() const
+{
+    return function;
+}
+
+void RenderPipeline::lampDirectionInVolumeFrame(const double orientation[3],
+                                                const float direction[3], float result[3])
+{
+    // VTK turns a prop about y, then x, then z (vtkProp3D::SetOrientation),
+    // so the inverse undoes z, then x, then y. Undoing y before x would leave
+    // the lamp off its place whenever the volume is turned about both.
+    const double thetaX = -orientation[0] * velmora::kDegreesToRadians;
+    const double thetaY = -orientation[1] * velmora::kDegreesToRadians;
+    const double thetaZ = -orientation[2] * velmora::kDegreesToRadians;
+    const double x = direction[0], y = direction[1], z = direction[2];
+
+    const double x1 = x * std::cos(thetaZ) - y * std::sin(thetaZ);
+    const double y1 = x * std::sin(thetaZ) + y * std::cos(thetaZ);
+    const double z1 = z;
+
+    const double y2 = y1 * std::cos(thetaX) - z1 * std::sin(thetaX);
+    const double z2 = y1 * std::sin(thetaX) + z1 * std::cos(thetaX);
+
+    const double x3 = x1 * std::cos(thetaY) + z2 * std::sin(thetaY);
+    const double z3 = z2 * std::cos(thetaY) - x1 * std::sin(thetaY);
+
+    result[0] = static_cast<float>(x3);
+    result[1] = static_cast<float>(y2);
+    result[2] = static_cast<float>(z3);
+}
+
+void RenderPipeline::nudge()
+{
+    volume->RotateX(nudgeSign ? nudgeAngle : -nudgeAngle);
+    nudgeSign = !nudgeSign;
+}

@@ -1,0 +1,136 @@
+// RenderPipeline: the whole volume rendering pipeline of one view (renderer,
+// volume, volume property, ray cast mapper and the composite kernel) with the
+// operations that load a volume, set the view and the methods, and render,
+// apart from any window.
+//
+// How a frame is drawn is the owner's business: the render view draws into
+// its OpenGL window, the command-line renderer casts into memory (no display,
+// no OpenGL). Both go through the same mapper, so both get the same pixels.
+//
+// Every volume gets a whole new pipeline (setVolume): settings that live in
+// the pipeline (transfer functions, gradient opacity, method parameters,
+// orientation, zoom, sample distance, projection, camera) start afresh.
+// Background, the Magic Lamp direction, the lens thickness and the number of
+// depth-of-field sample points are the pipeline's own and survive.
+#pragma once
+
+#include <vtkSmartPointer.h>
+
+#include <functional>
+
+class QString;
+class VolumeRayCastCompositeFunction;
+class VolumeRayCastMapper;
+class vtkColorTransferFunction;
+class vtkImageData;
+class vtkPiecewiseFunction;
+class vtkRenderer;
+class vtkVolume;
+class vtkVolumeProperty;
+
+class RenderPipeline {
+public:
+    // Draws one frame of the renderer (the camera's clipping range already
+    // follows the volume).
+    using FrameDrawer = std::function<void()>;
+    // Hands over a new renderer in place of the previous one (setVolume).
+    using RendererSwap = std::function<void(vtkRenderer* previous, vtkRenderer* next)>;
+    using StatusSink = std::function<void(const QString&)>;
+
+    RenderPipeline();
+    ~RenderPipeline();
+    RenderPipeline(const RenderPipeline&) = delete;
+    RenderPipeline& operator=(const RenderPipeline&) = delete;
+
+    void setFrameDrawer(FrameDrawer drawer) { drawFrame_ = std::move(drawer); }
+    void setRendererSwap(RendererSwap swap) { swapRenderer_ = std::move(swap); }
+    // Frames drawn into memory: the size of the picture, which a renderer
+    // without a window cannot know (it sets the aspect ratio the camera is
+    // framed with). A window's renderer takes the window's own size.
+    void setImageSize(int width, int height);
+    // Casts the current view into memory at the image size: the drawer of a
+    // pipeline without a window. The picture is the mapper's last image.
+    void castInMemory();
+
+    // A new pipeline for the image; the camera frames the whole volume.
+    // Returns false, changing nothing, for a null image.
+    bool setVolume(vtkImageData* data, vtkColorTransferFunction* color,
+                   vtkPiecewiseFunction* opacity);
+    void setTransferFunctions(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity);
+    void setGradientOpacity(vtkPiecewiseFunction* gradientOpacity);
+    void setBackground(float red, float green, float blue);
+    void setView(int dx, int dy, int dz, double zoom, float sampleDistance, bool parallel);
+    // Moves the camera to look along z at the point, keeping its z coordinate.
+    void moveFocalPoint(double x, double y, double z);
+    double* getFocalPoint() const;
+    float* getOrientation() const;
+    float getScalarMax() const { return scalarMax; }
+
+    // Nudges the volume so the mapper casts anew and draws one frame.
+    void renderFrame();
+    // With the Magic Lamp on, hands the kernel the lamp direction turned into
+    // the volume's frame, so the lamp stays fixed in the view.
+    void turnLampWithVolume();
+
+    void setLenseThickness(double thickness);
+    double getLenseThickness() const { return lenseThickness; }
+    void setSamplePoints(int points) { samplePoints = points; }
+    int getSamplePoints() const { return samplePoints; }
+    // The ring (status texts for its passes go to the sink) or random
+    // depth of field with the camera's focal disk and the sample points.
+    void renderDepthOfField(bool useRandomSamplePoints, const StatusSink& status = {});
+    // The ring with the given values, without status texts.
+    void renderDepthOfFieldFrame(double lensThickness, int points);
+
+    void setFocusRegion(const float center[3], float radius);
+    void setFocusContextSettings(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity,
+                                 float transferCoefficient, float ksc, float kss, float kse,
+                                 float reductionOffset, float reductionFactor);
+    void setFocusContext(bool on);
+    void setDitheringSettings(float distance, float size, bool context, bool structure,
+                              bool secondRow, bool secondRowStructure);
+    void setDithering(bool on);
+    void setMagicLampSettings(const float direction[3], float angleDifference, float transferFactor,
+                              bool backside);
+    void setMagicLamp(bool on);
+
+    vtkRenderer* getRenderer() const;
+    vtkVolume* getVolume() const;
+    VolumeRayCastMapper* getMapper() const;
+    vtkVolumeProperty* getProperty() const;
+    VolumeRayCastCompositeFunction* getFunction() const;
+
+    const int* getDimensions() const { return dimensions; }
+    const float* getSpacing() const { return spacing; }
+    const float* getLampDirection() const { return lampDirection; }
+    const float* getBackground() const { return background; }
+
+    // The lamp direction (view frame) turned back by the volume's orientation
+    // angles (degrees), so that it reads in the volume's own frame.
+    static void lampDirectionInVolumeFrame(const double orientation[3], const float direction[3],
+                                           float result[3]);
+
+private:
+    // Marks the volume modified by an invisible turn that cancels over two
+    // renders, so that every explicit render casts anew.
+    void nudge();
+    void frameCamera();
+
+    FrameDrawer drawFrame_;
+    RendererSwap swapRenderer_;
+    int imageSize[2] = {0, 0};
+
+    vtkSmartPointer<vtkRenderer> renderer;
+    vtkSmartPointer<vtkVolume> volume;
+    vtkSmartPointer<VolumeRayCastMapper> mapper;
+    vtkSmartPointer<vtkVolumeProperty> property;
+    vtkSmartPointer<VolumeRayCastCompositeFunction> function;
+    int samplePoints = 2;
+    double lenseThickness = 0.0;
+    float scalarMax = 1.0f;
+    bool nudgeSign = false;
+    int dimensions[3] = {0, 0, 0};
+    float spacing[3] = {0.0f, 0.0f, 0.0f};
+    float lampDirection[3] = {0.0f, 0.0f, 1.0f};
+    float background[3] = {0.0f, 0.0f, 0.0f};
+};

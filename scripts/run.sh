@@ -17,8 +17,7 @@ if [ -z "${DISPLAY:-}" ] && [ -z "${WAYLAND_DISPLAY:-}" ]; then
   echo "No display: rendering the sample volume to an image instead of opening the window."
   VOLUME="$(sample_volume)"
   OUT="$BUILD/sample.tif"
-  xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" \
-    "$BUILD/tools/velmora-render" --size 800 800 --output "$OUT" "$VOLUME" >/dev/null
+  "$BUILD/tools/velmora-render" --size 800 800 --output "$OUT" "$VOLUME" >/dev/null
   echo "Image written to $OUT"
   exit 0
 fi

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <QProcess>
+#include <QProcessEnvironment>
 #include <QString>
 #include <QStringList>
 
@@ -20,11 +21,15 @@ struct ToolRun {
 };
 
 // Runs the named program of the build's tools folder with the arguments, in
-// workingDirectory when one is given, and waits for it to end.
-inline ToolRun runTool(const char* program, const QStringList& arguments,
-                       const QString& workingDirectory = QString())
+// workingDirectory when one is given (and in the given environment, else the
+// test's own), and waits for it to end.
+inline ToolRun
+runTool(const char* program, const QStringList& arguments,
+        const QString& workingDirectory = QString(),
+        const QProcessEnvironment& environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
+    process.setProcessEnvironment(environment);
     if (!workingDirectory.isEmpty())
         process.setWorkingDirectory(workingDirectory);
     process.start(QStringLiteral(VELMORA_TOOLS_DIR "/") + QLatin1String(program), arguments);

@@ -1,8 +1,13 @@
 // velmora-render: the command line itself, then the built program run on a
-// small generated phantom (under the display the tests run with).
+// small generated phantom; the program itself needs no display.
+#include "render/capture/WindowToImageFilter.h"
+#include "render/view/VTKBox.h"
+#include "render/window/vtkQtOpenGLRenderWindow.h"
 #include "tests/support/TestFixtures.h"
 #include "tests/tools/ToolRun.h"
 #include "tools/RenderOptions.h"
+#include "transfer/model/CurveRules.h"
+#include "transfer/model/TransferFunctionConversion.h"
 #include "volume/PhantomVolume.h"
 
 #include <QFile>
@@ -11,7 +16,9 @@
 #include <vtkImageData.h>
 #include <vtkImageReader2.h>
 #include <vtkJPEGReader.h>
+#include <vtkNew.h>
 #include <vtkPNGReader.h>
+#include <vtkPiecewiseFunction.h>
 #include <vtkSmartPointer.h>
 #include <vtkTIFFReader.h>
 
@@ -20,8 +27,8 @@
 #include <functional>
 #include <vector>
 
-using velmora::cli::RenderOptions;
 using velmora::cli::parseRenderOptions;
+using velmora::cli::RenderOptions;
 using velmora::test::split;
 using velmora::test::ToolRun;
 
@@ -143,8 +150,8 @@ TEST(RenderOptions, NegativeValuesAreValuesNotOptions)
 {
     RenderOptions o;
     QString error;
-    ASSERT_TRUE(parseRenderOptions(split("--rotate -180 -1 0 --lamp-direction -1 0 0 v.raw"), &o,
-                                   &error))
+    ASSERT_TRUE(
+        parseRenderOptions(split("--rotate -180 -1 0 --lamp-direction -1 0 0 v.raw"), &o, &error))
         << error.toStdString();
     EXPECT_EQ(o.rotation[0], -180);
     EXPECT_FLOAT_EQ(o.lampDirection[0], -1.0f);
@@ -205,10 +212,8 @@ TEST_F(VelmoraRender, WritesTheImageInTheFormatOfItsExtension)
         std::function<vtkSmartPointer<vtkImageData>(const QString&)> read;
     };
     const std::vector<Case> cases = {
-        {"shot.tif", readImage<vtkTIFFReader>},
-        {"shot.png", readImage<vtkPNGReader>},
-        {"shot.jpg", readImage<vtkJPEGReader>},
-        {"shot.JPEG", readImage<vtkJPEGReader>},
+        {"shot.tif", readImage<vtkTIFFReader>},   {"shot.png", readImage<vtkPNGReader>},
+        {"shot.jpg", readImage<vtkJPEGReader>},   {"shot.JPEG", readImage<vtkJPEGReader>},
         {"shot.image", readImage<vtkTIFFReader>}, // anything else is TIFF
     };
     for (const Case& c : cases) {
@@ -227,8 +232,8 @@ TEST_F(VelmoraRender, WritesTheImageInTheFormatOfItsExtension)
 TEST_F(VelmoraRender, ShowsTheVolumeOnTheBackground)
 {
     const QString output = scratch.path("red.png");
-    const ToolRun r = run({"--size", "80", "80", "--background", "1", "0", "0", "--output", output,
-                       volume});
+    const ToolRun r =
+        run({"--size", "80", "80", "--background", "1", "0", "0", "--output", output, volume});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
     vtkSmartPointer<vtkImageData> image = readImage<vtkPNGReader>(output);
     ASSERT_TRUE(image);
@@ -284,7 +289,8 @@ TEST_F(VelmoraRender, MethodsChangeTheImage)
     };
     for (const QStringList& method : methods) {
         const QString file = scratch.path("method.png");
-        const ToolRun r = run(QStringList{"--size", "64", "64", "--output", file} + method + QStringList{volume});
+        const ToolRun r = run(QStringList {"--size", "64", "64", "--output", file} + method
+                              + QStringList {volume});
         ASSERT_EQ(r.exitCode, 0) << method.join(' ').toStdString() << ": " << r.err.toStdString();
         vtkSmartPointer<vtkImageData> image = readImage<vtkPNGReader>(file);
         ASSERT_TRUE(image);
@@ -317,7 +323,7 @@ TEST_F(VelmoraRender, FailuresPrintOneLineExitNonZeroAndWriteNothing)
         {{"--output", scratch.path("no/such/folder/x.tif"), volume}, "folder"},
     };
     for (const Case& c : cases) {
-        const ToolRun r = run(QStringList{"--output", output, "--size", "32", "32"} + c.arguments);
+        const ToolRun r = run(QStringList {"--output", output, "--size", "32", "32"} + c.arguments);
         const QString what = c.arguments.join(' ');
         EXPECT_GT(r.exitCode, 0) << what.toStdString();
         const QStringList lines = ownLines(r.err);
@@ -328,16 +334,88 @@ TEST_F(VelmoraRender, FailuresPrintOneLineExitNonZeroAndWriteNothing)
     }
 }
 
+// The program needs no display: it casts in memory. Its picture is the one
+// the render view shows in its window for the same volume and settings (a
+// wide image, so a wrong aspect ratio would show).
+TEST_F(VelmoraRender, RendersWithoutADisplayWhatTheViewShows)
+{
+    QProcessEnvironment noDisplay = QProcessEnvironment::systemEnvironment();
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM", "XAUTHORITY"})
+        noDisplay.remove(QLatin1String(name));
+    const QString output = scratch.path("headless.png");
+    const ToolRun r =
+        velmora::test::runTool("velmora-render",
+                               {"--size", "96", "64", "--rotate", "20", "30", "0", "--background",
+                                "0.2", "0.4", "0.6", "--output", output, volume},
+                               scratch.path(QString()), noDisplay);
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    vtkSmartPointer<vtkImageData> written = readImage<vtkPNGReader>(output);
+    ASSERT_TRUE(written);
+
+    // The view as the program sets it up for a volume without companion
+    // files: no transfer functions, the default gradient curve.
+    VTKBox view;
+    view.SetSize(96, 64);
+    view.setBackground(0.2f, 0.4f, 0.6f);
+    view.setVolume(PhantomVolume(32, 24, 20, 8).image(),
+                   buildColorTransferFunction(TransferFunctionList(), 1.0),
+                   buildOpacityFunction(TransferFunctionList(), 1.0));
+    vtkNew<vtkPiecewiseFunction> gradient;
+    velmora::curverules::fillGradientFunction(velmora::curverules::defaultGradientCurve(), gradient,
+                                              256.0f);
+    view.setGradientOpacity(gradient);
+    view.setView(20, 30, 0, 1.0, 1.0f, false);
+    view.show();
+    view.render();
+    vtkNew<WindowToImageFilter> capture;
+    capture->SetInput(view.GetRenderWindow());
+    capture->Update();
+    vtkImageData* shown = capture->GetOutput();
+    ASSERT_EQ(shown->GetDimensions()[0], 96);
+    ASSERT_EQ(shown->GetDimensions()[1], 64);
+
+    int largest = 0;
+    int covered = 0;
+    for (int y = 0; y < 64; ++y)
+        for (int x = 0; x < 96; ++x) {
+            const unsigned char* a = pixel(written, x, y);
+            const unsigned char* b = pixel(shown, x, y);
+            for (int c = 0; c < 3; ++c)
+                largest = std::max(largest, std::abs(int(a[c]) - int(b[c])));
+            covered += a[2] != 153 ? 1 : 0; // not the background's blue
+        }
+    EXPECT_LE(largest, 1);
+    EXPECT_GT(covered, 96 * 64 / 10); // the phantom is in the picture
+}
+
 TEST_F(VelmoraRender, HelpDocumentsEveryOption)
 {
     const ToolRun r = run({"--help"});
     ASSERT_EQ(r.exitCode, 0);
     EXPECT_TRUE(r.out.startsWith(QLatin1String("Usage: velmora-render")));
     const QStringList names = {
-        "--dims", "--output", "--size", "--rotate", "--zoom", "--parallel", "--sample-distance",
-        "--background", "--focus-context", "--focus-center", "--focus-radius", "--context-color",
-        "--fc-parameters", "--dithering", "--dither-distance", "--dither-size", "--dither-flags",
-        "--magic-lamp", "--lamp-direction", "--lamp-angle", "--lamp-transfer", "--lamp-backside",
+        "--dims",
+        "--output",
+        "--size",
+        "--rotate",
+        "--zoom",
+        "--parallel",
+        "--sample-distance",
+        "--background",
+        "--focus-context",
+        "--focus-center",
+        "--focus-radius",
+        "--context-color",
+        "--fc-parameters",
+        "--dithering",
+        "--dither-distance",
+        "--dither-size",
+        "--dither-flags",
+        "--magic-lamp",
+        "--lamp-direction",
+        "--lamp-angle",
+        "--lamp-transfer",
+        "--lamp-backside",
     };
     for (const QString& name : names)
         EXPECT_TRUE(r.out.contains(name + QLatin1Char(' '))) << name.toStdString();

@@ -1,5 +1,6 @@
 #include "render/raycast/VolumeRayCastMapper.h"
 
+#include "render/raycast/FusedGradientEstimator.h"
 #include "render/raycast/ImageAccumulator.h"
 #include "render/raycast/ImageCompositing.h"
 #include "render/raycast/RayCastGeometry.h"
@@ -10,7 +11,6 @@
 #include <vtkDataArray.h>
 #include <vtkDirectionEncoder.h>
 #include <vtkEncodedGradientShader.h>
-#include <vtkFiniteDifferenceGradientEstimator.h>
 #include <vtkImageData.h>
 #include <vtkLightCollection.h>
 #include <vtkMatrix4x4.h>
@@ -35,6 +35,17 @@ namespace {
 // Edge of the square pixel tiles cast as one piece of work.
 constexpr int TileSize = 16;
 
+// Runs work on the given number of vtkSMPTools threads (0: its default).
+template <typename Work>
+void WithThreads(int threads, Work work)
+{
+    if (threads > 0) {
+        vtkSMPTools::LocalScope(vtkSMPTools::Config(threads), work);
+    } else {
+        work();
+    }
+}
+
 } // namespace
 
 struct VolumeRayCastMapper::Internals {
@@ -46,7 +57,7 @@ struct VolumeRayCastMapper::Internals {
     bool Accumulate = false;
     ImageAccumulator Accumulator;
 
-    vtkNew<vtkFiniteDifferenceGradientEstimator> GradientEstimator;
+    vtkNew<FusedGradientEstimator> GradientEstimator;
     vtkNew<vtkEncodedGradientShader> GradientShader;
     vtkImageData* GradientInput = nullptr;
     vtkMTimeType GradientTime = 0;
@@ -240,12 +251,9 @@ vtkImageData* VolumeRayCastMapper::PrepareInput()
 void VolumeRayCastMapper::UpdateGradients(vtkImageData* input)
 {
     Internals& d = *Impl;
-    vtkFiniteDifferenceGradientEstimator* estimator = d.GradientEstimator;
+    FusedGradientEstimator* estimator = d.GradientEstimator;
     estimator->SetGradientMagnitudeScale(GetGradientMagnitudeScale());
     estimator->SetGradientMagnitudeBias(GetGradientMagnitudeBias());
-    if (d.Threads > 0) {
-        estimator->SetNumberOfThreads(d.Threads);
-    }
     const vtkMTimeType inputTime = input->GetMTime();
     if (input != d.GradientInput || inputTime > d.GradientTime) {
         estimator->SetInputData(input);
@@ -255,7 +263,7 @@ void VolumeRayCastMapper::UpdateGradients(vtkImageData* input)
         ++d.GradientBuilds;
     }
     // Recomputes only when the estimator or its input changed since last time.
-    estimator->Update();
+    WithThreads(d.Threads, [estimator] { estimator->Update(); });
 }
 
 void VolumeRayCastMapper::FillStaticInfo(vtkImageData* input, vtkVolume* volume,
@@ -373,12 +381,7 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
         }
     };
     const vtkIdType tiles = static_cast<vtkIdType>(tilesX) * tilesY;
-    if (d.Threads > 0) {
-        vtkSMPTools::LocalScope(vtkSMPTools::Config(d.Threads),
-                                [&]() { vtkSMPTools::For(0, tiles, 1, castTiles); });
-    } else {
-        vtkSMPTools::For(0, tiles, 1, castTiles);
-    }
+    WithThreads(d.Threads, [&] { vtkSMPTools::For(0, tiles, 1, castTiles); });
     ++d.Casts;
 }
 

@@ -3,8 +3,9 @@
 // composites the result over the background and draws it (or, cast without a
 // window, keeps it in memory).
 //
-// VTK supplies the classification tables (vtkVolume), the gradient estimate
-// with encoded normals and the shading tables; the mapper owns the geometry
+// VTK supplies the classification tables (vtkVolume), the direction encoding
+// and the shading tables; the gradients come from our own parallel pass,
+// equal to VTK's finite difference estimator; the mapper owns the geometry
 // (camera rays, world-to-voxel transform, clipping), the parallel cast and an
 // optional accumulation of several casts for depth of field.
 #pragma once
@@ -15,7 +16,6 @@
 
 class VolumeRayCastFunction;
 class vtkEncodedGradientShader;
-class vtkFiniteDifferenceGradientEstimator;
 class vtkImageData;
 class vtkRenderer;
 class vtkVolume;

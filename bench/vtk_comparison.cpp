@@ -3,13 +3,18 @@
 // and threads, alternating frame by frame in one process. Prints the median
 // and first-frame times (wall clock, and CPU time of all threads, which a
 // loaded machine disturbs less), their ratios, each pipeline's peak heap
-// memory and the PSNR between the two images. Needs a display:
+// memory, our memory per voxel beyond the samples and the PSNR between the two
+// images, one table row per volume. Needs a display (VTK's caster draws):
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench_vtk_comparison            (256^3 phantom)
-//   xvfb-run -a -s "-screen 0 1600x1200x24" bench_vtk_comparison /tmp/headsq_64x64x93_3.2-3.2-1.5.dat
-// Options: --phantom N, --bits 8|16, --frames F, --threads T, --size W H,
-// --sample-distance S, --view AZIMUTH ELEVATION ZOOM, --save PREFIX (PNG images).
-#include "tests/reference/ReferenceComparison.h"
+//   xvfb-run -a -s "-screen 0 1600x1200x24" bench_vtk_comparison
+//   /tmp/headsq_64x64x93_3.2-3.2-1.5.dat xvfb-run -a -s "-screen 0 1600x1200x24"
+//   bench_vtk_comparison --table [CT volume]
+// --table: generated 128^3, 256^3 and 512^3 phantoms, 8 and 16 bit, then the
+// volume named, if any. Options: --phantom N, --bits 8|16, --frames F,
+// --threads T, --size W H, --sample-distance S, --view AZIMUTH ELEVATION ZOOM,
+// --save PREFIX (PNG images).
 #include "render/raycast/VolumeRayCastMapper.h"
+#include "tests/reference/ReferenceComparison.h"
 #include "volume/PhantomVolume.h"
 #include "volume/RawVolumeReader.h"
 #include "volume/VolumeFileName.h"
@@ -24,17 +29,19 @@
 #include <vtkUnsignedCharArray.h>
 #include <vtkVolumeProperty.h>
 
+#include <QFileInfo>
 #include <QString>
 
 #include <algorithm>
 #include <atomic>
+#include <cctype>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <malloc.h>
-#include <sys/resource.h>
 #include <string>
+#include <sys/resource.h>
 #include <unistd.h>
 #include <vector>
 
@@ -52,8 +59,8 @@ void __libc_free(void* pointer);
 
 namespace {
 
-std::atomic<long long> HeapInUse{0};
-std::atomic<long long> HeapPeak{0};
+std::atomic<long long> HeapInUse {0};
+std::atomic<long long> HeapPeak {0};
 
 void Allocated(void* pointer)
 {
@@ -62,8 +69,7 @@ void Allocated(void* pointer)
     }
     const long long now = HeapInUse += static_cast<long long>(malloc_usable_size(pointer));
     long long peak = HeapPeak.load(std::memory_order_relaxed);
-    while (now > peak && !HeapPeak.compare_exchange_weak(peak, now)) {
-    }
+    while (now > peak && !HeapPeak.compare_exchange_weak(peak, now)) { }
 }
 
 void Released(void* pointer)
@@ -138,11 +144,7 @@ namespace {
 // Peak heap growth over a stretch of work, measured from its start.
 class PeakWatch {
 public:
-    PeakWatch()
-        : Start(HeapInUse.load())
-    {
-        HeapPeak = Start;
-    }
+    PeakWatch() : Start(HeapInUse.load()) { HeapPeak = Start; }
     long long Growth() const { return HeapPeak.load() - Start; }
     long long Retained() const { return HeapInUse.load() - Start; }
 
@@ -160,6 +162,7 @@ struct Options {
     double sampleDistance = 1.0;
     double view[3] = {30.0, 20.0, 1.3};
     std::string save;
+    bool table = false;
 };
 
 [[noreturn]] void Usage(const char* problem)
@@ -168,7 +171,7 @@ struct Options {
     std::fprintf(stderr,
                  "usage: bench_vtk_comparison [--phantom N] [--bits 8|16] [--frames F] "
                  "[--threads T] [--size W H] [--sample-distance S] [--view AZ EL ZOOM] "
-                 "[--save PREFIX] [VOLUME]\n");
+                 "[--save PREFIX] [--table] [VOLUME]\n");
     std::exit(2);
 }
 
@@ -207,6 +210,8 @@ Options Parse(int argc, char** argv)
             for (double& v : o.view) {
                 v = Number(argc, argv, &i);
             }
+        } else if (a == "--table") {
+            o.table = true;
         } else if (a == "--save") {
             if (i + 1 >= argc) {
                 Usage("--save lacks its prefix");
@@ -218,27 +223,31 @@ Options Parse(int argc, char** argv)
             o.volume = a;
         }
     }
-    if (o.frames < 1 || o.threads < 0 || o.size[0] < 1 || o.size[1] < 1 ||
-        !(o.sampleDistance > 0.0) || (o.bits != 8 && o.bits != 16) || o.phantom < 2) {
+    if (o.frames < 1 || o.threads < 0 || o.size[0] < 1 || o.size[1] < 1 || !(o.sampleDistance > 0.0)
+        || (o.bits != 8 && o.bits != 16) || o.phantom < 2) {
         Usage("a value is out of range");
     }
     return o;
 }
 
-// The volume and its nominal maximum value (256 or 4096), with a label.
-vtkSmartPointer<vtkImageData> LoadVolume(const Options& o, double* maxValue, std::string* label)
+// A generated phantom and its nominal maximum value (256 or 4096), with a label.
+vtkSmartPointer<vtkImageData> MakePhantom(int side, int bits, double* maxValue, std::string* label)
 {
-    if (o.volume.empty()) {
-        PhantomVolume phantom(o.phantom, o.phantom, o.phantom, o.bits);
-        QString error;
-        if (!phantom.isValid(&error)) {
-            Usage(error.toLocal8Bit().constData());
-        }
-        *maxValue = o.bits == 8 ? 256.0 : 4096.0;
-        *label = "phantom " + std::to_string(o.phantom) + "^3 " + std::to_string(o.bits) + "-bit";
-        return phantom.image();
+    PhantomVolume phantom(side, side, side, bits);
+    QString error;
+    if (!phantom.isValid(&error)) {
+        Usage(error.toLocal8Bit().constData());
     }
-    const QString path = QString::fromLocal8Bit(o.volume.c_str());
+    *maxValue = bits == 8 ? 256.0 : 4096.0;
+    *label = "phantom " + std::to_string(side) + "^3 " + std::to_string(bits) + "-bit";
+    return phantom.image();
+}
+
+// The volume file and its nominal maximum value (256 or 4096), with a label.
+vtkSmartPointer<vtkImageData> ReadVolume(const std::string& file, double* maxValue,
+                                         std::string* label)
+{
+    const QString path = QString::fromLocal8Bit(file.c_str());
     const VolumeFileName name(path);
     int dims[3];
     if (!name.getDimensions(dims)) {
@@ -247,13 +256,13 @@ vtkSmartPointer<vtkImageData> LoadVolume(const Options& o, double* maxValue, std
     RawVolumeReader reader(path, dims, name.spacing());
     if (reader.getError() != RawVolumeReader::NoError) {
         Usage(reader.getError() == RawVolumeReader::CannotOpen ? "cannot read the volume file"
-                                                                : "wrong file dimensions");
+                                                               : "wrong file dimensions");
     }
     *maxValue = reader.getMaxValue();
     const float* s = name.spacing();
-    *label = o.volume + " (" + std::to_string(dims[0]) + "x" + std::to_string(dims[1]) + "x" +
-             std::to_string(dims[2]) + ", spacing " + std::to_string(s[0]) + " " +
-             std::to_string(s[1]) + " " + std::to_string(s[2]) + ")";
+    *label = QFileInfo(path).fileName().toStdString() + " (" + std::to_string(dims[0]) + "x"
+        + std::to_string(dims[1]) + "x" + std::to_string(dims[2]) + ", spacing "
+        + std::to_string(s[0]) + " " + std::to_string(s[1]) + " " + std::to_string(s[2]) + ")";
     return reader.getImage(); // the smart pointer keeps it beyond the reader
 }
 
@@ -282,7 +291,7 @@ struct PipelineResult {
     double firstFrameCpu = 0.0;
     std::vector<double> frames;
     std::vector<double> framesCpu;
-    long long retained = 0;  // held between frames
+    long long retained = 0; // held between frames
     long long transient = 0; // largest extra during one frame
     long long Peak() const { return retained + transient; }
 };
@@ -290,10 +299,10 @@ struct PipelineResult {
 // CPU seconds of the whole process so far (all threads, user and system).
 double CpuSeconds()
 {
-    rusage usage{};
+    rusage usage {};
     getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec +
-           1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
+    return usage.ru_utime.tv_sec + usage.ru_stime.tv_sec
+        + 1e-6 * (usage.ru_utime.tv_usec + usage.ru_stime.tv_usec);
 }
 
 // One frame of one pipeline: wall and CPU seconds.
@@ -310,23 +319,28 @@ double MiB(long long bytes)
     return bytes / (1024.0 * 1024.0);
 }
 
-} // namespace
-
-int main(int argc, char** argv)
-{
-    const Options o = Parse(argc, argv);
-    double maxValue = 256.0;
+struct Row {
     std::string label;
-    vtkSmartPointer<vtkImageData> image = LoadVolume(o, &maxValue, &label);
-    vtkSmartPointer<vtkVolumeProperty> property = ReferenceComparison::MakeCtProperty(maxValue);
+    long long voxels = 0;
+    PipelineResult results[2];
+    double psnr = 0.0;
+};
 
+// Both pipelines on one volume: first frames, then frames alternating.
+Row Measure(const Options& o, vtkImageData* image, double maxValue, const std::string& label)
+{
+    Row row;
+    row.label = label;
+    const int* dims = image->GetDimensions();
+    row.voxels = static_cast<long long>(dims[0]) * dims[1] * dims[2];
+    vtkSmartPointer<vtkVolumeProperty> property = ReferenceComparison::MakeCtProperty(maxValue);
     ReferenceComparison comparison(image, property, o.size[0], o.size[1], o.sampleDistance,
                                    o.threads);
     comparison.SetView(o.view[0], o.view[1], o.view[2]);
     // The window and its context exist before any pipeline is measured.
     comparison.Render(ReferenceComparison::Neither);
 
-    PipelineResult results[2];
+    PipelineResult* results = row.results;
     results[0].name = "Velmora";
     results[1].name = "VTK fixed point";
     const ReferenceComparison::Pipeline pipelines[2] = {ReferenceComparison::Ours,
@@ -352,34 +366,70 @@ int main(int argc, char** argv)
             }
         }
     }
+    row.psnr = ReferenceComparison::Psnr(images[0], images[1]);
+    if (!o.save.empty()) {
+        std::string prefix = o.save;
+        for (char c : label) {
+            prefix += std::isalnum(static_cast<unsigned char>(c)) ? c : '_';
+        }
+        SavePng(prefix + "_velmora.png", images[0], o.size);
+        SavePng(prefix + "_vtk.png", images[1], o.size);
+    }
+    return row;
+}
 
-    const unsigned char black[3] = {0, 0, 0};
-    const double psnr = ReferenceComparison::Psnr(images[0], images[1]);
-    const double footprint = ReferenceComparison::FootprintPsnr(images[0], images[1], black);
-    const double ratio = Median(results[0].frames) / Median(results[1].frames);
-    const double cpuRatio = Median(results[0].framesCpu) / Median(results[1].framesCpu);
-
-    std::printf("volume: %s\n", label.c_str());
+void PrintHeader(const Options& o)
+{
     std::printf("viewport %dx%d, sample distance %g, threads %s, view azimuth %g elevation %g "
-                "zoom %g, %d frames each, alternating\n",
+                "zoom %g, %d frames each after the first, alternating; times in ms, ours / VTK\n",
                 o.size[0], o.size[1], o.sampleDistance,
                 o.threads ? std::to_string(o.threads).c_str() : "default", o.view[0], o.view[1],
                 o.view[2], o.frames);
-    std::printf("%-16s %12s %12s %12s %12s %12s\n", "pipeline", "first [ms]", "median [ms]",
-                "first CPU", "median CPU", "peak [MiB]");
-    for (const PipelineResult& r : results) {
-        std::printf("%-16s %12.1f %12.1f %12.1f %12.1f %12.1f\n", r.name, 1000.0 * r.firstFrame,
-                    1000.0 * Median(r.frames), 1000.0 * r.firstFrameCpu,
-                    1000.0 * Median(r.framesCpu), MiB(r.Peak()));
-    }
-    std::printf("ratio ours/VTK: %.3f wall clock, %.3f CPU time (median frame)\n", ratio,
-                cpuRatio);
-    std::printf("PSNR ours vs VTK: %.2f dB whole image, %.2f dB inside the volume's footprint\n",
-                psnr, footprint);
+    std::printf("| volume | first frame | ratio | median frame | ratio | median CPU | ratio | "
+                "peak MiB | bytes/voxel (ours, held) | PSNR dB |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+}
 
-    if (!o.save.empty()) {
-        SavePng(o.save + "_velmora.png", images[0], o.size);
-        SavePng(o.save + "_vtk.png", images[1], o.size);
+void PrintRow(const Row& row)
+{
+    const PipelineResult& ours = row.results[0];
+    const PipelineResult& vtk = row.results[1];
+    const double oursMedian = Median(ours.frames);
+    const double vtkMedian = Median(vtk.frames);
+    const double oursCpu = Median(ours.framesCpu);
+    const double vtkCpu = Median(vtk.framesCpu);
+    std::printf("| %s | %.0f / %.0f | %.2f | %.1f / %.1f | %.2f | %.1f / %.1f | %.2f | "
+                "%.0f / %.0f | %.2f | %.1f |\n",
+                row.label.c_str(), 1000.0 * ours.firstFrame, 1000.0 * vtk.firstFrame,
+                ours.firstFrame / vtk.firstFrame, 1000.0 * oursMedian, 1000.0 * vtkMedian,
+                oursMedian / vtkMedian, 1000.0 * oursCpu, 1000.0 * vtkCpu, oursCpu / vtkCpu,
+                MiB(ours.Peak()), MiB(vtk.Peak()),
+                static_cast<double>(ours.retained) / static_cast<double>(row.voxels), row.psnr);
+    std::fflush(stdout);
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const Options o = Parse(argc, argv);
+    PrintHeader(o);
+    double maxValue = 256.0;
+    std::string label;
+    if (o.table) {
+        for (int side : {128, 256, 512}) {
+            for (int bits : {8, 16}) {
+                vtkSmartPointer<vtkImageData> image = MakePhantom(side, bits, &maxValue, &label);
+                PrintRow(Measure(o, image, maxValue, label));
+            }
+        }
+    }
+    if (!o.volume.empty()) {
+        vtkSmartPointer<vtkImageData> image = ReadVolume(o.volume, &maxValue, &label);
+        PrintRow(Measure(o, image, maxValue, label));
+    } else if (!o.table) {
+        vtkSmartPointer<vtkImageData> image = MakePhantom(o.phantom, o.bits, &maxValue, &label);
+        PrintRow(Measure(o, image, maxValue, label));
     }
     return 0;
 }

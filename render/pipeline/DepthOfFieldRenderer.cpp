@@ -51,6 +51,14 @@ double DepthOfFieldRenderer::ringAngle(double lensThickness, double distance)
     return std::isfinite(angle) ? angle : 0.0;
 }
 
+int DepthOfFieldRenderer::passCount(int samplePoints, bool ring)
+{
+    if (samplePoints <= 0) {
+        return 1;
+    }
+    return ring ? samplePoints + 1 : samplePoints;
+}
+
 double DepthOfFieldRenderer::focalDistance() const
 {
     // The position passes through single precision, as it always has.

@@ -39,6 +39,9 @@ public:
     // n passes with displaced camera positions; n <= 0 renders one plain pass.
     void renderRandom(double lensThickness, int samplePoints);
 
+    // How many passes renderRing (ring true) or renderRandom makes.
+    static int passCount(int samplePoints, bool ring);
+
     // The ring's cone angle in degrees for a lens thickness and the camera's
     // distance to the focal point. 0 where the distance leaves no cone.
     static double ringAngle(double lensThickness, double distance);

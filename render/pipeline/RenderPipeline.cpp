@@ -192,7 +192,9 @@ void RenderPipeline::renderDepthOfField(bool useRandomSamplePoints, const Status
     // volume was turned since the last one.
     turnLampWithVolume();
     const double thickness = renderer->GetActiveCamera()->GetFocalDisk();
-    DepthOfFieldRenderer dof(renderer->GetActiveCamera(), mapper, [this] { renderFrame(); });
+    DepthOfFieldRenderer dof(
+        renderer->GetActiveCamera(), mapper,
+        passesThenFrame(DepthOfFieldRenderer::passCount(samplePoints, !useRandomSamplePoints)));
     if (useRandomSamplePoints) {
         dof.renderRandom(thickness, samplePoints);
     } else {
@@ -203,9 +205,30 @@ void RenderPipeline::renderDepthOfField(bool useRandomSamplePoints, const Status
 
 void RenderPipeline::renderDepthOfFieldFrame(double lensThickness, int points)
 {
-    DepthOfFieldRenderer(renderer->GetActiveCamera(), mapper, [this] {
-        renderFrame();
-    }).renderRing(lensThickness, points);
+    DepthOfFieldRenderer(renderer->GetActiveCamera(), mapper,
+                         passesThenFrame(DepthOfFieldRenderer::passCount(points, true)))
+        .renderRing(lensThickness, points);
+}
+
+std::function<void()> RenderPipeline::passesThenFrame(int passes)
+{
+    // Every pass but the last is cast in memory at the frame's size: only the
+    // finished average is drawn, so a window pays for one frame per picture,
+    // not one per pass.
+    return [this, remaining = passes]() mutable {
+        int size[2] = {imageSize[0], imageSize[1]};
+        if (renderer->GetRenderWindow()) {
+            int left = 0;
+            int bottom = 0;
+            renderer->GetTiledSizeAndOrigin(&size[0], &size[1], &left, &bottom);
+        }
+        if (--remaining > 0 && size[0] > 0 && size[1] > 0) {
+            renderer->ResetCameraClippingRange();
+            mapper->Cast(renderer, volume, size);
+        } else {
+            renderFrame();
+        }
+    };
 }
 
 void RenderPipeline::setFocusRegion(const float center[3], float radius)

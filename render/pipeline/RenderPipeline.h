@@ -115,6 +115,8 @@ private:
     // renders, so that every explicit render casts anew.
     void nudge();
     void frameCamera();
+    // The render pass of a depth-of-field picture of that many passes.
+    std::function<void()> passesThenFrame(int passes);
 
     FrameDrawer drawFrame_;
     RendererSwap swapRenderer_;

@@ -73,7 +73,27 @@ struct VolumeRayCastMapper::Internals {
     // The image as finished: premultiplied RGBA and composited RGB, whole viewport.
     std::vector<unsigned char> LastImage;
     std::vector<unsigned char> CompositedImage;
+    // The accumulated passes are averaged only when the image is wanted (to
+    // draw or to read), not after every pass.
+    bool AverageStale = false;
+
+    void FinishAverage();
 };
+
+void VolumeRayCastMapper::Internals::FinishAverage()
+{
+    if (!AverageStale) {
+        return;
+    }
+    AverageStale = false;
+    const size_t pixels = static_cast<size_t>(ImageSize[0]) * ImageSize[1];
+    LastImage.resize(pixels * 4);
+    CompositedImage.resize(pixels * 3);
+    Accumulator.Average(LastImage.data());
+    AverageImage.resize(pixels * 4);
+    Accumulator.Average(AverageImage.data());
+    CompositeOverBackground(AverageImage.data(), pixels, Background, CompositedImage.data());
+}
 
 VolumeRayCastMapper::VolumeRayCastMapper() : Impl(std::make_unique<Internals>()) { }
 
@@ -143,6 +163,7 @@ int VolumeRayCastMapper::GetNumberOfCasts() const
 void VolumeRayCastMapper::SetAccumulate(bool on)
 {
     if (Impl->Accumulate != on) {
+        Impl->FinishAverage();
         Impl->Accumulate = on;
         Impl->Accumulator.Reset();
     }
@@ -155,6 +176,7 @@ bool VolumeRayCastMapper::GetAccumulate() const
 
 void VolumeRayCastMapper::ResetAccumulation()
 {
+    Impl->FinishAverage();
     Impl->Accumulator.Reset();
 }
 
@@ -165,11 +187,13 @@ int VolumeRayCastMapper::GetAccumulatedPasses() const
 
 const unsigned char* VolumeRayCastMapper::GetLastImage() const
 {
+    Impl->FinishAverage();
     return Impl->LastImage.empty() ? nullptr : Impl->LastImage.data();
 }
 
 const unsigned char* VolumeRayCastMapper::GetLastCompositedImage() const
 {
+    Impl->FinishAverage();
     return Impl->CompositedImage.empty() ? nullptr : Impl->CompositedImage.data();
 }
 
@@ -390,41 +414,38 @@ void VolumeRayCastMapper::FinishImage()
     Internals& d = *Impl;
     const int width = d.ImageSize[0];
     const int height = d.ImageSize[1];
-    const size_t pixels = static_cast<size_t>(width) * height;
-    d.LastImage.assign(pixels * 4, 0);
-    d.CompositedImage.resize(pixels * 3);
-    unsigned char background[3];
-    BackgroundBytes(d.Background, background);
-
     if (d.Accumulate) {
         // Passes may each cover another part: the average covers the viewport.
         d.Accumulator.Add(d.CastImage.data(), d.CastOrigin, d.CastSize, width, height);
-        d.Accumulator.Average(d.LastImage.data());
-        d.AverageImage.resize(pixels * 4);
-        d.Accumulator.Average(d.AverageImage.data());
-        CompositeOverBackground(d.AverageImage.data(), pixels, d.Background,
-                                d.CompositedImage.data());
-    } else {
-        d.AverageImage.clear();
-        for (size_t i = 0; i < pixels; ++i) {
-            std::copy(background, background + 3, d.CompositedImage.data() + 3 * i);
-        }
-        const int* origin = d.CastOrigin;
-        const int* size = d.CastSize;
-        for (int row = 0; row < size[1]; ++row) {
-            const size_t from = static_cast<size_t>(row) * size[0] * 4;
-            const size_t to = (static_cast<size_t>(origin[1]) + row) * width + origin[0];
-            ConvertToBytes(d.CastImage.data() + from, static_cast<long long>(size[0]) * 4, 1.0,
-                           d.LastImage.data() + to * 4);
-            CompositeOverBackground(d.CastImage.data() + from, static_cast<size_t>(size[0]),
-                                    d.Background, d.CompositedImage.data() + to * 3);
-        }
+        d.AverageStale = true;
+        return;
+    }
+    const size_t pixels = static_cast<size_t>(width) * height;
+    d.LastImage.assign(pixels * 4, 0);
+    d.CompositedImage.resize(pixels * 3);
+    d.AverageImage.clear();
+    d.AverageStale = false;
+    unsigned char background[3];
+    BackgroundBytes(d.Background, background);
+    for (size_t i = 0; i < pixels; ++i) {
+        std::copy(background, background + 3, d.CompositedImage.data() + 3 * i);
+    }
+    const int* origin = d.CastOrigin;
+    const int* size = d.CastSize;
+    for (int row = 0; row < size[1]; ++row) {
+        const size_t from = static_cast<size_t>(row) * size[0] * 4;
+        const size_t to = (static_cast<size_t>(origin[1]) + row) * width + origin[0];
+        ConvertToBytes(d.CastImage.data() + from, static_cast<long long>(size[0]) * 4, 1.0,
+                       d.LastImage.data() + to * 4);
+        CompositeOverBackground(d.CastImage.data() + from, static_cast<size_t>(size[0]),
+                                d.Background, d.CompositedImage.data() + to * 3);
     }
 }
 
 void VolumeRayCastMapper::DisplayImage(vtkRenderer* renderer)
 {
     Internals& d = *Impl;
+    d.FinishAverage();
     vtkRenderWindow* window = renderer->GetRenderWindow();
     if (d.CompositedImage.empty() || !window) {
         return;

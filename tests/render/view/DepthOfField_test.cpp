@@ -1,7 +1,8 @@
+#include "render/pipeline/DepthOfFieldRenderer.h"
 #include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "render/raycast/VolumeRayCastMapper.h"
-#include "render/pipeline/DepthOfFieldRenderer.h"
 #include "render/view/VTKBox.h"
+#include "render/window/vtkQtOpenGLRenderWindow.h"
 #include "tests/render/StripedPlates.h"
 
 #include <vtkCamera.h>
@@ -405,7 +406,7 @@ TEST(VTKBoxDepthOfField, AnnouncesTheRenderAndEachRingPass)
     EXPECT_TRUE(frame.isEmpty());
 }
 
-TEST(VTKBoxDepthOfField, CastsOnePassPerViewAndLeavesTheCameraWhereItWas)
+TEST(VTKBoxDepthOfField, CastsOnePassPerViewDrawsOneFrameAndLeavesTheCameraWhereItWas)
 {
     const Vec3 start = {32.0, 32.0, FocalPlateZ + PlateCameraDistance};
     struct Case {
@@ -422,8 +423,11 @@ TEST(VTKBoxDepthOfField, CastsOnePassPerViewAndLeavesTheCameraWhereItWas)
             fresh.box.setSamplePoints(c.samplePoints);
         }
         const int before = fresh.box.getMapper()->GetNumberOfCasts();
+        const unsigned long framesBefore = fresh.box.GetRenderWindow()->GetFrameCount();
         fresh.box.renderDepthOfField(c.random);
         EXPECT_EQ(fresh.box.getMapper()->GetNumberOfCasts() - before, c.casts);
+        // The passes are cast in memory; the window draws the average once.
+        EXPECT_EQ(fresh.box.GetRenderWindow()->GetFrameCount() - framesBefore, 1u);
         expectCameraUnchanged(fresh.camera(), start, {32.0, 32.0, FocalPlateZ}, {0.0, 1.0, 0.0});
     }
 }

@@ -8,6 +8,7 @@
 #include <vtkSMPTools.h>
 
 #include <cmath>
+#include <vector>
 
 vtkStandardNewMacro(FusedGradientEstimator);
 
@@ -54,6 +55,23 @@ inline float Difference(const Sample* p, int index, int size, vtkIdType step, bo
     return static_cast<float>(p[-step]) - static_cast<float>(p[step]);
 }
 
+// The difference along y or z for a whole row (index is the row's y or z):
+// the border case is the same for every voxel of the row.
+template <typename Sample>
+void Differences(const Sample* p, int nx, int index, int size, vtkIdType step, bool zeroPad,
+                 float* out)
+{
+    if (index >= 1 && index < size - 1) {
+        for (int x = 0; x < nx; ++x) {
+            out[x] = static_cast<float>(p[x - step]) - static_cast<float>(p[x + step]);
+        }
+    } else {
+        for (int x = 0; x < nx; ++x) {
+            out[x] = Difference(p + x, index, size, step, zeroPad);
+        }
+    }
+}
+
 } // namespace
 
 template <typename Sample>
@@ -75,33 +93,50 @@ void FusedGradientEstimator::ComputeSlices(const Sample* samples, int firstSlice
     const bool magnitudes = ComputeGradientMagnitudes != 0;
     const DirectionEncoding encoding(DirectionEncoder);
 
+    // One row at a time in two sweeps: the differences, their scaling and
+    // the lengths first (no branch per voxel, so the compiler can vectorise
+    // them; the arithmetic and its order stay the estimator's), then the
+    // magnitudes and the encoded directions.
+    const int nx = size[0];
+    std::vector<float> rows(static_cast<size_t>(nx) * 4);
+    float* gx = rows.data();
+    float* gy = gx + nx;
+    float* gz = gy + nx;
+    float* length = gz + nx;
     for (int z = firstSlice; z < endSlice; ++z) {
         for (int y = 0; y < size[1]; ++y) {
             const vtkIdType offset = z * zStep + y * yStep;
             const Sample* p = samples + offset;
+            gx[0] = Difference(p, 0, nx, xStep, zeroPad);
+            for (int x = 1; x < nx - 1; ++x) {
+                gx[x] = static_cast<float>(p[x - 1]) - static_cast<float>(p[x + 1]);
+            }
+            gx[nx - 1] = Difference(p + nx - 1, nx - 1, nx, xStep, zeroPad);
+            Differences(p, nx, y, size[1], yStep, zeroPad, gy);
+            Differences(p, nx, z, size[2], zStep, zeroPad, gz);
+            for (int x = 0; x < nx; ++x) {
+                gx[x] /= aspect[0];
+                gy[x] /= aspect[1];
+                gz[x] /= aspect[2];
+                length[x] = static_cast<float>(
+                    std::sqrt(static_cast<double>(gx[x] * gx[x] + gy[x] * gy[x] + gz[x] * gz[x])));
+            }
+
             unsigned short* normal = EncodedNormals + offset;
             unsigned char* magnitude = GradientMagnitudes + offset;
-            for (int x = 0; x < size[0]; ++x, ++p) {
-                float n[3] = {Difference(p, x, size[0], xStep, zeroPad),
-                              Difference(p, y, size[1], yStep, zeroPad),
-                              Difference(p, z, size[2], zStep, zeroPad)};
-                n[0] /= aspect[0];
-                n[1] /= aspect[1];
-                n[2] /= aspect[2];
-                const float t = static_cast<float>(
-                    std::sqrt(static_cast<double>(n[0] * n[0] + n[1] * n[1] + n[2] * n[2])));
+            for (int x = 0; x < nx; ++x) {
+                const float t = length[x];
                 if (magnitudes) {
                     const float value = (t + bias) * scale;
                     magnitude[x] = value < 0.0f ? 0
                         : value > 255.0f        ? 255
                                                 : static_cast<unsigned char>(value);
                 }
+                float n[3] = {0.0f, 0.0f, 0.0f};
                 if (t > zeroNormal) {
-                    n[0] /= t;
-                    n[1] /= t;
-                    n[2] /= t;
-                } else {
-                    n[0] = n[1] = n[2] = 0.0f;
+                    n[0] = gx[x] / t;
+                    n[1] = gy[x] / t;
+                    n[2] = gz[x] / t;
                 }
                 normal[x] = encoding.Encode(n);
             }

@@ -2,9 +2,7 @@
 // accumulated passes) against the same number of plain renders, at 512 × 512
 // on the generated 256³ phantom. Run under a display, e.g.
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench_depth_of_field
-#include "render/pipeline/DepthOfFieldRenderer.h"
-#include "render/raycast/VolumeRayCastCompositeFunction.h"
-#include "render/raycast/VolumeRayCastMapper.h"
+#include "render/pipeline/RenderPipeline.h"
 #include "volume/PhantomVolume.h"
 
 #include <vtkCamera.h>
@@ -22,6 +20,9 @@
 
 namespace {
 
+// The render view's pipeline drawing into a plain VTK window (the view's
+// own structure without Qt): plain frames are window renders, a
+// depth-of-field picture casts its passes and draws the average once.
 class PhantomScene {
 public:
     PhantomScene()
@@ -37,39 +38,29 @@ public:
         opacity_->AddPoint(200.0, 0.04);
         opacity_->AddPoint(217.0, 0.6);
         opacity_->AddPoint(255.0, 0.8);
-        property_->SetColor(colour_);
-        property_->SetScalarOpacity(opacity_);
-        property_->SetInterpolationTypeToLinear();
-        property_->ShadeOn();
-        mapper_->SetInputData(data_);
-        mapper_->SetVolumeRayCastFunction(kernel_);
-        volume_->SetMapper(mapper_);
-        volume_->SetProperty(property_);
-        renderer_->AddVolume(volume_);
-        window_->AddRenderer(renderer_);
         window_->SetSize(512, 512);
-        renderer_->ResetCamera();
-        window_->Render(); // gradients and tables are built once, outside the timing
+        pipeline_.setFrameDrawer([this] { window_->Render(); });
+        pipeline_.setRendererSwap([this](vtkRenderer* previous, vtkRenderer* next) {
+            window_->RemoveRenderer(previous);
+            window_->AddRenderer(next);
+        });
+        pipeline_.setVolume(data_, colour_, opacity_);
+        pipeline_.renderFrame(); // gradients and tables are built once, outside the timing
     }
 
-    void renderPlain() { window_->Render(); }
+    void renderPlain() { pipeline_.renderFrame(); }
 
     void renderDepthOfField(int samplePoints)
     {
-        DepthOfFieldRenderer dof(renderer_->GetActiveCamera(), mapper_, [this] { window_->Render(); });
-        dof.renderRing(8.0, samplePoints);
+        pipeline_.renderDepthOfFieldFrame(8.0, samplePoints);
     }
 
 private:
     vtkSmartPointer<vtkImageData> data_;
     vtkNew<vtkColorTransferFunction> colour_;
     vtkNew<vtkPiecewiseFunction> opacity_;
-    vtkNew<vtkVolumeProperty> property_;
-    vtkNew<VolumeRayCastMapper> mapper_;
-    vtkNew<VolumeRayCastCompositeFunction> kernel_;
-    vtkNew<vtkVolume> volume_;
-    vtkNew<vtkRenderer> renderer_;
     vtkNew<vtkRenderWindow> window_;
+    RenderPipeline pipeline_;
 };
 
 PhantomScene& scene()

@@ -110,9 +110,9 @@ inline double largestDifference(const std::vector<double>& a, const std::vector<
     return largest;
 }
 
-// Two renders of the same view agree up to display rounding: the mapper draws
-// plain and averaged images through differently sized textures, which may
-// move an edge pixel by a few levels, never a whole region.
+// Two renders of the same view agree up to one rounding step: the window shows
+// the cast image's own pixels, and an average made of 8-bit window images
+// rounds once more than the mapper's average of the float casts.
 inline testing::AssertionResult sameRendering(const std::vector<double>& a,
                                               const std::vector<double>& b)
 {
@@ -125,7 +125,7 @@ inline testing::AssertionResult sameRendering(const std::vector<double>& a,
     }
     const double mean = sum / a.size();
     const double largest = largestDifference(a, b);
-    if (largest > 4.0 || mean > 0.25) {
+    if (largest > 1.0 || mean > 0.25) {
         return testing::AssertionFailure() << "largest difference " << largest << ", mean " << mean;
     }
     return testing::AssertionSuccess();

@@ -5,9 +5,9 @@
 // measure as lost contrast between neighbouring pixels.
 #pragma once
 
+#include "render/capture/WindowToImageFilter.h"
 #include "render/view/VTKBox.h"
 #include "render/window/vtkQtOpenGLRenderWindow.h"
-#include "render/capture/WindowToImageFilter.h"
 
 #include <QSignalSpy>
 #include <QStringList>
@@ -52,8 +52,8 @@ inline vtkSmartPointer<vtkImageData> stripedPlates()
             for (int x = 0; x < n; ++x) {
                 unsigned char value = 0;
                 for (const Plate& p : plates) {
-                    const bool inPlate = x >= p.x0 && x < p.x1 && y >= 16 && y < 48 &&
-                                         (z == p.z0 || z == p.z0 + 1);
+                    const bool inPlate =
+                        x >= p.x0 && x < p.x1 && y >= 16 && y < 48 && (z == p.z0 || z == p.z0 + 1);
                     if (inPlate && (x / 2) % 2 == 0) {
                         value = 255;
                     }

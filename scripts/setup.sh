@@ -8,6 +8,7 @@ PACKAGES=(
   qtbase5-dev qtbase5-dev-tools
   libvtk9-dev libvtk9-qt-dev
   libgtest-dev libbenchmark-dev
+  libvtkgdcm-dev dcmtk
   xvfb xauth libgl1-mesa-dri
 )
 

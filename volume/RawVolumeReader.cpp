@@ -1,5 +1,7 @@
 #include "volume/RawVolumeReader.h"
 
+#include "volume/VolumeHistogram.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
@@ -23,38 +25,14 @@ namespace {
 constexpr qint64 SixteenBitHeaderBytes = 6;
 
 template <typename Sample>
-using ScalarArray = std::conditional_t<std::is_same_v<Sample, unsigned char>,
-                                       vtkUnsignedCharArray, vtkUnsignedShortArray>;
-
-// Counts how often every possible sample value occurs.
-template <typename Sample>
-std::vector<std::int64_t> countValues(const Sample* samples, std::int64_t count)
-{
-    std::vector<std::int64_t> counts(std::size_t(1) << (8 * sizeof(Sample)), 0);
-    for (std::int64_t n = 0; n < count; ++n)
-        ++counts[samples[n]];
-    return counts;
-}
-
-// Square-root compression of the bins (each count h becomes sqrt(P/h)*h for
-// the peak count P), with bin 0, the background, cleared.
-void compressHistogram(const std::int64_t bins[256], int histogram[256])
-{
-    const std::int64_t peak = *std::max_element(bins, bins + 256);
-    for (int b = 0; b < 256; ++b) {
-        const std::int64_t h = bins[b];
-        const double compressed = h > 0 ? std::sqrt(double(peak) / double(h)) * double(h) : 0.0;
-        histogram[b] = compressed >= double(INT_MAX) ? INT_MAX : int(compressed);
-    }
-    histogram[0] = 0;
-}
+using ScalarArray = std::conditional_t<std::is_same_v<Sample, unsigned char>, vtkUnsignedCharArray,
+                                       vtkUnsignedShortArray>;
 
 } // namespace
 
 RawVolumeReader::RawVolumeReader(const QString& fileName, const int dimensions[3],
                                  const float spacing[3])
-    : image_(vtkImageData::New())
-    , fileName_(fileName)
+    : image_(vtkImageData::New()), fileName_(fileName)
 {
     std::copy(dimensions, dimensions + 3, dimensions_);
     std::copy(spacing, spacing + 3, spacing_);
@@ -73,8 +51,8 @@ void RawVolumeReader::getHistogram(int histogram[256]) const
 
 bool RawVolumeReader::isEightBit(const QString& fileName)
 {
-    return fileName.endsWith(".raw", Qt::CaseSensitive) ||
-           fileName.endsWith(".RAW", Qt::CaseSensitive);
+    return fileName.endsWith(".raw", Qt::CaseSensitive)
+        || fileName.endsWith(".RAW", Qt::CaseSensitive);
 }
 
 std::int64_t RawVolumeReader::sampleCount(const int dimensions[3])
@@ -142,20 +120,7 @@ void RawVolumeReader::readSamples(std::int64_t count)
             qFromLittleEndian<Sample>(samples, count, samples);
     }
 
-    const std::vector<std::int64_t> counts = countValues(samples, count);
-    std::int64_t bins[256] = {};
-    if constexpr (sizeof(Sample) == 1) {
-        std::copy(counts.begin(), counts.end(), bins);
-    } else {
-        const auto top = std::find_if(counts.rbegin(), counts.rend(),
-                                      [](std::int64_t c) { return c > 0; });
-        const int largest = int(counts.rend() - top) - 1;
-        // All-zero volumes keep scale 1.0 instead of dividing by zero.
-        scale_ = largest > 0 ? 256.0 / largest : 1.0;
-        for (int value = 0; value <= largest; ++value)
-            bins[std::min(255, int(value * scale_))] += counts[value];
-    }
-    compressHistogram(bins, histogram_);
+    scale_ = velmora::volumehistogram::compute(samples, count, histogram_);
 
     // The array takes over the buffer and frees it with the image.
     auto scalars = vtkSmartPointer<ScalarArray<Sample>>::New();

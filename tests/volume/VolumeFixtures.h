@@ -1,0 +1,209 @@
+// Volume files of every supported format, written at test time from a
+// generated phantom: MetaImage, NIfTI and VTK image data by VTK's own
+// writers, NRRD as a text header beside raw samples, and DICOM series slice
+// by slice by DCMTK's dump2dcm (an independent implementation), so that
+// the readers are checked against files they did not write themselves.
+#pragma once
+
+#include "volume/PhantomVolume.h"
+
+#include <QByteArray>
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QString>
+#include <QStringList>
+
+#include <vtkDataArray.h>
+#include <vtkImageData.h>
+#include <vtkMetaImageWriter.h>
+#include <vtkNIFTIImageWriter.h>
+#include <vtkPointData.h>
+#include <vtkSmartPointer.h>
+#include <vtkXMLImageDataWriter.h>
+
+#include <cstring>
+#include <functional>
+#include <vector>
+
+namespace velmora::test {
+
+// A copy of `image` whose samples are f(sample) stored as `Type`.
+template <typename Type, typename ArrayType>
+vtkSmartPointer<vtkImageData>
+convertedImage(vtkImageData* image, const std::function<Type(double)>& f, int components = 1)
+{
+    auto result = vtkSmartPointer<vtkImageData>::New();
+    result->SetDimensions(image->GetDimensions());
+    result->SetSpacing(image->GetSpacing());
+    result->SetOrigin(image->GetOrigin());
+    vtkDataArray* in = image->GetPointData()->GetScalars();
+    auto out = vtkSmartPointer<ArrayType>::New();
+    out->SetNumberOfComponents(components);
+    out->SetNumberOfTuples(in->GetNumberOfTuples());
+    for (vtkIdType n = 0; n < in->GetNumberOfTuples(); ++n) {
+        for (int c = 0; c < components; ++c)
+            out->SetTypedComponent(n, c, f(in->GetComponent(n, 0)));
+    }
+    result->GetPointData()->SetScalars(out);
+    return result;
+}
+
+inline bool writeMetaImage(vtkImageData* image, const QString& path, bool compressed)
+{
+    auto writer = vtkSmartPointer<vtkMetaImageWriter>::New();
+    writer->SetInputData(image);
+    writer->SetFileName(QFile::encodeName(path).constData());
+    writer->SetCompression(compressed);
+    writer->Write();
+    return writer->GetErrorCode() == 0 && QFile::exists(path);
+}
+
+inline bool writeNifti(vtkImageData* image, const QString& path)
+{
+    auto writer = vtkSmartPointer<vtkNIFTIImageWriter>::New();
+    writer->SetInputData(image);
+    writer->SetFileName(QFile::encodeName(path).constData());
+    writer->Write();
+    return writer->GetErrorCode() == 0 && QFile::exists(path);
+}
+
+inline bool writeVtkImage(vtkImageData* image, const QString& path)
+{
+    auto writer = vtkSmartPointer<vtkXMLImageDataWriter>::New();
+    writer->SetInputData(image);
+    writer->SetFileName(QFile::encodeName(path).constData());
+    return writer->Write() == 1;
+}
+
+inline bool writeBytes(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+inline QByteArray samplesOf(vtkImageData* image)
+{
+    vtkDataArray* scalars = image->GetPointData()->GetScalars();
+    return QByteArray(static_cast<const char*>(scalars->GetVoidPointer(0)),
+                      int(scalars->GetNumberOfTuples() * scalars->GetNumberOfComponents()
+                          * scalars->GetDataTypeSize()));
+}
+
+// A detached NRRD header `path` (.nhdr) beside `dataFile` holding the samples.
+// `type` and `encoding` are NRRD's words ("ushort", "raw"); `sizes` replaces
+// the image's dimensions when given.
+inline bool writeNrrd(vtkImageData* image, const QString& path, const QString& dataFile,
+                      const char* type, const char* encoding = "raw",
+                      const QString& sizes = QString())
+{
+    const int* d = image->GetDimensions();
+    const double* s = image->GetSpacing();
+    const QString header =
+        QStringLiteral("NRRD0004\n# written by the Velmora tests\ntype: %1\ndimension: 3\n"
+                       "sizes: %2\nspacings: %3 %4 %5\nendian: little\nencoding: %6\n"
+                       "data file: %7\n")
+            .arg(QLatin1String(type))
+            .arg(sizes.isEmpty() ? QStringLiteral("%1 %2 %3").arg(d[0]).arg(d[1]).arg(d[2]) : sizes)
+            .arg(s[0])
+            .arg(s[1])
+            .arg(s[2])
+            .arg(QLatin1String(encoding))
+            .arg(QFileInfo(dataFile).fileName());
+    return writeBytes(path, header.toLatin1())
+        && writeBytes(QFileInfo(path).dir().filePath(dataFile), samplesOf(image));
+}
+
+// How a DICOM series fixture departs from a sound one.
+struct DicomSeriesOptions {
+    std::vector<int> fileNumbers; // file number of each slice (a shuffle); empty: in order
+    QString suffix; // e.g. ".dcm"; empty: no extension
+    int missingSlice = -1; // a slice left out
+    int smallerSlice = -1; // a slice one row short
+    bool unsupportedCompression = false; // slice 0 in a transfer syntax GDCM cannot decode
+    QString seriesUid = QStringLiteral("1.2.826.0.1.3680043.2.1143.7.3");
+    double firstPosition = 10.0; // z of slice 0 (the volume's origin is 0 all the same)
+};
+
+// Writes the slices of `image` (signed 16-bit samples) as one DICOM CT file
+// each with DCMTK's dump2dcm: positions along z from the image's spacing, a
+// slice thickness that differs from it (the spacing must come from the
+// positions), rows in the image's j order. Returns an empty string or what
+// went wrong.
+inline QString writeDicomSeries(vtkImageData* image, const QString& folder,
+                                const DicomSeriesOptions& options = {})
+{
+    QDir().mkpath(folder);
+    const int* d = image->GetDimensions();
+    const double* s = image->GetSpacing();
+    const QByteArray samples = samplesOf(image);
+    const int sliceBytes = d[0] * d[1] * 2;
+    for (int k = 0; k < d[2]; ++k) {
+        if (k == options.missingSlice)
+            continue;
+        const int number = options.fileNumbers.empty() ? k : options.fileNumbers[k];
+        const QString base = QDir(folder).filePath(QStringLiteral(".slice%1").arg(k));
+        const int rows = k == options.smallerSlice ? d[1] - 1 : d[1];
+        const bool compressed = options.unsupportedCompression && k == 0;
+        const QByteArray pixels =
+            compressed ? QByteArray(24, '\x5a') : samples.mid(k * sliceBytes, d[0] * rows * 2);
+        if (!writeBytes(base + ".pixels", pixels))
+            return QStringLiteral("cannot write %1.pixels").arg(base);
+        QString dump = QStringLiteral("(0008,0016) UI =CTImageStorage\n"
+                                      "(0008,0018) UI [1.2.826.0.1.3680043.2.1143.7.4.%1]\n"
+                                      "(0008,0060) CS [CT]\n"
+                                      "(0018,0050) DS [7.5]\n"
+                                      "(0020,000d) UI [1.2.826.0.1.3680043.2.1143.7.2]\n"
+                                      "(0020,000e) UI [%2]\n"
+                                      "(0020,0013) IS [%3]\n"
+                                      "(0020,0032) DS [-5\\-7.25\\%4]\n"
+                                      "(0020,0037) DS [1\\0\\0\\0\\1\\0]\n"
+                                      "(0020,0052) UI [1.2.826.0.1.3680043.2.1143.7.5]\n"
+                                      "(0028,0002) US 1\n"
+                                      "(0028,0004) CS [MONOCHROME2]\n"
+                                      "(0028,0010) US %5\n"
+                                      "(0028,0011) US %6\n"
+                                      "(0028,0030) DS [%7\\%8]\n"
+                                      "(0028,0100) US 16\n"
+                                      "(0028,0101) US 16\n"
+                                      "(0028,0102) US 15\n"
+                                      "(0028,0103) US 1\n"
+                                      "(0028,1052) DS [0]\n"
+                                      "(0028,1053) DS [1]\n")
+                           .arg(k + 1)
+                           .arg(options.seriesUid)
+                           .arg(number + 1)
+                           .arg(options.firstPosition + k * s[2])
+                           .arg(rows)
+                           .arg(d[0])
+                           .arg(s[1]) // row spacing first
+                           .arg(s[0]);
+        if (compressed)
+            dump += QStringLiteral("(0002,0010) UI [1.2.840.10008.1.2.4.100]\n"
+                                   "(7fe0,0010) OB (PixelSequence\n"
+                                   "(fffe,e000) pi (no value available)\n"
+                                   "(fffe,e000) pi =%1.pixels\n"
+                                   "(fffe,e0dd) na (SequenceDelimitationItem)\n")
+                        .arg(base);
+        else
+            dump += QStringLiteral("(7fe0,0010) OW =%1.pixels\n").arg(base);
+        if (!writeBytes(base + ".dump", dump.toLatin1()))
+            return QStringLiteral("cannot write %1.dump").arg(base);
+        const QString file = QDir(folder).filePath(
+            QStringLiteral("IM%1%2").arg(number + 1, 4, 10, QLatin1Char('0')).arg(options.suffix));
+        QProcess process;
+        process.start(QStringLiteral("dump2dcm"),
+                      {QStringLiteral("-q"),
+                       compressed ? QStringLiteral("+t=") : QStringLiteral("+te"), base + ".dump",
+                       file});
+        if (!process.waitForFinished(30000) || process.exitCode() != 0)
+            return QStringLiteral("dump2dcm failed on slice %1: %2")
+                .arg(k)
+                .arg(QString::fromLocal8Bit(process.readAllStandardError()));
+        QFile::remove(base + ".dump");
+        QFile::remove(base + ".pixels");
+    }
+    return QString();
+}
+
+} // namespace velmora::test

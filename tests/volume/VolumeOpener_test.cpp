@@ -1,0 +1,411 @@
+// Opening every supported format: each fixture, written from a phantom by an
+// independent writer, opens to the same samples, spacing, histogram and scale
+// as the phantom's raw file (signed and floating-point data through the
+// sample mapping); each bad file gives its message and changes nothing.
+#include "volume/VolumeOpener.h"
+
+#include "tests/support/TestFixtures.h"
+#include "tests/volume/VolumeFixtures.h"
+#include "volume/RawVolumeReader.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <vtkFloatArray.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
+#include <vtkShortArray.h>
+#include <vtkSmartPointer.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkUnsignedShortArray.h>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
+
+namespace {
+
+using velmora::test::ScratchDir;
+namespace fx = velmora::test;
+
+// What the raw reader makes of the phantom's raw file.
+struct RawOriginal {
+    RawOriginal(const PhantomVolume& phantom, const QString& folder)
+    {
+        QString error;
+        path = phantom.writeTo(folder, &error);
+        EXPECT_FALSE(path.isEmpty()) << error.toStdString();
+        const float spacing[3] = {float(phantom.spacing()[0]), float(phantom.spacing()[1]),
+                                  float(phantom.spacing()[2])};
+        reader = std::make_unique<RawVolumeReader>(path, phantom.dimensions(), spacing);
+        EXPECT_EQ(reader->getError(), RawVolumeReader::NoError);
+    }
+    QString path;
+    std::unique_ptr<RawVolumeReader> reader;
+};
+
+PhantomVolume phantom(int bits)
+{
+    PhantomVolume p(20, 18, 12, bits);
+    p.setSpacing(0.8, 0.9, 1.5);
+    return p;
+}
+
+void expectSameAsRaw(const OpenedVolume& opened, const RawVolumeReader& raw)
+{
+    vtkImageData* expected = raw.getImage();
+    vtkImageData* image = opened.image;
+    ASSERT_NE(image, nullptr);
+    for (int axis = 0; axis < 3; ++axis) {
+        EXPECT_EQ(image->GetDimensions()[axis], expected->GetDimensions()[axis]) << axis;
+        EXPECT_FLOAT_EQ(float(image->GetSpacing()[axis]), float(expected->GetSpacing()[axis]))
+            << axis;
+        EXPECT_EQ(image->GetOrigin()[axis], 0.0) << axis;
+    }
+    EXPECT_EQ(image->GetScalarType(), expected->GetScalarType());
+    EXPECT_EQ(image->GetNumberOfScalarComponents(), 1);
+    EXPECT_EQ(fx::samplesOf(image), fx::samplesOf(expected));
+    EXPECT_EQ(opened.maxValue, raw.getMaxValue());
+    EXPECT_DOUBLE_EQ(opened.scalarScale, raw.getScale());
+    std::vector<int> histogram(256);
+    raw.getHistogram(histogram.data());
+    EXPECT_EQ(std::vector<int>(opened.histogram, opened.histogram + 256), histogram);
+}
+
+double hounsfield(double sample)
+{
+    return sample - 1024.0;
+}
+
+struct FormatCase {
+    const char* name;
+    int bits; // of the raw original
+    VolumeFormat format;
+    // Writes the fixture into the folder and returns the path to open.
+    std::function<QString(const PhantomVolume&, const QString&)> write;
+};
+
+std::vector<FormatCase> formatCases()
+{
+    return {
+        {"MetaImage .mha, unsigned 16-bit", 16, VolumeFormat::MetaImage,
+         [](const PhantomVolume& p, const QString& dir) {
+             const QString path = dir + "/head.mha";
+             EXPECT_TRUE(fx::writeMetaImage(p.image(), path, false));
+             return path;
+         }},
+        {"MetaImage .mhd with compressed data, unsigned 8-bit", 8, VolumeFormat::MetaImage,
+         [](const PhantomVolume& p, const QString& dir) {
+             const QString path = dir + "/head.mhd";
+             EXPECT_TRUE(fx::writeMetaImage(p.image(), path, true));
+             return path;
+         }},
+        {"NIfTI .nii, signed 16-bit Hounsfield units", 16, VolumeFormat::Nifti,
+         [](const PhantomVolume& p, const QString& dir) {
+             const QString path = dir + "/head.nii";
+             EXPECT_TRUE(fx::writeNifti(
+                 fx::convertedImage<short, vtkShortArray>(p.image(), hounsfield), path));
+             return path;
+         }},
+        {"NIfTI .nii.gz, unsigned 16-bit", 16, VolumeFormat::Nifti,
+         [](const PhantomVolume& p, const QString& dir) {
+             const QString path = dir + "/head.nii.gz";
+             EXPECT_TRUE(fx::writeNifti(p.image(), path));
+             return path;
+         }},
+        {"VTK image data .vti, unsigned 8-bit", 8, VolumeFormat::VtkImage,
+         [](const PhantomVolume& p, const QString& dir) {
+             const QString path = dir + "/head.vti";
+             EXPECT_TRUE(fx::writeVtkImage(p.image(), path));
+             return path;
+         }},
+        {"NRRD detached header, float scaled linearly", 16, VolumeFormat::Nrrd,
+         [](const PhantomVolume& p, const QString& dir) {
+             const QString path = dir + "/head.nhdr";
+             EXPECT_TRUE(
+                 fx::writeNrrd(fx::convertedImage<float, vtkFloatArray>(
+                                   p.image(), [](double v) { return float(v * 0.5 - 100); }),
+                               path, "head.float", "float"));
+             return path;
+         }},
+        {"NRRD, unsigned 16-bit", 16, VolumeFormat::Nrrd,
+         [](const PhantomVolume& p, const QString& dir) {
+             const QString path = dir + "/head.NRRD";
+             EXPECT_TRUE(fx::writeNrrd(p.image(), path, "head.samples", "ushort"));
+             return path;
+         }},
+        {"DICOM series, shuffled names without extension, opened by its folder", 16,
+         VolumeFormat::DicomSeries,
+         [](const PhantomVolume& p, const QString& dir) {
+             fx::DicomSeriesOptions options;
+             options.fileNumbers = {7, 2, 11, 0, 5, 9, 1, 10, 3, 8, 6, 4};
+             const QString folder = dir + "/series";
+             const QString error = fx::writeDicomSeries(
+                 fx::convertedImage<short, vtkShortArray>(p.image(), hounsfield), folder, options);
+             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+             return folder;
+         }},
+        {"DICOM series, shuffled .dcm files, opened by one file", 16, VolumeFormat::DicomSeries,
+         [](const PhantomVolume& p, const QString& dir) {
+             fx::DicomSeriesOptions options;
+             options.fileNumbers = {11, 10, 9, 8, 0, 1, 2, 3, 7, 6, 5, 4};
+             options.suffix = ".dcm";
+             options.firstPosition = -42.75;
+             const QString folder = dir + "/series";
+             const QString error = fx::writeDicomSeries(
+                 fx::convertedImage<short, vtkShortArray>(p.image(), hounsfield), folder, options);
+             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+             return folder + "/IM0003.dcm";
+         }},
+    };
+}
+
+TEST(VolumeOpener, EveryFormatOpensToTheRawOriginalsSamplesSpacingAndHistogram)
+{
+    for (const FormatCase& c : formatCases()) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const PhantomVolume p = phantom(c.bits);
+        const RawOriginal raw(p, dir.path(""));
+        const QString path = c.write(p, dir.path(""));
+        ASSERT_EQ(velmora::volumeformat::formatOf(path), c.format);
+        OpenedVolume opened;
+        QString message;
+        ASSERT_EQ(VolumeOpener::open(path, &opened, &message), VolumeOpener::NoError)
+            << message.toStdString();
+        EXPECT_EQ(opened.format, c.format);
+        expectSameAsRaw(opened, *raw.reader);
+    }
+}
+
+TEST(VolumeOpener, RawFilesKeepTheirNamingRulesAndTheGivenDimensions)
+{
+    ScratchDir dir;
+    const PhantomVolume p = phantom(8);
+    const RawOriginal raw(p, dir.path(""));
+    OpenedVolume opened;
+    QString message;
+    ASSERT_EQ(VolumeOpener::open(raw.path, &opened, &message), VolumeOpener::NoError);
+    expectSameAsRaw(opened, *raw.reader);
+    EXPECT_EQ(opened.companionBase, dir.path("phantom"));
+    EXPECT_FALSE(VolumeOpener::needsDimensions(raw.path));
+
+    // The same bytes under a name without dimensions need them from the caller.
+    const QString bare = dir.path("bare.raw");
+    ASSERT_TRUE(QFile::copy(raw.path, bare));
+    EXPECT_TRUE(VolumeOpener::needsDimensions(bare));
+    const int dimensions[3] = {20, 18, 12};
+    ASSERT_EQ(VolumeOpener::open(bare, &opened, &message, dimensions), VolumeOpener::NoError);
+    EXPECT_EQ(fx::samplesOf(opened.image), fx::samplesOf(raw.reader->getImage()));
+    const int wrong[3] = {20, 18, 13};
+    EXPECT_EQ(VolumeOpener::open(bare, &opened, &message, wrong), VolumeOpener::WrongDimensions);
+    EXPECT_EQ(message, "Wrong File Dimensions.");
+    EXPECT_EQ(VolumeOpener::open(dir.path("missing_4x4x4.raw"), &opened, &message),
+              VolumeOpener::CannotOpen);
+    EXPECT_EQ(message, "Could not open file.");
+}
+
+TEST(VolumeOpener, FormatsAndCompanionBasesFollowTheName)
+{
+    ScratchDir dir;
+    ASSERT_TRUE(QDir().mkpath(dir.path("scan")));
+    const PhantomVolume p = phantom(16);
+    ASSERT_TRUE(
+        fx::writeDicomSeries(fx::convertedImage<short, vtkShortArray>(p.image(), hounsfield),
+                             dir.path("scan"))
+            .isEmpty());
+    struct Case {
+        QString path;
+        VolumeFormat format;
+        QString companionBase;
+        QString shownName;
+    };
+    const std::vector<Case> cases = {
+        {"/d/head_64x64x93_1-1-2.dat", VolumeFormat::Raw, "/d/head", "head_64x64x93_1-1-2.dat"},
+        {"/d/head.RAW", VolumeFormat::Raw, "/d/head.RAW", "head.RAW"},
+        {"/d/brain.nii.gz", VolumeFormat::Nifti, "/d/brain", "brain.nii.gz"},
+        {"/d/brain.NII", VolumeFormat::Nifti, "/d/brain", "brain.NII"},
+        {"/d/ct.nhdr", VolumeFormat::Nrrd, "/d/ct", "ct.nhdr"},
+        {"/d/ct.mhd", VolumeFormat::MetaImage, "/d/ct", "ct.mhd"},
+        {"/d/ct.vti", VolumeFormat::VtkImage, "/d/ct", "ct.vti"},
+        {"/d/series/IM1.dcm", VolumeFormat::DicomSeries, "/d/series", "series"},
+        // DICOM files without extension are known by their content.
+        {dir.path("scan/IM0001"), VolumeFormat::DicomSeries, dir.path("scan"), "scan"},
+        {dir.path("scan"), VolumeFormat::DicomSeries, dir.path("scan"), "scan"},
+        {dir.path("scan") + "/", VolumeFormat::DicomSeries, dir.path("scan"), "scan"},
+        // Any other name is a 16-bit raw file, as it always was.
+        {"/d/volume.bin", VolumeFormat::Raw, "/d/volume.bin", "volume.bin"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        EXPECT_EQ(velmora::volumeformat::formatOf(c.path), c.format);
+        EXPECT_EQ(velmora::volumeformat::companionBase(c.path, c.format), c.companionBase);
+        EXPECT_EQ(velmora::volumeformat::shownName(c.path, c.format), c.shownName);
+    }
+}
+
+struct BadCase {
+    const char* name;
+    std::function<QString(const QString& dir)> write; // returns the path to open
+    const char* message;
+};
+
+vtkSmartPointer<vtkImageData> signedPhantom()
+{
+    return fx::convertedImage<short, vtkShortArray>(phantom(16).image(), hounsfield);
+}
+
+QString truncated(const QString& path, qint64 size)
+{
+    QFile file(path);
+    EXPECT_TRUE(file.resize(size));
+    return path;
+}
+
+std::vector<BadCase> badCases()
+{
+    return {
+        {"missing file", [](const QString& dir) { return dir + "/none.nii"; },
+         "Could not open none.nii as NIfTI: the file cannot be opened."},
+        {"truncated NIfTI",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeNifti(signedPhantom(), dir + "/cut.nii"));
+             return truncated(dir + "/cut.nii", 2000);
+         },
+         "Could not open cut.nii as NIfTI: the file is truncated or corrupt"},
+        {"truncated compressed NIfTI",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeNifti(signedPhantom(), dir + "/cut.nii.gz"));
+             return truncated(dir + "/cut.nii.gz", QFileInfo(dir + "/cut.nii.gz").size() / 2);
+         },
+         "Could not open cut.nii.gz as NIfTI: the file is truncated or corrupt"},
+        {"text with a NIfTI extension",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeBytes(dir + "/notes.nii", QByteArray(400, 'x')));
+             return dir + "/notes.nii";
+         },
+         "Could not open notes.nii as NIfTI: it is not a NIfTI file."},
+        {"PNG-like bytes with a VTK image extension",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeBytes(dir + "/picture.vti",
+                                        QByteArray("\x89PNG\r\n\x1a\n") + QByteArray(100, '\0')));
+             return dir + "/picture.vti";
+         },
+         "Could not open picture.vti as VTK image data: it is not a VTK image data file."},
+        {"garbage MetaImage header",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeBytes(dir + "/bad.mha", "NDims = 3\nDimSize = 4 4\n"));
+             return dir + "/bad.mha";
+         },
+         "Could not open bad.mha as MetaImage:"},
+        {"NRRD data file shorter than the header says",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeNrrd(signedPhantom(), dir + "/short.nhdr", "short.raw", "short"));
+             truncated(dir + "/short.raw", 100);
+             return dir + "/short.nhdr";
+         },
+         "Could not open short.nhdr as NRRD: the file is truncated or corrupt"},
+        {"NRRD compressed with bzip2",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeNrrd(signedPhantom(), dir + "/packed.nhdr", "packed.bz2", "short",
+                                       "bzip2"));
+             return dir + "/packed.nhdr";
+         },
+         "Could not open packed.nhdr as NRRD: it cannot be read (Unsupported encoding: bzip2)."},
+        {"NRRD header announcing a huge volume",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeNrrd(signedPhantom(), dir + "/huge.nhdr", "huge.raw", "short",
+                                       "raw", "100000 100000 100000"));
+             return dir + "/huge.nhdr";
+         },
+         "Could not open huge.nhdr as NRRD: its dimensions 100000x100000x100000 are larger than "
+         "the 1073741824 samples that can be opened."},
+        {"colour VTK image data",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeVtkImage(
+                 fx::convertedImage<unsigned char, vtkUnsignedCharArray>(
+                     phantom(8).image(), [](double v) { return static_cast<unsigned char>(v); }, 3),
+                 dir + "/colour.vti"));
+             return dir + "/colour.vti";
+         },
+         "Could not open colour.vti as VTK image data: it holds 3 values per voxel"},
+        {"DICOM series with a missing slice",
+         [](const QString& dir) {
+             fx::DicomSeriesOptions options;
+             options.missingSlice = 5;
+             EXPECT_EQ(fx::writeDicomSeries(signedPhantom(), dir + "/gap", options), "");
+             return dir + "/gap";
+         },
+         "Could not open gap as DICOM: its slices do not form one evenly spaced stack"},
+        {"DICOM series with a slice of another size",
+         [](const QString& dir) {
+             fx::DicomSeriesOptions options;
+             options.smallerSlice = 3;
+             EXPECT_EQ(fx::writeDicomSeries(signedPhantom(), dir + "/mixed", options), "");
+             return dir + "/mixed/IM0002";
+         },
+         "Could not open mixed as DICOM: its slices are not all of the same size."},
+        {"DICOM series in an unsupported compression",
+         [](const QString& dir) {
+             fx::DicomSeriesOptions options;
+             options.unsupportedCompression = true;
+             EXPECT_EQ(fx::writeDicomSeries(signedPhantom(), dir + "/mpeg", options), "");
+             return dir + "/mpeg";
+         },
+         "Could not open mpeg as DICOM: its images are compressed in a way that is not "
+         "supported (transfer syntax 1.2.840.10008.1.2.4.100)."},
+        {"DICOM series with a truncated slice",
+         [](const QString& dir) {
+             EXPECT_EQ(fx::writeDicomSeries(signedPhantom(), dir + "/cut"), "");
+             truncated(dir + "/cut/IM0004", QFileInfo(dir + "/cut/IM0004").size() - 300);
+             return dir + "/cut";
+         },
+         "Could not open cut as DICOM: the file IM0004 is truncated."},
+        {"two series in one folder, opened by the folder",
+         [](const QString& dir) {
+             EXPECT_EQ(fx::writeDicomSeries(signedPhantom(), dir + "/two"), "");
+             fx::DicomSeriesOptions other;
+             other.seriesUid = "1.2.826.0.1.3680043.2.1143.7.99";
+             other.fileNumbers = {20, 21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31};
+             EXPECT_EQ(fx::writeDicomSeries(signedPhantom(), dir + "/two", other), "");
+             return dir + "/two";
+         },
+         "Could not open two as DICOM: the folder holds 2 DICOM series; choose a file of the one "
+         "to open."},
+        {"text with a DICOM extension",
+         [](const QString& dir) {
+             QDir().mkpath(dir + "/text");
+             EXPECT_TRUE(fx::writeBytes(dir + "/text/readme.dcm", "not an image\n"));
+             return dir + "/text/readme.dcm";
+         },
+         "Could not open text as DICOM: it is not a DICOM file."},
+        {"folder without DICOM files",
+         [](const QString& dir) {
+             QDir().mkpath(dir + "/empty");
+             EXPECT_TRUE(fx::writeBytes(dir + "/empty/readme.txt", "nothing here\n"));
+             return dir + "/empty";
+         },
+         "Could not open empty as DICOM: the folder holds no DICOM images."},
+    };
+}
+
+TEST(VolumeOpener, BadFilesGiveTheirMessageAndChangeNothing)
+{
+    for (const BadCase& c : badCases()) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const QString path = c.write(dir.path(""));
+        OpenedVolume volume;
+        volume.shownName = "kept";
+        volume.maxValue = 4096;
+        QString message;
+        EXPECT_EQ(VolumeOpener::open(path, &volume, &message), VolumeOpener::Unreadable);
+        EXPECT_TRUE(message.startsWith(QLatin1String(c.message))) << message.toStdString();
+        EXPECT_EQ(volume.shownName, "kept");
+        EXPECT_EQ(volume.maxValue, 4096);
+        EXPECT_EQ(volume.image, nullptr);
+    }
+}
+
+} // namespace

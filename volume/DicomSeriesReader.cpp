@@ -1,0 +1,288 @@
+#include "volume/DicomSeriesReader.h"
+
+#include "volume/VolumeFormat.h"
+#include "volume/VolumeLimits.h"
+#include "volume/VtkErrorCapture.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+
+#include <vtkDataArray.h>
+#include <vtkExecutive.h>
+#include <vtkGDCMImageReader.h>
+#include <vtkImageData.h>
+#include <vtkPointData.h>
+#include <vtkStringArray.h>
+
+#include <gdcmIPPSorter.h>
+#include <gdcmJPEG2000Codec.h>
+#include <gdcmJPEGCodec.h>
+#include <gdcmJPEGLSCodec.h>
+#include <gdcmRAWCodec.h>
+#include <gdcmRLECodec.h>
+#include <gdcmReader.h>
+#include <gdcmScanner.h>
+#include <gdcmTag.h>
+#include <gdcmTransferSyntax.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace velmora::dicomseries {
+
+namespace {
+
+using Files = std::vector<std::string>;
+
+const gdcm::Tag SeriesUid(0x0020, 0x000e);
+const gdcm::Tag Rows(0x0028, 0x0010);
+const gdcm::Tag Columns(0x0028, 0x0011);
+const gdcm::Tag BitsAllocated(0x0028, 0x0100);
+const gdcm::Tag TransferSyntaxUid(0x0002, 0x0010);
+const gdcm::Tag SamplesPerPixel(0x0028, 0x0002);
+const gdcm::Tag NumberOfFrames(0x0028, 0x0008);
+const gdcm::Tag PixelData(0x7fe0, 0x0010);
+
+// Positions closer than this (in mm) along the normal count as evenly spaced.
+constexpr double SliceSpacingTolerance = 0.001;
+
+Files filesOfFolder(const QString& folder)
+{
+    Files files;
+    const QFileInfoList entries =
+        QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
+    for (const QFileInfo& entry : entries)
+        files.push_back(QFile::encodeName(entry.absoluteFilePath()).toStdString());
+    return files;
+}
+
+// The value the scanner found for `tag` in every file, as a set.
+std::set<std::string> valuesOf(const gdcm::Scanner& scanner, const Files& files,
+                               const gdcm::Tag& tag)
+{
+    std::set<std::string> values;
+    for (const std::string& file : files) {
+        const char* value = scanner.GetValue(file.c_str(), tag);
+        values.insert(value ? value : "");
+    }
+    return values;
+}
+
+// The DICOM files of the series `path` stands for; empty with a reason.
+Files seriesFiles(const QString& path, const gdcm::Scanner& scanner, const Files& folderFiles,
+                  QString* error)
+{
+    Files dicom;
+    for (const std::string& file : folderFiles) {
+        if (scanner.IsKey(file.c_str()))
+            dicom.push_back(file);
+    }
+    std::string series;
+    if (QFileInfo(path).isFile()) {
+        const std::string chosen =
+            QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
+        if (!scanner.IsKey(chosen.c_str())) {
+            *error = QStringLiteral("it is not a DICOM file");
+            return {};
+        }
+        const char* uid = scanner.GetValue(chosen.c_str(), SeriesUid);
+        series = uid ? uid : "";
+    } else {
+        const std::set<std::string> uids = valuesOf(scanner, dicom, SeriesUid);
+        if (uids.size() > 1) {
+            *error = QStringLiteral("the folder holds %1 DICOM series; choose a file of the one "
+                                    "to open")
+                         .arg(uids.size());
+            return {};
+        }
+        series = uids.empty() ? "" : *uids.begin();
+    }
+    Files files;
+    for (const std::string& file : dicom) {
+        const char* uid = scanner.GetValue(file.c_str(), SeriesUid);
+        if (series == (uid ? uid : ""))
+            files.push_back(file);
+    }
+    if (files.empty())
+        *error = QStringLiteral("the folder holds no DICOM images");
+    return files;
+}
+
+// Equal slice sizes and a volume within the limits.
+bool slicesFit(const gdcm::Scanner& scanner, const Files& files, QString* error)
+{
+    const std::set<std::string> rows = valuesOf(scanner, files, Rows);
+    const std::set<std::string> columns = valuesOf(scanner, files, Columns);
+    if (rows.size() != 1 || columns.size() != 1) {
+        *error = QStringLiteral("its slices are not all of the same size");
+        return false;
+    }
+    const int dimensions[3] = {std::atoi(columns.begin()->c_str()),
+                               std::atoi(rows.begin()->c_str()), int(files.size())};
+    const std::set<std::string> bits = valuesOf(scanner, files, BitsAllocated);
+    const int bytesPerSample = std::max(1, std::atoi(bits.rbegin()->c_str()) / 8);
+    // A single file may hold many frames; the reader checks those itself.
+    return velmora::volumelimits::checkedSampleCount(dimensions, bytesPerSample, error) >= 0;
+}
+
+// GDCM's reader leaves a slice it cannot decode empty without saying so;
+// the encoding is therefore checked against GDCM's codecs first.
+bool decodable(const std::string& uid)
+{
+    const std::string trimmed = uid.substr(0, uid.find_last_not_of(std::string(" \0", 2)) + 1);
+    const gdcm::TransferSyntax syntax = gdcm::TransferSyntax::GetTSType(trimmed.c_str());
+    if (!syntax.IsValid())
+        return false;
+    return gdcm::RAWCodec().CanDecode(syntax) || gdcm::JPEGCodec().CanDecode(syntax)
+        || gdcm::JPEGLSCodec().CanDecode(syntax) || gdcm::JPEG2000Codec().CanDecode(syntax)
+        || gdcm::RLECodec().CanDecode(syntax);
+}
+
+bool encodingsSupported(const gdcm::Scanner& scanner, const Files& files, QString* error)
+{
+    for (const std::string& uid : valuesOf(scanner, files, TransferSyntaxUid)) {
+        if (!decodable(uid)) {
+            *error = QStringLiteral("its images are compressed in a way that is not supported "
+                                    "(transfer syntax %1)")
+                         .arg(QString::fromStdString(uid).trimmed());
+            return false;
+        }
+    }
+    return true;
+}
+
+int intValue(const gdcm::Scanner& scanner, const std::string& file, const gdcm::Tag& tag,
+             int fallback)
+{
+    const char* value = scanner.GetValue(file.c_str(), tag);
+    return value && *value ? std::atoi(value) : fallback;
+}
+
+// GDCM reads a file whose pixel data ends early with a warning only, and
+// the missing part stays zero. An uncompressed file must hold all the bytes
+// its tags announce after the start of its pixel data.
+bool holdsAllPixels(const gdcm::Scanner& scanner, const std::string& file)
+{
+    gdcm::Reader reader;
+    reader.SetFileName(file.c_str());
+    // Skipping the pixel data leaves the stream where its value starts.
+    if (!reader.ReadUpToTag(PixelData, {PixelData}))
+        return false;
+    const std::int64_t start = std::int64_t(reader.GetStreamCurrentPosition());
+    const std::int64_t bytes = std::int64_t(intValue(scanner, file, Rows, 0))
+        * intValue(scanner, file, Columns, 0) * intValue(scanner, file, SamplesPerPixel, 1)
+        * intValue(scanner, file, NumberOfFrames, 1)
+        * (intValue(scanner, file, BitsAllocated, 16) / 8);
+    return QFileInfo(QFile::decodeName(file.c_str())).size() - start >= bytes;
+}
+
+bool uncompressed(const gdcm::Scanner& scanner, const std::string& file)
+{
+    const char* uid = scanner.GetValue(file.c_str(), TransferSyntaxUid);
+    const std::string text = uid ? uid : "";
+    const gdcm::TransferSyntax syntax = gdcm::TransferSyntax::GetTSType(
+        text.substr(0, text.find_last_not_of(std::string(" \0", 2)) + 1).c_str());
+    return !syntax.IsEncapsulated();
+}
+
+bool filesComplete(const gdcm::Scanner& scanner, const Files& files, QString* error)
+{
+    for (const std::string& file : files) {
+        if (uncompressed(scanner, file) && !holdsAllPixels(scanner, file)) {
+            *error = QStringLiteral("the file %1 is truncated")
+                         .arg(QFileInfo(QFile::decodeName(file.c_str())).fileName());
+            return false;
+        }
+    }
+    return true;
+}
+
+// Sorts the files by position; returns the slice spacing, or 0 with a reason.
+double sortByPosition(Files* files, QString* error)
+{
+    gdcm::IPPSorter sorter;
+    sorter.SetComputeZSpacing(true);
+    sorter.SetZSpacingTolerance(SliceSpacingTolerance);
+    if (!sorter.Sort(*files) || sorter.GetFilenames().size() != files->size()
+        || !(sorter.GetZSpacing() > 0.0)) {
+        *error = QStringLiteral("its slices do not form one evenly spaced stack (a slice is "
+                                "missing or doubled, or a position is absent)");
+        return 0.0;
+    }
+    *files = sorter.GetFilenames();
+    return sorter.GetZSpacing();
+}
+
+vtkSmartPointer<vtkImageData> readSorted(const Files& files, double sliceSpacing, QString* error)
+{
+    auto reader = vtkSmartPointer<vtkGDCMImageReader>::New();
+    auto errors = vtkSmartPointer<VtkErrorCapture>::New();
+    errors->Watch(reader);
+    auto pipelineErrors = vtkSmartPointer<VtkErrorCapture>::New();
+    pipelineErrors->Watch(reader->GetExecutive()); // repeats failures as request dumps
+    // Rows as the files store them, like every other format's samples.
+    reader->FileLowerLeftOn();
+    if (files.size() == 1) {
+        reader->SetFileName(files.front().c_str());
+    } else {
+        auto names = vtkSmartPointer<vtkStringArray>::New();
+        for (const std::string& file : files)
+            names->InsertNextValue(file);
+        reader->SetFileNames(names);
+    }
+    reader->Update();
+    vtkImageData* image = reader->GetOutput();
+    vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
+    if (errors->HasErrors() || reader->GetErrorCode() != 0 || !scalars
+        || scalars->GetNumberOfTuples() != image->GetNumberOfPoints()
+        || image->GetNumberOfPoints() == 0) {
+        const QString reason = errors->FirstError();
+        *error = QStringLiteral("its images cannot be decoded (truncated or corrupt, or "
+                                "compressed in a way that is not supported)")
+            + (reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
+        return nullptr;
+    }
+    vtkSmartPointer<vtkImageData> result = image;
+    if (sliceSpacing > 0.0) {
+        double spacing[3];
+        image->GetSpacing(spacing);
+        image->SetSpacing(spacing[0], spacing[1], sliceSpacing);
+    }
+    return result;
+}
+
+} // namespace
+
+vtkSmartPointer<vtkImageData> read(const QString& path, QString* error)
+{
+    const QString folder = velmora::volumeformat::seriesFolder(path);
+    if (!QFileInfo(path).exists() || !QFileInfo(folder).isDir()) {
+        *error = QStringLiteral("the file cannot be opened");
+        return nullptr;
+    }
+    const Files folderFiles = filesOfFolder(folder);
+    gdcm::Scanner scanner;
+    for (const gdcm::Tag& tag : {SeriesUid, Rows, Columns, BitsAllocated, TransferSyntaxUid,
+                                 SamplesPerPixel, NumberOfFrames})
+        scanner.AddTag(tag);
+    scanner.Scan(folderFiles);
+
+    Files files = seriesFiles(path, scanner, folderFiles, error);
+    if (files.empty() || !slicesFit(scanner, files, error)
+        || !encodingsSupported(scanner, files, error) || !filesComplete(scanner, files, error))
+        return nullptr;
+    double sliceSpacing = 0.0;
+    if (files.size() > 1) {
+        sliceSpacing = sortByPosition(&files, error);
+        if (sliceSpacing <= 0.0)
+            return nullptr;
+    }
+    return readSorted(files, sliceSpacing, error);
+}
+
+} // namespace velmora::dicomseries

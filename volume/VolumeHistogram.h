@@ -1,0 +1,16 @@
+// The display histogram and the scalar scale of a volume's samples, the same
+// for every file format: 256 bins, square-root compressed, bin 0 (the
+// background) cleared. 8-bit samples fall into the bin of their value with
+// scale 1.0; 16-bit samples are scaled by 256 / largest sample (1.0 when all
+// samples are 0) and the largest lands in bin 255.
+#pragma once
+
+#include <cstdint>
+
+namespace velmora::volumehistogram {
+
+// Fills `histogram` and returns the scale.
+double compute(const unsigned char* samples, std::int64_t count, int histogram[256]);
+double compute(const unsigned short* samples, std::int64_t count, int histogram[256]);
+
+} // namespace velmora::volumehistogram

@@ -1,0 +1,53 @@
+// Opens any supported volume file into the volume image the renderer takes:
+// one-component unsigned char (8-bit) or unsigned short (16-bit) samples,
+// the file's spacing, origin (0, 0, 0), with the maximum value (256 or
+// 4096), the scalar scale and the display histogram.
+//
+// Raw files go through RawVolumeReader with their naming rules (dimensions
+// from the name unless the caller gives them, spacing from the name). NIfTI,
+// NRRD, MetaImage and VTK image data go through VTK's readers, DICOM series
+// through GDCM's; their samples are mapped as SampleMapping describes.
+// Nothing is read beyond what a successful open needs, and a failure leaves
+// no half-built state behind: the caller keeps what it had.
+#pragma once
+
+#include "volume/VolumeFormat.h"
+
+#include <QString>
+
+#include <vtkSmartPointer.h>
+
+class vtkImageData;
+
+struct OpenedVolume {
+    vtkSmartPointer<vtkImageData> image;
+    int maxValue = 256;
+    double scalarScale = 1.0;
+    int histogram[256] = {};
+    VolumeFormat format = VolumeFormat::Raw;
+    // Companions are base + ".TFF", ".GOF", ".FCF".
+    QString companionBase;
+    // The file's name, or the DICOM series folder's name.
+    QString shownName;
+};
+
+class VolumeOpener {
+public:
+    enum Error {
+        NoError = 0,
+        CannotOpen = 1, // "Could not open file."
+        WrongDimensions = 2, // "Wrong File Dimensions." (raw files)
+        Unreadable = 3, // any other format's failure; the message says why
+    };
+
+    // True when `path` is a raw file whose name carries no dimensions: the
+    // caller asks for them and passes them to open().
+    static bool needsDimensions(const QString& path);
+
+    // Opens `path`. For raw files `dimensions`, when given, replaces the
+    // name's. Returns NoError, or an error code with a message for the user
+    // in *message (raw files: the program's two texts; other formats: the
+    // file's name, what is wrong and, where it helps, the library's reason).
+    static Error open(const QString& path, OpenedVolume* volume, QString* message,
+                      const int* dimensions = nullptr);
+};

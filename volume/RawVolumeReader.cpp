@@ -25,14 +25,15 @@ namespace {
 constexpr qint64 SixteenBitHeaderBytes = 6;
 
 template <typename Sample>
-using ScalarArray = std::conditional_t<std::is_same_v<Sample, unsigned char>, vtkUnsignedCharArray,
-                                       vtkUnsignedShortArray>;
+using ScalarArray = std::conditional_t<std::is_same_v<Sample, unsigned char>,
+                                       vtkUnsignedCharArray, vtkUnsignedShortArray>;
 
 } // namespace
 
 RawVolumeReader::RawVolumeReader(const QString& fileName, const int dimensions[3],
                                  const float spacing[3])
-    : image_(vtkImageData::New()), fileName_(fileName)
+    : image_(vtkImageData::New())
+    , fileName_(fileName)
 {
     std::copy(dimensions, dimensions + 3, dimensions_);
     std::copy(spacing, spacing + 3, spacing_);
@@ -51,8 +52,8 @@ void RawVolumeReader::getHistogram(int histogram[256]) const
 
 bool RawVolumeReader::isEightBit(const QString& fileName)
 {
-    return fileName.endsWith(".raw", Qt::CaseSensitive)
-        || fileName.endsWith(".RAW", Qt::CaseSensitive);
+    return fileName.endsWith(".raw", Qt::CaseSensitive) ||
+           fileName.endsWith(".RAW", Qt::CaseSensitive);
 }
 
 std::int64_t RawVolumeReader::sampleCount(const int dimensions[3])

@@ -56,8 +56,7 @@ public:
 
 private:
     void read();
-    template <typename Sample>
-    void readSamples(std::int64_t count);
+    template <typename Sample> void readSamples(std::int64_t count);
     void finishImage(int vtkScalarType);
 
     vtkImageData* image_;

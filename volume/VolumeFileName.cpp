@@ -37,7 +37,8 @@ QString formatSpacing(double value)
 
 } // namespace
 
-VolumeFileName::VolumeFileName(const QString& path) : path_(path)
+VolumeFileName::VolumeFileName(const QString& path)
+    : path_(path)
 {
     parseDimensions();
     parseSpacing();
@@ -121,8 +122,8 @@ QString VolumeFileName::locateCompanion(const QString& name)
 QString VolumeFileName::compose(const QString& base, const int dimensions[3],
                                 const double spacing[3], int bits)
 {
-    QString name =
-        QString("%1_%2x%3x%4").arg(base).arg(dimensions[0]).arg(dimensions[1]).arg(dimensions[2]);
+    QString name = QString("%1_%2x%3x%4").arg(base).arg(dimensions[0]).arg(dimensions[1])
+                       .arg(dimensions[2]);
     bool unitSpacing = true;
     QStringList spacingTexts;
     for (int axis = 0; axis < 3; ++axis) {

@@ -220,7 +220,7 @@ inline const std::vector<OptionSpec>& optionTable()
         {"--help", "", "Show this help and exit.",
          [](O& o, const R&, QString*) { return o.help = true; }},
         {"--dims", "X Y Z",
-         "Volume dimensions in voxels; needed when the file name carries none "
+         "Raw volume dimensions in voxels; needed when the file name carries none "
          "(as in head_256x256x109.raw) and wins over the name's.",
          [](O& o, const R& r, QString* e) {
              return o.hasDimensions = readIntegers(r, 1, 1 << 30, o.dimensions, e);
@@ -387,10 +387,13 @@ inline QString renderUsage()
 {
     QString text = QStringLiteral(
         "Usage: velmora-render [options] VOLUME\n"
-        "Renders a raw volume file (8-bit for .raw/.RAW, 16-bit little-endian otherwise)\n"
-        "headless and writes the image. Dimensions and spacing come from the file name\n"
-        "(head_256x256x109_1-1-2.5.raw); the companions base.TFF, base.GOF and base.FCF\n"
-        "are loaded when present, otherwise defaults are used.\n\nOptions:\n");
+        "Renders a volume headless and writes the image. VOLUME is a raw file (8-bit for\n"
+        ".raw/.RAW, 16-bit little-endian otherwise; dimensions and spacing from the name,\n"
+        "as in head_256x256x109_1-1-2.5.raw), a NIfTI (.nii, .nii.gz), NRRD (.nrrd,\n"
+        ".nhdr), MetaImage (.mha, .mhd) or VTK image data (.vti) file, or a DICOM series\n"
+        "(its folder or any file of it). The companions base.TFF, base.GOF and base.FCF\n"
+        "(base: the file's name without extension, or the series folder's path) are\n"
+        "loaded when present, otherwise defaults are used.\n\nOptions:\n");
     for (const detail::OptionSpec& spec : detail::optionTable())
         text += detail::usageLine(spec.name, spec.arguments, spec.help);
     text += QStringLiteral("  -h                          Same as --help.\n");

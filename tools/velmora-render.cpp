@@ -1,4 +1,4 @@
-// velmora-render: renders a raw volume file without user interaction and
+// velmora-render: renders a volume file without user interaction and
 // writes the image. The volume is opened and its companion files are loaded
 // exactly as the program opens a volume; the options then set the view and
 // the rendering methods. The image is cast in memory through the same
@@ -18,6 +18,7 @@
 #include "transfer/model/TransferFunctionConversion.h"
 #include "volume/RawVolumeReader.h"
 #include "volume/VolumeFileName.h"
+#include "volume/VolumeOpener.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -44,47 +45,34 @@ void printLine(std::FILE* stream, const QString& text)
     std::fprintf(stream, "velmora-render: %s\n", text.toLocal8Bit().constData());
 }
 
-// The volume as the program opens it: samples, maximum value and scale.
-struct LoadedVolume {
-    vtkSmartPointer<vtkImageData> image;
-    int maxValue = 256;
-    double scalarScale = 1.0;
-};
-
-// Reads the volume; on failure returns false with a one-line message.
-bool readVolume(const RenderOptions& options, const VolumeFileName& name, LoadedVolume* volume,
-                QString* error)
+// Opens the volume as the program does; on failure returns false with a
+// one-line message.
+bool readVolume(const RenderOptions& options, OpenedVolume* volume, QString* error)
 {
-    int dimensions[3];
-    if (options.hasDimensions) {
-        std::copy(options.dimensions, options.dimensions + 3, dimensions);
-    } else if (!name.getDimensions(dimensions)) {
+    const QString& path = options.volumePath;
+    if (!options.hasDimensions && VolumeOpener::needsDimensions(path)) {
         *error = QStringLiteral("the file name %1 carries no dimensions; give them with "
                                 "--dims X Y Z")
-                     .arg(QFileInfo(options.volumePath).fileName());
+                     .arg(QFileInfo(path).fileName());
         return false;
     }
-    float spacing[3];
-    name.getSpacing(spacing);
-
-    const RawVolumeReader reader(options.volumePath, dimensions, spacing);
-    if (reader.getError() == RawVolumeReader::CannotOpen) {
-        *error = QStringLiteral("Could not open file. (%1)").arg(options.volumePath);
-        return false;
+    const VolumeOpener::Error result = VolumeOpener::open(
+        path, volume, error, options.hasDimensions ? options.dimensions : nullptr);
+    if (result == VolumeOpener::CannotOpen) {
+        *error += QStringLiteral(" (%1)").arg(path);
+    } else if (result == VolumeOpener::WrongDimensions) {
+        int dimensions[3];
+        if (!options.hasDimensions)
+            VolumeFileName(path).getDimensions(dimensions);
+        const int* used = options.hasDimensions ? options.dimensions : dimensions;
+        *error += QStringLiteral(" (%1 does not hold %2x%3x%4 %5-bit samples)")
+                      .arg(path)
+                      .arg(used[0])
+                      .arg(used[1])
+                      .arg(used[2])
+                      .arg(RawVolumeReader::isEightBit(path) ? 8 : 16);
     }
-    if (reader.getError() != RawVolumeReader::NoError) {
-        *error = QStringLiteral("Wrong File Dimensions. (%1 does not hold %2x%3x%4 %5-bit samples)")
-                     .arg(options.volumePath)
-                     .arg(dimensions[0])
-                     .arg(dimensions[1])
-                     .arg(dimensions[2])
-                     .arg(RawVolumeReader::isEightBit(options.volumePath) ? 8 : 16);
-        return false;
-    }
-    volume->image = reader.getImage(); // takes a reference that outlives the reader
-    volume->maxValue = reader.getMaxValue();
-    volume->scalarScale = reader.getScale();
-    return true;
+    return result == VolumeOpener::NoError;
 }
 
 // Everything the companion files (or their defaults) give the view.
@@ -102,10 +90,11 @@ struct Companions {
 // opaque); missing gradient and Focus+Context files silently give defaults.
 // The curves follow the panel's own curve rules, so the functions are
 // exactly those the program hands to the view.
-Companions loadCompanions(const VolumeFileName& name, float maxValue)
+Companions loadCompanions(const OpenedVolume& volume)
 {
+    const float maxValue = float(volume.maxValue);
     Companions companions;
-    const QString tffFile = VolumeFileName::locateCompanion(name.transferFunctionFile());
+    const QString tffFile = VolumeFileName::locateCompanion(volume.transferFunctionFile());
     TransferFunctionReader tffReader(tffFile);
     if (tffReader.read())
         companions.transferFunctions = tffReader.list();
@@ -114,7 +103,7 @@ Companions loadCompanions(const VolumeFileName& name, float maxValue)
                   QStringLiteral("Could not load Transfer Function File. (%1)").arg(tffFile));
 
     std::optional<QVector<CurvePoint>> gradientCurve;
-    GradientFunctionReader gofReader(VolumeFileName::locateCompanion(name.gradientFile()));
+    GradientFunctionReader gofReader(VolumeFileName::locateCompanion(volume.gradientFile()));
     if (gofReader.read())
         gradientCurve =
             velmora::curverules::gradientCurveFromFunction(gofReader.function(), maxValue);
@@ -123,7 +112,7 @@ Companions loadCompanions(const VolumeFileName& name, float maxValue)
         companions.gradientOpacity, maxValue);
 
     std::optional<QVector<CurvePoint>> contextCurve;
-    FocusContextReader fcfReader(VolumeFileName::locateCompanion(name.focusContextFile()));
+    FocusContextReader fcfReader(VolumeFileName::locateCompanion(volume.focusContextFile()));
     auto fileFunction = vtkSmartPointer<vtkPiecewiseFunction>::New();
     if (fcfReader.read()) {
         fcfReader.get(fileFunction, companions.focusContext);
@@ -170,7 +159,7 @@ void applyFocusContext(RenderPipeline& view, const RenderOptions& options,
 
 // Loads the volume into the view the way the program does after opening a
 // file, then applies the options.
-void setUpView(RenderPipeline& view, const RenderOptions& options, const LoadedVolume& volume,
+void setUpView(RenderPipeline& view, const RenderOptions& options, const OpenedVolume& volume,
                const Companions& companions)
 {
     view.setBackground(options.background[0], options.background[1], options.background[2]);
@@ -233,7 +222,13 @@ QString outputName(const RenderOptions& options)
 {
     if (!options.output.isEmpty())
         return options.output;
-    return QFileInfo(options.volumePath).completeBaseName() + QStringLiteral(".tif");
+    const QString& path = options.volumePath;
+    const VolumeFormat format = velmora::volumeformat::formatOf(path);
+    // Raw names keep their dimensions and spacing in the image's name.
+    const QString base = format == VolumeFormat::Raw
+        ? QFileInfo(path).completeBaseName()
+        : QFileInfo(velmora::volumeformat::companionBase(path, format)).fileName();
+    return base + QStringLiteral(".tif");
 }
 
 // A plain render, or the average of the depth-of-field views when a lens
@@ -261,11 +256,10 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     const QString output = outputName(options);
     if (!outputPlaceUsable(output, error))
         return false;
-    const VolumeFileName name(options.volumePath);
-    LoadedVolume volume;
-    if (!readVolume(options, name, &volume, error))
+    OpenedVolume volume;
+    if (!readVolume(options, &volume, error))
         return false;
-    const Companions companions = loadCompanions(name, float(volume.maxValue));
+    const Companions companions = loadCompanions(volume);
 
     RenderPipeline view;
     view.setImageSize(options.size[0], options.size[1]);

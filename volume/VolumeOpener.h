@@ -25,8 +25,12 @@ struct OpenedVolume {
     double scalarScale = 1.0;
     int histogram[256] = {};
     VolumeFormat format = VolumeFormat::Raw;
-    // Companions are base + ".TFF", ".GOF", ".FCF".
+    // Companions are base + ".TFF", ".GOF", ".FCF" (the suffixes of the raw
+    // naming rules; VolumeFileName::locateCompanion finds lower-case ones).
     QString companionBase;
+    QString transferFunctionFile() const { return companionBase + QStringLiteral(".TFF"); }
+    QString gradientFile() const { return companionBase + QStringLiteral(".GOF"); }
+    QString focusContextFile() const { return companionBase + QStringLiteral(".FCF"); }
     // The file's name, or the DICOM series folder's name.
     QString shownName;
 };

@@ -77,9 +77,10 @@ std::set<std::string> valuesOf(const gdcm::Scanner& scanner, const Files& files,
 Files seriesFiles(const QString& path, const gdcm::Scanner& scanner, const Files& folderFiles,
                   QString* error)
 {
+    // Images only: a folder often holds a DICOMDIR or reports beside them.
     Files dicom;
     for (const std::string& file : folderFiles) {
-        if (scanner.IsKey(file.c_str()))
+        if (scanner.IsKey(file.c_str()) && scanner.GetValue(file.c_str(), Rows))
             dicom.push_back(file);
     }
     std::string series;
@@ -88,6 +89,10 @@ Files seriesFiles(const QString& path, const gdcm::Scanner& scanner, const Files
             QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
         if (!scanner.IsKey(chosen.c_str())) {
             *error = QStringLiteral("it is not a DICOM file");
+            return {};
+        }
+        if (!scanner.GetValue(chosen.c_str(), Rows)) {
+            *error = QStringLiteral("it is a DICOM file without an image");
             return {};
         }
         const char* uid = scanner.GetValue(chosen.c_str(), SeriesUid);

@@ -123,7 +123,27 @@ struct DicomSeriesOptions {
     bool unsupportedCompression = false; // slice 0 in a transfer syntax GDCM cannot decode
     QString seriesUid = QStringLiteral("1.2.826.0.1.3680043.2.1143.7.3");
     double firstPosition = 10.0; // z of slice 0 (the volume's origin is 0 all the same)
+    bool withReport = false; // a DICOM file without an image beside the slices
 };
+
+// Runs dump2dcm on the dump text; an empty string or what went wrong.
+inline QString dumpToDicom(const QString& dumpText, const QString& dumpFile, const QString& file,
+                           bool sameTransferSyntax = false)
+{
+    if (!writeBytes(dumpFile, dumpText.toLatin1()))
+        return QStringLiteral("cannot write %1").arg(dumpFile);
+    QProcess process;
+    process.start(QStringLiteral("dump2dcm"),
+                  {QStringLiteral("-q"),
+                   sameTransferSyntax ? QStringLiteral("+t=") : QStringLiteral("+te"), dumpFile,
+                   file});
+    const bool ran = process.waitForFinished(30000) && process.exitCode() == 0;
+    QFile::remove(dumpFile);
+    if (!ran)
+        return QStringLiteral("dump2dcm failed on %1: %2")
+            .arg(file, QString::fromLocal8Bit(process.readAllStandardError()));
+    return QString();
+}
 
 // Writes the slices of `image` (signed 16-bit samples) as one DICOM CT file
 // each with DCMTK's dump2dcm: positions along z from the image's spacing, a
@@ -187,22 +207,19 @@ inline QString writeDicomSeries(vtkImageData* image, const QString& folder,
                         .arg(base);
         else
             dump += QStringLiteral("(7fe0,0010) OW =%1.pixels\n").arg(base);
-        if (!writeBytes(base + ".dump", dump.toLatin1()))
-            return QStringLiteral("cannot write %1.dump").arg(base);
         const QString file = QDir(folder).filePath(
             QStringLiteral("IM%1%2").arg(number + 1, 4, 10, QLatin1Char('0')).arg(options.suffix));
-        QProcess process;
-        process.start(QStringLiteral("dump2dcm"),
-                      {QStringLiteral("-q"),
-                       compressed ? QStringLiteral("+t=") : QStringLiteral("+te"), base + ".dump",
-                       file});
-        if (!process.waitForFinished(30000) || process.exitCode() != 0)
-            return QStringLiteral("dump2dcm failed on slice %1: %2")
-                .arg(k)
-                .arg(QString::fromLocal8Bit(process.readAllStandardError()));
-        QFile::remove(base + ".dump");
+        const QString error = dumpToDicom(dump, base + ".dump", file, compressed);
+        if (!error.isEmpty())
+            return error;
         QFile::remove(base + ".pixels");
     }
+    if (options.withReport)
+        return dumpToDicom(QStringLiteral("(0008,0016) UI =BasicTextSRStorage\n"
+                                          "(0008,0018) UI [1.2.826.0.1.3680043.2.1143.7.6]\n"
+                                          "(0008,0060) CS [SR]\n"
+                                          "(0020,000e) UI [1.2.826.0.1.3680043.2.1143.7.7]\n"),
+                           QDir(folder).filePath(".report.dump"), QDir(folder).filePath("REPORT"));
     return QString();
 }
 

@@ -140,6 +140,7 @@ std::vector<FormatCase> formatCases()
          [](const PhantomVolume& p, const QString& dir) {
              fx::DicomSeriesOptions options;
              options.fileNumbers = {7, 2, 11, 0, 5, 9, 1, 10, 3, 8, 6, 4};
+             options.withReport = true; // not an image: neither a slice nor a second series
              const QString folder = dir + "/series";
              const QString error = fx::writeDicomSeries(
                  fx::convertedImage<short, vtkShortArray>(p.image(), hounsfield), folder, options);
@@ -380,6 +381,14 @@ std::vector<BadCase> badCases()
              return dir + "/text/readme.dcm";
          },
          "Could not open text as DICOM: it is not a DICOM file."},
+        {"DICOM file without an image",
+         [](const QString& dir) {
+             fx::DicomSeriesOptions options;
+             options.withReport = true;
+             EXPECT_EQ(fx::writeDicomSeries(signedPhantom(), dir + "/reported", options), "");
+             return dir + "/reported/REPORT";
+         },
+         "Could not open reported as DICOM: it is a DICOM file without an image."},
         {"folder without DICOM files",
          [](const QString& dir) {
              QDir().mkpath(dir + "/empty");

@@ -24,6 +24,7 @@
 #include <gdcmReader.h>
 #include <gdcmScanner.h>
 #include <gdcmTag.h>
+#include <gdcmTrace.h>
 #include <gdcmTransferSyntax.h>
 
 #include <algorithm>
@@ -261,10 +262,24 @@ vtkSmartPointer<vtkImageData> readSorted(const Files& files, double sliceSpacing
     return result;
 }
 
+// GDCM writes its warnings about odd but readable files to the console;
+// what matters reaches the user as the message of a failed open.
+class QuietGdcm {
+public:
+    QuietGdcm() : warnings_(gdcm::Trace::GetWarningFlag()) { gdcm::Trace::WarningOff(); }
+    ~QuietGdcm() { gdcm::Trace::SetWarning(warnings_); }
+    QuietGdcm(const QuietGdcm&) = delete;
+    QuietGdcm& operator=(const QuietGdcm&) = delete;
+
+private:
+    bool warnings_;
+};
+
 } // namespace
 
 vtkSmartPointer<vtkImageData> read(const QString& path, QString* error)
 {
+    const QuietGdcm quiet;
     const QString folder = velmora::volumeformat::seriesFolder(path);
     if (!QFileInfo(path).exists() || !QFileInfo(folder).isDir()) {
         *error = QStringLiteral("the file cannot be opened");

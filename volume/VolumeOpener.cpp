@@ -48,12 +48,14 @@ VolumeOpener::Error openRaw(const QString& path, const int* givenDimensions, Ope
     return VolumeOpener::NoError;
 }
 
-// The file's spacing, positive; false when an axis has none.
+// The file's spacing, positive, in the raw reader's single precision (so that
+// the same volume renders alike from every format); false when an axis has
+// none.
 bool usableSpacing(vtkImageData* image, double spacing[3])
 {
     image->GetSpacing(spacing);
     for (int axis = 0; axis < 3; ++axis) {
-        spacing[axis] = std::fabs(spacing[axis]);
+        spacing[axis] = double(float(std::fabs(spacing[axis])));
         if (!std::isfinite(spacing[axis]) || spacing[axis] <= 0.0)
             return false;
     }

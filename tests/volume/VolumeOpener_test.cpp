@@ -59,8 +59,8 @@ void expectSameAsRaw(const OpenedVolume& opened, const RawVolumeReader& raw)
     ASSERT_NE(image, nullptr);
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_EQ(image->GetDimensions()[axis], expected->GetDimensions()[axis]) << axis;
-        EXPECT_FLOAT_EQ(float(image->GetSpacing()[axis]), float(expected->GetSpacing()[axis]))
-            << axis;
+        // Exactly: 0.8 and 0.9 in single precision, as the raw reader keeps them.
+        EXPECT_EQ(image->GetSpacing()[axis], expected->GetSpacing()[axis]) << axis;
         EXPECT_EQ(image->GetOrigin()[axis], 0.0) << axis;
     }
     EXPECT_EQ(image->GetScalarType(), expected->GetScalarType());

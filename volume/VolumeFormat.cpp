@@ -109,9 +109,14 @@ QString shownName(const QString& path, VolumeFormat format)
 
 QStringList filePatterns()
 {
-    QStringList patterns;
+    QStringList lower;
     for (const Extension& extension : Extensions)
-        patterns << QStringLiteral("*") + QLatin1String(extension.suffix);
+        lower << QStringLiteral("*") + QLatin1String(extension.suffix);
+    // File dialogs match names case-sensitively on Linux; scanners and
+    // archives often write upper-case names.
+    QStringList patterns = lower;
+    for (const QString& pattern : lower)
+        patterns << pattern.toUpper();
     return patterns;
 }
 

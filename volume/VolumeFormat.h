@@ -39,9 +39,10 @@ QString seriesFolder(const QString& path);
 // series the folder's name.
 QString shownName(const QString& path, VolumeFormat format);
 
-// Every supported pattern, raw ones first, for a file dialog filter.
+// Every supported pattern, raw ones first, in lower and in upper case.
 QStringList filePatterns();
-// The file dialog's second filter entry, listing every supported format.
+// The file dialog's filter entry that lists every supported format:
+// "All volumes (*.raw *.dat ... *.RAW ...)".
 QString fileDialogFilter();
 
 } // namespace velmora::volumeformat

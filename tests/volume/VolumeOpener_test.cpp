@@ -246,6 +246,27 @@ TEST(VolumeOpener, FormatsAndCompanionBasesFollowTheName)
     }
 }
 
+TEST(VolumeOpener, TheFileDialogFilterListsEveryFormatInBothCases)
+{
+    const QString filter = velmora::volumeformat::fileDialogFilter();
+    EXPECT_TRUE(filter.startsWith("All volumes (*.raw *.dat *.nii.gz *.nii "))
+        << filter.toStdString();
+    for (const char* pattern : {"*.nrrd", "*.nhdr", "*.mha", "*.mhd", "*.vti", "*.dcm", "*.ima",
+                                "*.NII.GZ", "*.DCM", "*.MHA"})
+        EXPECT_TRUE(filter.contains(QLatin1String(pattern) + QLatin1Char(' '))
+                    || filter.contains(QLatin1String(pattern) + QLatin1Char(')')))
+            << pattern;
+    // Every pattern but the raw ones names a file the opener reads with a library.
+    for (const QString& pattern : velmora::volumeformat::filePatterns()) {
+        const bool raw = pattern.compare("*.raw", Qt::CaseInsensitive) == 0
+            || pattern.compare("*.dat", Qt::CaseInsensitive) == 0;
+        EXPECT_EQ(velmora::volumeformat::formatOf("/no/such/dir/scan" + pattern.mid(1))
+                      == VolumeFormat::Raw,
+                  raw)
+            << pattern.toStdString();
+    }
+}
+
 struct BadCase {
     const char* name;
     std::function<QString(const QString& dir)> write; // returns the path to open

@@ -37,8 +37,8 @@ struct RenderOptions {
 
     bool focusContext = false;
     std::optional<std::array<float, 3>> focusCenter; // default: the volume's centre
-    std::optional<float> focusRadius;                // default: a quarter of nx
-    std::optional<std::array<int, 3>> contextColor;  // default: the .FCF companion's
+    std::optional<float> focusRadius; // default: a quarter of nx
+    std::optional<std::array<int, 3>> contextColor; // default: the .FCF companion's
     // transfer coefficient, k_sc, k_ss, k_se, reduction offset, reduction factor
     std::optional<std::array<float, 6>> focusContextParameters;
 
@@ -65,10 +65,8 @@ namespace detail {
 // Reads the arguments of one option, one at a time, with range checks.
 class ValueReader {
 public:
-    ValueReader(const QString& option, const QStringList& values)
-        : option_(option), values_(values)
-    {
-    }
+    ValueReader(const QString& option, const QStringList& values) : option_(option), values_(values)
+    { }
 
     std::optional<int> integer(int index, int low, int high, QString* error) const
     {
@@ -93,9 +91,10 @@ public:
         const std::optional<double> value = numbertext::wholeNumber(numbertext::view(text));
         const bool tooLow = value && (lowExclusive ? *value <= low : *value < low);
         if (!value || !std::isfinite(*value) || tooLow || *value > high) {
-            *error = QStringLiteral("%1 expects numbers %2 %3 to %4, not \"%5\"")
-                         .arg(option_, lowExclusive ? QStringLiteral("above") : QStringLiteral("from"),
-                              formatBound(low), formatBound(high), values_.at(index));
+            *error =
+                QStringLiteral("%1 expects numbers %2 %3 to %4, not \"%5\"")
+                    .arg(option_, lowExclusive ? QStringLiteral("above") : QStringLiteral("from"),
+                         formatBound(low), formatBound(high), values_.at(index));
             return std::nullopt;
         }
         return static_cast<float>(*value);
@@ -200,9 +199,9 @@ inline bool readLampDirection(const ValueReader& reader, RenderOptions& o, QStri
     float direction[3];
     if (!readAnyNumbers(reader, direction, error))
         return false;
-    const double length = std::sqrt(double(direction[0]) * direction[0] +
-                                    double(direction[1]) * direction[1] +
-                                    double(direction[2]) * direction[2]);
+    const double length =
+        std::sqrt(double(direction[0]) * direction[0] + double(direction[1]) * direction[1]
+                  + double(direction[2]) * direction[2]);
     if (!(length > 1e-6) || !std::isfinite(length)) {
         *error = QStringLiteral("--lamp-direction expects a direction, not the zero vector");
         return false;
@@ -259,7 +258,7 @@ inline const std::vector<OptionSpec>& optionTable()
              float c[3];
              if (!readNumbers(r, -1e6, 1e6, c, e))
                  return false;
-             o.focusCenter = std::array<float, 3>{c[0], c[1], c[2]};
+             o.focusCenter = std::array<float, 3> {c[0], c[1], c[2]};
              return true;
          }},
         {"--focus-radius", "R",
@@ -277,7 +276,7 @@ inline const std::vector<OptionSpec>& optionTable()
              int c[3];
              if (!readIntegers(r, 0, 255, c, e))
                  return false;
-             o.contextColor = std::array<int, 3>{c[0], c[1], c[2]};
+             o.contextColor = std::array<int, 3> {c[0], c[1], c[2]};
              return true;
          }},
         {"--fc-parameters", "TC KSC KSS KSE RO RF",
@@ -287,14 +286,16 @@ inline const std::vector<OptionSpec>& optionTable()
              float p[6];
              if (!readAnyNumbers(r, p, e))
                  return false;
-             o.focusContextParameters = std::array<float, 6>{p[0], p[1], p[2], p[3], p[4], p[5]};
+             o.focusContextParameters = std::array<float, 6> {p[0], p[1], p[2], p[3], p[4], p[5]};
              return true;
          }},
 
         {"--dithering", "", "Switch 3D Dithering on.",
          [](O& o, const R&, QString*) { return o.dithering = true; }},
         {"--dither-distance", "D", "Distance between the dithering blocks, 0 to 2 (default 1).",
-         [](O& o, const R& r, QString* e) { return readSingle(r, 0.0, 2.0, &o.ditherDistance, e); }},
+         [](O& o, const R& r, QString* e) {
+             return readSingle(r, 0.0, 2.0, &o.ditherDistance, e);
+         }},
         {"--dither-size", "Z", "Size of the dithering blocks, 0 to 2 (default 1).",
          [](O& o, const R& r, QString* e) { return readSingle(r, 0.0, 2.0, &o.ditherSize, e); }},
         {"--dither-flags", "C S R T",
@@ -317,7 +318,8 @@ inline const std::vector<OptionSpec>& optionTable()
         {"--lamp-direction", "X Y Z",
          "Lamp direction in the view's frame, normalised (default 0 0 1, towards the viewer).",
          [](O& o, const R& r, QString* e) { return readLampDirection(r, o, e); }},
-        {"--lamp-angle", "A", "Angle difference of the lamp's cone in degrees, 0 to 90 (default 15).",
+        {"--lamp-angle", "A",
+         "Angle difference of the lamp's cone in degrees, 0 to 90 (default 15).",
          [](O& o, const R& r, QString* e) { return readSingle(r, 0.0, 90.0, &o.lampAngle, e); }},
         {"--lamp-transfer", "F", "Width of the lamp's soft edge, 0 to 1 (default 0).",
          [](O& o, const R& r, QString* e) {
@@ -341,8 +343,7 @@ inline const OptionSpec* findOption(const QString& name)
 
 // Parses the arguments after the program name. On failure returns false and
 // a one-line message in *error.
-inline bool parseRenderOptions(const QStringList& arguments, RenderOptions* options,
-                               QString* error)
+inline bool parseRenderOptions(const QStringList& arguments, RenderOptions* options, QString* error)
 {
     RenderOptions parsed;
     for (int i = 0; i < arguments.size(); ++i) {

@@ -21,6 +21,9 @@
 #include <vtkXMLImageDataReader.h>
 
 #include <algorithm>
+#include <iostream>
+#include <optional>
+#include <sstream>
 
 namespace velmora::imagefile {
 
@@ -81,6 +84,29 @@ bool headerFits(vtkAlgorithm* reader, QString* error)
     return velmora::volumelimits::checkedSampleCount(dimensions, bytesPerSample, error) >= 0;
 }
 
+// VTK's MetaImage reader hands errors of its MetaIO library (short data,
+// failed decompression) to the console only and reports success; while it
+// reads, the console's error stream is kept here instead, and anything
+// written to it counts as the read's failure.
+class ConsoleErrors {
+public:
+    ConsoleErrors() : saved_(std::cerr.rdbuf(text_.rdbuf())) { }
+    ~ConsoleErrors() { std::cerr.rdbuf(saved_); }
+    ConsoleErrors(const ConsoleErrors&) = delete;
+    ConsoleErrors& operator=(const ConsoleErrors&) = delete;
+
+    // The first line written, or an empty string.
+    QString firstLine() const
+    {
+        const QString text = QString::fromLocal8Bit(text_.str().c_str()).trimmed();
+        return text.section(QLatin1Char('\n'), 0, 0).trimmed();
+    }
+
+private:
+    std::ostringstream text_;
+    std::streambuf* saved_;
+};
+
 QString failure(const VtkErrorCapture& errors, const char* fallback)
 {
     const QString first = errors.FirstError();
@@ -115,7 +141,12 @@ vtkSmartPointer<vtkImageData> read(const QString& path, VolumeFormat format, QSt
         return nullptr;
     }
 
+    std::optional<ConsoleErrors> console;
+    if (format == VolumeFormat::MetaImage)
+        console.emplace();
     reader->UpdateInformation();
+    if (console && !console->firstLine().isEmpty())
+        errors->Add(console->firstLine());
     if (errors->HasErrors() || reader->GetErrorCode() != 0) {
         *error = failure(*errors, "it cannot be read");
         return nullptr;
@@ -124,6 +155,8 @@ vtkSmartPointer<vtkImageData> read(const QString& path, VolumeFormat format, QSt
         return nullptr;
 
     reader->Update();
+    if (console && !console->firstLine().isEmpty())
+        errors->Add(console->firstLine());
     auto* image = vtkImageData::SafeDownCast(reader->GetOutputDataObject(0));
     if (errors->HasErrors() || reader->GetErrorCode() != 0 || !image
         || !image->GetPointData()->GetScalars()

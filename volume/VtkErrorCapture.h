@@ -23,6 +23,8 @@ public:
     // The first error text, or an empty string.
     QString FirstError() const { return this->Errors.value(0); }
     void Clear() { this->Errors.clear(); }
+    // Records an error the library reported elsewhere.
+    void Add(const QString& message) { this->Errors << message; }
 
     // "ERROR: In file, line N\nclass (address): message\n\n" -> "message" (without a final period).
     static QString MessageOf(const char* text);

@@ -321,6 +321,24 @@ std::vector<BadCase> badCases()
              return dir + "/bad.mha";
          },
          "Could not open bad.mha as MetaImage:"},
+        {"truncated MetaImage",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeMetaImage(signedPhantom(), dir + "/cut.mha", false));
+             return truncated(dir + "/cut.mha", QFileInfo(dir + "/cut.mha").size() - 500);
+         },
+         "Could not open cut.mha as MetaImage: the file is truncated or corrupt"},
+        {"truncated compressed MetaImage",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeMetaImage(signedPhantom(), dir + "/packed.mha", true));
+             return truncated(dir + "/packed.mha", QFileInfo(dir + "/packed.mha").size() - 100);
+         },
+         "Could not open packed.mha as MetaImage: the file is truncated or corrupt"},
+        {"truncated VTK image data",
+         [](const QString& dir) {
+             EXPECT_TRUE(fx::writeVtkImage(signedPhantom(), dir + "/cut.vti"));
+             return truncated(dir + "/cut.vti", QFileInfo(dir + "/cut.vti").size() - 200);
+         },
+         "Could not open cut.vti as VTK image data:"},
         {"NRRD data file shorter than the header says",
          [](const QString& dir) {
              EXPECT_TRUE(fx::writeNrrd(signedPhantom(), dir + "/short.nhdr", "short.raw", "short"));

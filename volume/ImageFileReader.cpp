@@ -15,12 +15,14 @@
 #include <vtkInformation.h>
 #include <vtkMetaImageReader.h>
 #include <vtkNIFTIImageReader.h>
+#include <vtkNew.h>
 #include <vtkNrrdReader.h>
 #include <vtkPointData.h>
 #include <vtkStreamingDemandDrivenPipeline.h>
 #include <vtkXMLImageDataReader.h>
 
 #include <algorithm>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <sstream>
@@ -107,12 +109,53 @@ private:
     std::streambuf* saved_;
 };
 
-QString failure(const VtkErrorCapture& errors, const char* fallback)
+// A reader whose errors, wherever its libraries report them, are collected.
+class WatchedReader {
+public:
+    WatchedReader(VolumeFormat format, const QByteArray& fileName)
+        : reader_(makeReader(format, fileName)), watchConsole_(format == VolumeFormat::MetaImage)
+    {
+        errors_->Watch(reader_);
+        // The executive repeats every failure as a long request dump; its
+        // texts are kept out of the output window and out of the message.
+        pipelineErrors_->Watch(reader_->GetExecutive());
+        if (auto* xml = vtkXMLImageDataReader::SafeDownCast(reader_)) {
+            xml->SetReaderErrorObserver(errors_);
+            xml->SetParserErrorObserver(errors_);
+        }
+    }
+
+    vtkAlgorithm* reader() const { return reader_; }
+
+    // Runs one pipeline pass; false with `failure` and the library's reason
+    // in *error when anything reported an error.
+    bool run(const std::function<void(vtkAlgorithm*)>& pass, const char* failure, QString* error)
+    {
+        std::optional<ConsoleErrors> console;
+        if (watchConsole_)
+            console.emplace();
+        pass(reader_);
+        if (console && !console->firstLine().isEmpty())
+            errors_->Add(console->firstLine());
+        if (!errors_->HasErrors() && reader_->GetErrorCode() == 0)
+            return true;
+        const QString reason = errors_->FirstError();
+        *error = reason.isEmpty() ? QLatin1String(failure)
+                                  : QStringLiteral("%1 (%2)").arg(QLatin1String(failure), reason);
+        return false;
+    }
+
+private:
+    vtkSmartPointer<vtkAlgorithm> reader_;
+    vtkNew<VtkErrorCapture> errors_;
+    vtkNew<VtkErrorCapture> pipelineErrors_;
+    bool watchConsole_;
+};
+
+bool holdsAllSamples(vtkImageData* image)
 {
-    const QString first = errors.FirstError();
-    if (first.isEmpty())
-        return QLatin1String(fallback);
-    return QStringLiteral("%1 (%2)").arg(QLatin1String(fallback), first);
+    vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
+    return scalars && scalars->GetNumberOfTuples() == image->GetNumberOfPoints();
 }
 
 } // namespace
@@ -124,44 +167,21 @@ vtkSmartPointer<vtkImageData> read(const QString& path, VolumeFormat format, QSt
         *error = QStringLiteral("the file cannot be opened");
         return nullptr;
     }
-    vtkSmartPointer<vtkAlgorithm> reader = makeReader(format, fileName);
-    auto errors = vtkSmartPointer<VtkErrorCapture>::New();
-    errors->Watch(reader);
-    // The executive repeats every failure as a long request dump; its texts
-    // are kept out of the output window and out of the message.
-    auto pipelineErrors = vtkSmartPointer<VtkErrorCapture>::New();
-    pipelineErrors->Watch(reader->GetExecutive());
-    if (auto* xml = vtkXMLImageDataReader::SafeDownCast(reader)) {
-        xml->SetReaderErrorObserver(errors);
-        xml->SetParserErrorObserver(errors);
-    }
-    if (!canRead(reader, fileName)) {
+    WatchedReader watched(format, fileName);
+    if (!canRead(watched.reader(), fileName)) {
         *error =
             QStringLiteral("it is not a %1 file").arg(velmora::volumeformat::displayName(format));
         return nullptr;
     }
-
-    std::optional<ConsoleErrors> console;
-    if (format == VolumeFormat::MetaImage)
-        console.emplace();
-    reader->UpdateInformation();
-    if (console && !console->firstLine().isEmpty())
-        errors->Add(console->firstLine());
-    if (errors->HasErrors() || reader->GetErrorCode() != 0) {
-        *error = failure(*errors, "it cannot be read");
+    const char* corrupt = "the file is truncated or corrupt";
+    if (!watched.run([](vtkAlgorithm* r) { r->UpdateInformation(); }, "it cannot be read", error)
+        || !headerFits(watched.reader(), error)
+        || !watched.run([](vtkAlgorithm* r) { r->Update(); }, corrupt, error))
         return nullptr;
-    }
-    if (!headerFits(reader, error))
-        return nullptr;
-
-    reader->Update();
-    if (console && !console->firstLine().isEmpty())
-        errors->Add(console->firstLine());
-    auto* image = vtkImageData::SafeDownCast(reader->GetOutputDataObject(0));
-    if (errors->HasErrors() || reader->GetErrorCode() != 0 || !image
-        || !image->GetPointData()->GetScalars()
-        || image->GetPointData()->GetScalars()->GetNumberOfTuples() != image->GetNumberOfPoints()) {
-        *error = failure(*errors, "the file is truncated or corrupt");
+    vtkSmartPointer<vtkImageData> image =
+        vtkImageData::SafeDownCast(watched.reader()->GetOutputDataObject(0));
+    if (!holdsAllSamples(image)) {
+        *error = QLatin1String(corrupt);
         return nullptr;
     }
     return image;

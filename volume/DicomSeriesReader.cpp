@@ -2,17 +2,14 @@
 
 #include "volume/VolumeFormat.h"
 #include "volume/VolumeLimits.h"
-#include "volume/VtkErrorCapture.h"
+#include "volume/WatchedReader.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 
-#include <vtkDataArray.h>
-#include <vtkExecutive.h>
 #include <vtkGDCMImageReader.h>
 #include <vtkImageData.h>
-#include <vtkPointData.h>
 #include <vtkStringArray.h>
 
 #include <gdcmIPPSorter.h>
@@ -226,40 +223,33 @@ double sortByPosition(Files* files, QString* error)
 
 vtkSmartPointer<vtkImageData> readSorted(const Files& files, double sliceSpacing, QString* error)
 {
-    auto reader = vtkSmartPointer<vtkGDCMImageReader>::New();
-    auto errors = vtkSmartPointer<VtkErrorCapture>::New();
-    errors->Watch(reader);
-    auto pipelineErrors = vtkSmartPointer<VtkErrorCapture>::New();
-    pipelineErrors->Watch(reader->GetExecutive()); // repeats failures as request dumps
+    auto gdcmReader = vtkSmartPointer<vtkGDCMImageReader>::New();
     // Rows as the files store them, like every other format's samples.
-    reader->FileLowerLeftOn();
+    gdcmReader->FileLowerLeftOn();
     if (files.size() == 1) {
-        reader->SetFileName(files.front().c_str());
+        gdcmReader->SetFileName(files.front().c_str());
     } else {
         auto names = vtkSmartPointer<vtkStringArray>::New();
         for (const std::string& file : files)
             names->InsertNextValue(file);
-        reader->SetFileNames(names);
+        gdcmReader->SetFileNames(names);
     }
-    reader->Update();
-    vtkImageData* image = reader->GetOutput();
-    vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
-    if (errors->HasErrors() || reader->GetErrorCode() != 0 || !scalars
-        || scalars->GetNumberOfTuples() != image->GetNumberOfPoints()
-        || image->GetNumberOfPoints() == 0) {
-        const QString reason = errors->FirstError();
-        *error = QStringLiteral("its images cannot be decoded (truncated or corrupt, or "
-                                "compressed in a way that is not supported)")
-            + (reason.isEmpty() ? QString() : QStringLiteral(" (%1)").arg(reason));
+    WatchedReader watched(gdcmReader, false);
+    const char* undecodable = "its images cannot be decoded (truncated or corrupt, or "
+                              "compressed in a way that is not supported)";
+    if (!watched.run([](vtkAlgorithm* r) { r->Update(); }, undecodable, error))
+        return nullptr;
+    vtkSmartPointer<vtkImageData> image = watched.completeImage();
+    if (!image) {
+        *error = QLatin1String(undecodable);
         return nullptr;
     }
-    vtkSmartPointer<vtkImageData> result = image;
     if (sliceSpacing > 0.0) {
         double spacing[3];
         image->GetSpacing(spacing);
         image->SetSpacing(spacing[0], spacing[1], sliceSpacing);
     }
-    return result;
+    return image;
 }
 
 // GDCM writes its warnings about odd but readable files to the console;

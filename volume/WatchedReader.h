@@ -1,0 +1,39 @@
+// A VTK reader whose errors are collected wherever its libraries report
+// them: its own error events, its executive's (which only repeat a failure
+// as a long request dump and are dropped) and, when asked, the console's
+// error stream, where some bundled libraries write instead of failing. A
+// failed pass then gives one message instead of output-window noise.
+#pragma once
+
+#include "volume/VtkErrorCapture.h"
+
+#include <QString>
+
+#include <vtkAlgorithm.h>
+#include <vtkNew.h>
+#include <vtkSmartPointer.h>
+
+#include <functional>
+
+class vtkImageData;
+
+class WatchedReader {
+public:
+    WatchedReader(vtkAlgorithm* reader, bool watchConsole);
+
+    vtkAlgorithm* reader() const { return reader_; }
+
+    // Runs one pipeline pass (UpdateInformation, Update); false with
+    // `failure` and the library's reason in *error when anything reported
+    // an error.
+    bool run(const std::function<void(vtkAlgorithm*)>& pass, const char* failure, QString* error);
+
+    // The output image when it holds one sample tuple per point, else null.
+    vtkSmartPointer<vtkImageData> completeImage() const;
+
+private:
+    vtkSmartPointer<vtkAlgorithm> reader_;
+    vtkNew<VtkErrorCapture> errors_;
+    vtkNew<VtkErrorCapture> pipelineErrors_;
+    bool watchConsole_;
+};

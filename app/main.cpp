@@ -1,5 +1,6 @@
 // velmora [VOLUME]: starts the main window maximized; a volume path given on
-// the command line is opened as File > Open would open it. Nothing else is
+// the command line (any format File > Open takes, or a DICOM series folder)
+// is opened as File > Open would open it. Nothing else is
 // parsed (Qt's own options, such as -platform, are Qt's).
 #include "app/velmoraMainWindow.h"
 #include "panel/viewWidgetImpl.h"

@@ -2,8 +2,8 @@
 
 #include "ui_viewWidget.h"
 
-#include "editors/MLDirectionEditorImpl.h"
 #include "core/MagicLampDirection.h"
+#include "editors/MLDirectionEditorImpl.h"
 #include "editors/focalEditorImpl.h"
 #include "editors/focusContextEditorImpl.h"
 #include "panel/FocusRegionUnits.h"
@@ -19,8 +19,9 @@
 #include "transfer/model/TransferFunctionConversion.h"
 #include "transfer/model/TransferFunctionList.h"
 #include "transfer/widgets/transferFunctionEditorImpl.h"
-#include "volume/RawVolumeReader.h"
 #include "volume/VolumeFileName.h"
+#include "volume/VolumeFormat.h"
+#include "volume/VolumeOpener.h"
 #include "volume/dialog/DimDialog.h"
 
 #include <vtkColorTransferFunction.h>
@@ -66,11 +67,6 @@ std::array<QCheckBox*, 5> methodBoxes(const Ui::viewWidget& ui, const char* pref
     if (p == QLatin1String("Dith_"))
         return {ui.Dith_General, ui.Dith_DOF, ui.Dith_FC, ui.Dith_Dithering, ui.Dith_ML};
     return {ui.ML_General, ui.ML_DOF, ui.ML_FC, ui.ML_Dithering, ui.ML_ML};
-}
-
-QString lastPathComponent(const QString& path)
-{
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
 }
 
 QString cannotWrite(const QString& fileName)
@@ -193,44 +189,46 @@ void viewWidgetImpl::setControlsEnabled(bool on)
 
 void viewWidgetImpl::openFile()
 {
+    // Raw volumes first, as always; then every format the opener reads, and
+    // all files for DICOM files without an extension (any file of a series
+    // opens the whole series of its folder).
+    const QString filter = QStringLiteral("Volume (*.dat *.raw);;%1;;All files (*)")
+                               .arg(velmora::volumeformat::fileDialogFilter());
     const QString fileName = DialogService::instance().getOpenFileName(
-        this, QStringLiteral("File Open"), QString(), QStringLiteral("Volume (*.dat *.raw)"),
-        QStringLiteral("file open"));
+        this, QStringLiteral("File Open"), QString(), filter, QStringLiteral("file open"));
     if (!fileName.isEmpty())
         openVolume(fileName);
 }
 
 bool viewWidgetImpl::openVolume(const QString& fileName)
 {
-    const VolumeFileName name(fileName);
-    int newDimensions[3] = {0, 0, 0};
-    if (!name.getDimensions(newDimensions) && !askDimensions(newDimensions))
+    int givenDimensions[3] = {0, 0, 0};
+    const bool askFirst = VolumeOpener::needsDimensions(fileName);
+    if (askFirst && !askDimensions(givenDimensions))
         return false;
-    float newSpacing[3];
-    name.getSpacing(newSpacing);
-
-    RawVolumeReader reader(fileName, newDimensions, newSpacing);
-    if (reader.getError() != RawVolumeReader::NoError) {
+    OpenedVolume opened;
+    QString message;
+    if (VolumeOpener::open(fileName, &opened, &message, askFirst ? givenDimensions : nullptr)
+        != VolumeOpener::NoError) {
         // Nothing of the open volume has changed yet: it stays as it was.
-        warn(reader.getError() == RawVolumeReader::CannotOpen
-                 ? QStringLiteral("Could not open file.")
-                 : QStringLiteral("Wrong File Dimensions."));
+        warn(message);
         return false;
     }
-    std::copy(newDimensions, newDimensions + 3, dimensions);
-    std::copy(newSpacing, newSpacing + 3, spacing);
-    maxValue = reader.getMaxValue();
-    for (int axis = 0; axis < 3; ++axis)
+    const double* imageSpacing = opened.image->GetSpacing();
+    for (int axis = 0; axis < 3; ++axis) {
+        dimensions[axis] = opened.image->GetDimensions()[axis];
+        spacing[axis] = static_cast<float>(imageSpacing[axis]);
         focusCenter[axis] = static_cast<float>(dimensions[axis] / 2);
+    }
+    maxValue = opened.maxValue;
     focusRadius = static_cast<float>(dimensions[0] / 4);
 
-    loadCompanions(name);
-    scalarScale = reader.getScale();
-    reader.getHistogram(histogram);
-    loadVolume(reader.getImage());
-    const QString shownName = lastPathComponent(fileName);
-    setFileStatus(shownName + QStringLiteral(" loaded"));
-    emit volumeOpened(shownName);
+    loadCompanions(opened);
+    scalarScale = opened.scalarScale;
+    std::copy(opened.histogram, opened.histogram + 256, histogram);
+    loadVolume(opened.image);
+    setFileStatus(opened.shownName + QStringLiteral(" loaded"));
+    emit volumeOpened(opened.shownName);
     return true;
 }
 
@@ -247,11 +245,11 @@ bool viewWidgetImpl::askDimensions(int result[3])
     return true;
 }
 
-void viewWidgetImpl::loadCompanions(const VolumeFileName& name)
+void viewWidgetImpl::loadCompanions(const OpenedVolume& volume)
 {
-    transferFunctionFile = name.transferFunctionFile();
-    gradientFunctionFile = name.gradientFile();
-    focusContextFile = name.focusContextFile();
+    transferFunctionFile = volume.transferFunctionFile();
+    gradientFunctionFile = volume.gradientFile();
+    focusContextFile = volume.focusContextFile();
     loadTransferFunctions(VolumeFileName::locateCompanion(transferFunctionFile));
     loadGradientFunction(VolumeFileName::locateCompanion(gradientFunctionFile));
     loadFocusContextSettings(VolumeFileName::locateCompanion(focusContextFile));

@@ -20,7 +20,7 @@ class QCheckBox;
 class QLineEdit;
 class TransferFunctionList;
 class VTKBox;
-class VolumeFileName;
+struct OpenedVolume;
 class vtkColorTransferFunction;
 class vtkImageData;
 class vtkPiecewiseFunction;
@@ -36,12 +36,15 @@ public:
     VTKBox* view() const;
     bool isVolumeLoaded() const { return volumeLoaded; }
 
-    // The open flow of "&Open..." for a given path (dimension dialog,
-    // companions, messages); true when the volume is now shown.
+    // The open flow of "&Open..." for a given path: a raw file (dimension
+    // dialog when its name has none), a NIfTI, NRRD, MetaImage or VTK image
+    // file, or a DICOM series given by its folder or any of its files;
+    // companions by base name, messages; true when the volume is now shown.
     bool openVolume(const QString& fileName);
 
 signals:
-    // A volume was opened and is shown; the name is the path's last part.
+    // A volume was opened and is shown; the name is the path's last part
+    // (for a DICOM series, the folder's name).
     void volumeOpened(const QString& name);
 
 public slots:
@@ -89,7 +92,7 @@ protected:
 private:
     // Opening.
     bool askDimensions(int result[3]);
-    void loadCompanions(const VolumeFileName& name);
+    void loadCompanions(const OpenedVolume& volume);
     void loadTransferFunctions(const QString& fileName);
     void loadGradientFunction(const QString& fileName);
     void loadFocusContextSettings(const QString& fileName);

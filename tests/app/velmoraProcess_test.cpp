@@ -4,12 +4,15 @@
 // as a window manager would must end the program with exit code 0.
 #include "tests/support/TestFixtures.h"
 #include "tests/tools/ToolRun.h"
+#include "tests/volume/VolumeFixtures.h"
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPixmap>
 #include <QProcess>
 #include <QScreen>
+
+#include <vtkShortArray.h>
 
 #include <gtest/gtest.h>
 
@@ -86,16 +89,10 @@ int colouredPixels(const QImage& image)
     return count;
 }
 
-} // namespace
-
-TEST(VelmoraProcess, ShowsTheVolumeGivenOnTheCommandLineAndExitsCleanly)
+// Starts `velmora volume`, waits for the window named after the volume to
+// show a rendered volume, closes it and expects a clean exit.
+void showAndClose(const QString& volume, const QString& caption)
 {
-    ScratchDir dir;
-    const ToolRun generated =
-        runTool("velmora-generate", split("--size 64 --companions --output-dir") << dir.path(""));
-    ASSERT_EQ(generated.exitCode, 0) << generated.err.toStdString();
-    const QString volume = generated.out.trimmed();
-
     DisplayHandle display(XOpenDisplay(nullptr));
     ASSERT_TRUE(display) << "no X display";
 
@@ -108,7 +105,7 @@ TEST(VelmoraProcess, ShowsTheVolumeGivenOnTheCommandLineAndExitsCleanly)
     Window window = 0;
     ASSERT_TRUE(waitUntil(
         [&] {
-            window = findWindow(display.get(), "Velmora - phantom_64x64x64.raw");
+            window = findWindow(display.get(), caption);
             return window != 0;
         },
         60000))
@@ -127,6 +124,39 @@ TEST(VelmoraProcess, ShowsTheVolumeGivenOnTheCommandLineAndExitsCleanly)
     ASSERT_TRUE(velmora.waitForFinished(30000)) << "the program did not end when closed";
     EXPECT_EQ(velmora.exitStatus(), QProcess::NormalExit);
     EXPECT_EQ(velmora.exitCode(), 0);
+}
+
+// A generated phantom with its companions; returns the volume's path.
+QString generatedPhantom(const ScratchDir& dir)
+{
+    const ToolRun generated =
+        runTool("velmora-generate", split("--size 64 --companions --output-dir") << dir.path(""));
+    EXPECT_EQ(generated.exitCode, 0) << generated.err.toStdString();
+    return generated.out.trimmed();
+}
+
+} // namespace
+
+TEST(VelmoraProcess, ShowsTheVolumeGivenOnTheCommandLineAndExitsCleanly)
+{
+    ScratchDir dir;
+    const QString volume = generatedPhantom(dir);
+    ASSERT_FALSE(volume.isEmpty());
+    showAndClose(volume, "Velmora - phantom_64x64x64.raw");
+}
+
+TEST(VelmoraProcess, ShowsADicomSeriesFolderGivenOnTheCommandLine)
+{
+    ScratchDir dir;
+    ASSERT_FALSE(generatedPhantom(dir).isEmpty());
+    // The transfer functions beside the series folder, under the folder's name.
+    ASSERT_TRUE(QFile::copy(dir.path("phantom.TFF"), dir.path("chest.TFF")));
+    const QString error = writeDicomSeries(
+        convertedImage<short, vtkShortArray>(PhantomVolume(64, 64, 64, 16).image(),
+                                             [](double v) { return short(v - 1024); }),
+        dir.path("chest"));
+    ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+    showAndClose(dir.path("chest"), "Velmora - chest");
 }
 
 TEST(VelmoraProcess, SaysSoInOneLineWithoutADisplay)

@@ -124,6 +124,9 @@ struct DicomSeriesOptions {
     QString seriesUid = QStringLiteral("1.2.826.0.1.3680043.2.1143.7.3");
     double firstPosition = 10.0; // z of slice 0 (the volume's origin is 0 all the same)
     bool withReport = false; // a DICOM file without an image beside the slices
+    // Unsigned stored values with a rescale intercept (CT as many scanners
+    // write it: stored = HU + 1024, intercept -1024) instead of signed HU.
+    bool unsignedWithIntercept = false;
 };
 
 // Runs dump2dcm on the dump text; an empty string or what went wrong.
@@ -145,7 +148,8 @@ inline QString dumpToDicom(const QString& dumpText, const QString& dumpFile, con
     return QString();
 }
 
-// Writes the slices of `image` (signed 16-bit samples) as one DICOM CT file
+// Writes the slices of `image` (signed 16-bit samples, or unsigned ones with
+// unsignedWithIntercept) as one DICOM CT file
 // each with DCMTK's dump2dcm: positions along z from the image's spacing, a
 // slice thickness that differs from it (the spacing must come from the
 // positions), rows in the image's j order. Returns an empty string or what
@@ -187,8 +191,8 @@ inline QString writeDicomSeries(vtkImageData* image, const QString& folder,
                                       "(0028,0100) US 16\n"
                                       "(0028,0101) US 16\n"
                                       "(0028,0102) US 15\n"
-                                      "(0028,0103) US 1\n"
-                                      "(0028,1052) DS [0]\n"
+                                      "(0028,0103) US %9\n"
+                                      "(0028,1052) DS [%10]\n"
                                       "(0028,1053) DS [1]\n")
                            .arg(k + 1)
                            .arg(options.seriesUid)
@@ -197,7 +201,9 @@ inline QString writeDicomSeries(vtkImageData* image, const QString& folder,
                            .arg(rows)
                            .arg(d[0])
                            .arg(s[1]) // row spacing first
-                           .arg(s[0]);
+                           .arg(s[0])
+                           .arg(options.unsignedWithIntercept ? 0 : 1)
+                           .arg(options.unsignedWithIntercept ? -1024 : 0);
         if (compressed)
             dump += QStringLiteral("(0002,0010) UI [1.2.840.10008.1.2.4.100]\n"
                                    "(7fe0,0010) OB (PixelSequence\n"

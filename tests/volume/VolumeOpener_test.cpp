@@ -147,6 +147,15 @@ std::vector<FormatCase> formatCases()
              EXPECT_TRUE(error.isEmpty()) << error.toStdString();
              return folder;
          }},
+        {"DICOM series, unsigned stored values with intercept -1024", 16, VolumeFormat::DicomSeries,
+         [](const PhantomVolume& p, const QString& dir) {
+             fx::DicomSeriesOptions options;
+             options.unsignedWithIntercept = true;
+             const QString folder = dir + "/series";
+             const QString error = fx::writeDicomSeries(p.image(), folder, options);
+             EXPECT_TRUE(error.isEmpty()) << error.toStdString();
+             return folder;
+         }},
         {"DICOM series, shuffled .dcm files, opened by one file", 16, VolumeFormat::DicomSeries,
          [](const PhantomVolume& p, const QString& dir) {
              fx::DicomSeriesOptions options;

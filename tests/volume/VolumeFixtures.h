@@ -149,11 +149,10 @@ inline QString dumpToDicom(const QString& dumpText, const QString& dumpFile, con
 }
 
 // Writes the slices of `image` (signed 16-bit samples, or unsigned ones with
-// unsignedWithIntercept) as one DICOM CT file
-// each with DCMTK's dump2dcm: positions along z from the image's spacing, a
-// slice thickness that differs from it (the spacing must come from the
-// positions), rows in the image's j order. Returns an empty string or what
-// went wrong.
+// unsignedWithIntercept) as one DICOM CT file each with DCMTK's dump2dcm:
+// positions along z from the image's spacing, a slice thickness that differs
+// from it (the spacing must come from the positions), rows in the image's j
+// order. Returns an empty string or what went wrong.
 inline QString writeDicomSeries(vtkImageData* image, const QString& folder,
                                 const DicomSeriesOptions& options = {})
 {

@@ -1,10 +1,13 @@
 #include "render/view/VTKBox.h"
 
 #include "render/capture/WindowImageWriter.h"
+#include "render/pipeline/FilmStage.h"
 #include "render/window/vtkQtOpenGLRenderWindow.h"
 
+#include <QStringList>
 #include <QtGlobal>
 
+#include <vtkCamera.h>
 #include <vtkRenderer.h>
 
 VTKBox::VTKBox(QWidget* parent, const char* name) : vtkQtRenderWindow(parent, name)
@@ -92,8 +95,15 @@ void VTKBox::setSamplePoints(int points)
 void VTKBox::renderDepthOfField(bool useRandomSamplePoints)
 {
     emit setRenderStatus(QStringLiteral("Rendering Velmora"));
-    pipeline.renderDepthOfField(useRandomSamplePoints,
-                                [this](const QString& text) { emit setRenderStatus(text); });
+    // The ring announces each pass as "Render Velmora i/n"; the progress bar
+    // follows those passes.
+    pipeline.renderDepthOfField(useRandomSamplePoints, [this](const QString& text) {
+        emit setRenderStatus(text);
+        const QStringList pass = text.section(QLatin1Char(' '), -1).split(QLatin1Char('/'));
+        if (pass.size() == 2)
+            emit setRenderProgress(pass[0].toInt(), pass[1].toInt());
+    });
+    emit setRenderProgress(0, 0);
     emit setRenderStatus(QString());
 }
 
@@ -117,6 +127,66 @@ bool VTKBox::saveImage(const QString& fileName, bool depthOfField, bool useRando
     if (error)
         *error = message;
     return message.isEmpty();
+}
+
+// The view as the film loops see it.
+class VTKBoxFilmStage : public FilmStage {
+public:
+    explicit VTKBoxFilmStage(VTKBox& view) : view_(view) { }
+
+    vtkVolume* volume() override { return view_.pipeline.getVolume(); }
+    vtkCamera* camera() override { return view_.pipeline.getRenderer()->GetActiveCamera(); }
+    VolumeRayCastCompositeFunction* kernel() override { return view_.pipeline.getFunction(); }
+    void buildDitheringMask(float distance, float size, bool context, bool structure,
+                            bool secondRow, bool secondRowStructure) override
+    {
+        view_.pipeline.setDitheringSettings(distance, size, context, structure, secondRow,
+                                            secondRowStructure);
+    }
+    void renderFrame() override { view_.pipeline.renderFrame(); }
+    void renderDepthOfFieldFrame(double lensThickness, int samplePoints) override
+    {
+        view_.pipeline.renderDepthOfFieldFrame(lensThickness, samplePoints);
+    }
+    QString writeFrame(const QString& path) override
+    {
+        return WindowImageWriter(WindowImageWriter::Format::Jpeg)
+            .write(view_.GetRenderWindow(), path);
+    }
+    void showStatus(const QString& text) override { emit view_.setRenderStatus(text); }
+    void showProgress(int done, int total) override { emit view_.setRenderProgress(done, total); }
+
+private:
+    VTKBox& view_;
+};
+
+FilmOutcome VTKBox::renderDOFAnimation(const DOFKeys& keys, const QString& folder,
+                                       const FilmSchedule& schedule)
+{
+    VTKBoxFilmStage stage(*this);
+    return FilmRenderer(stage).renderDOFAnimation(keys, folder, schedule);
+}
+
+FilmOutcome VTKBox::renderFCAnimation(const FCAnimPoint* points, int count, const QString& folder,
+                                      bool wasOn, const FilmSchedule& schedule)
+{
+    VTKBoxFilmStage stage(*this);
+    return FilmRenderer(stage).renderFCAnimation(points, count, folder, wasOn, schedule);
+}
+
+FilmOutcome VTKBox::renderDithAnimation(const DithAnimPoint* points, int count,
+                                        const QString& folder, bool wasOn,
+                                        const FilmSchedule& schedule)
+{
+    VTKBoxFilmStage stage(*this);
+    return FilmRenderer(stage).renderDithAnimation(points, count, folder, wasOn, schedule);
+}
+
+FilmOutcome VTKBox::renderMLAnimation(const MLAnimPoint* points, int count, const QString& folder,
+                                      bool wasOn, const FilmSchedule& schedule)
+{
+    VTKBoxFilmStage stage(*this);
+    return FilmRenderer(stage).renderMLAnimation(points, count, folder, wasOn, schedule);
 }
 
 void VTKBox::setFocusRegion(const float center[3], float radius)

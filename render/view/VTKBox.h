@@ -23,6 +23,7 @@
 // caller frees with delete[].
 #pragma once
 
+#include "render/pipeline/FilmRenderer.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "render/window/vtkQtRenderWindow.h"
 
@@ -95,6 +96,20 @@ public:
     bool saveImage(const QString& fileName, bool depthOfField, bool useRandomSamplePoints,
                    QString* error = nullptr);
 
+    // Films: one JPEG per frame and the log "animationSteps.txt" in the
+    // folder (FilmRenderer). wasOn tells whether the method was on in the
+    // main panel. Nothing is rendered when the folder cannot take the film;
+    // the outcome says why, or how many frames were written before a frame
+    // failed. The schedule picks a range of frames.
+    FilmOutcome renderDOFAnimation(const DOFKeys& keys, const QString& folder,
+                                   const FilmSchedule& schedule = {});
+    FilmOutcome renderFCAnimation(const FCAnimPoint* points, int count, const QString& folder,
+                                  bool wasOn, const FilmSchedule& schedule = {});
+    FilmOutcome renderDithAnimation(const DithAnimPoint* points, int count, const QString& folder,
+                                    bool wasOn, const FilmSchedule& schedule = {});
+    FilmOutcome renderMLAnimation(const MLAnimPoint* points, int count, const QString& folder,
+                                  bool wasOn, const FilmSchedule& schedule = {});
+
     // Focus+Context, 3D Dithering and Magic Lamp settings for the kernel.
     // None of them renders.
     void setFocusRegion(const float center[3], float radius);
@@ -129,8 +144,13 @@ public:
 
 signals:
     void setRenderStatus(QString text);
+    // Progress of a film or a depth-of-field ring render: done of total
+    // steps; (0, 0) when it has ended.
+    void setRenderProgress(int done, int total);
 
 private:
+    friend class VTKBoxFilmStage;
+
     // Everything but the window: this view draws the pipeline's frames into
     // itself, the command-line renderer the same pipeline into memory.
     RenderPipeline pipeline;

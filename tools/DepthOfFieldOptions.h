@@ -65,7 +65,7 @@ inline const std::array<DepthOfFieldOptionSpec, 4>& depthOfFieldOptionTable()
          "Focal point in world coordinates; the camera looks along z at it, keeping its "
          "distance plane (default: the volume's centre).",
          [](D& d, const R& r, QString* e) {
-             std::array<double, 3> point{};
+             std::array<double, 3> point {};
              for (int i = 0; i < 3; ++i) {
                  const std::optional<float> value = r.anyNumber(i, e);
                  if (!value)
@@ -86,40 +86,13 @@ inline const std::array<DepthOfFieldOptionSpec, 4>& depthOfFieldOptionTable()
 inline bool takeDepthOfFieldOptions(QStringList* arguments, DepthOfFieldOptions* options,
                                     QString* error)
 {
-    DepthOfFieldOptions parsed;
-    QStringList rest;
-    for (int i = 0; i < arguments->size(); ++i) {
-        const QString& argument = arguments->at(i);
-        const detail::DepthOfFieldOptionSpec* spec = nullptr;
-        for (const detail::DepthOfFieldOptionSpec& candidate : detail::depthOfFieldOptionTable())
-            if (argument == QLatin1String(candidate.name))
-                spec = &candidate;
-        if (!spec) {
-            rest << argument;
-            continue;
-        }
-        const int count = detail::argumentCount(spec->arguments);
-        if (i + count >= arguments->size()) {
-            *error = QStringLiteral("%1 expects %2").arg(argument, QLatin1String(spec->arguments));
-            return false;
-        }
-        const detail::ValueReader reader(argument, arguments->mid(i + 1, count));
-        if (!spec->apply(parsed, reader, error))
-            return false;
-        i += count;
-    }
-    *arguments = rest;
-    *options = parsed;
-    return true;
+    return detail::takeOptions(detail::depthOfFieldOptionTable(), arguments, options, error);
 }
 
 // The --help lines of the depth-of-field options, in the general options' layout.
 inline QString depthOfFieldUsage()
 {
-    QString text;
-    for (const detail::DepthOfFieldOptionSpec& spec : detail::depthOfFieldOptionTable())
-        text += detail::usageLine(spec.name, spec.arguments, spec.help);
-    return text;
+    return detail::tableUsage(detail::depthOfFieldOptionTable());
 }
 
 } // namespace velmora::cli

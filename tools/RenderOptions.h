@@ -331,6 +331,49 @@ inline const std::vector<OptionSpec>& optionTable()
     return table;
 }
 
+// Removes the options of `table` and their values from *arguments and
+// applies them to *options. On failure returns false with a one-line message.
+template <class Options, class Spec, std::size_t N>
+bool takeOptions(const std::array<Spec, N>& table, QStringList* arguments, Options* options,
+                 QString* error)
+{
+    Options parsed;
+    QStringList rest;
+    for (int i = 0; i < arguments->size(); ++i) {
+        const QString& argument = arguments->at(i);
+        const Spec* spec = nullptr;
+        for (const Spec& candidate : table)
+            if (argument == QLatin1String(candidate.name))
+                spec = &candidate;
+        if (!spec) {
+            rest << argument;
+            continue;
+        }
+        const int count = argumentCount(spec->arguments);
+        if (i + count >= arguments->size()) {
+            *error = QStringLiteral("%1 expects %2").arg(argument, QLatin1String(spec->arguments));
+            return false;
+        }
+        const ValueReader reader(argument, arguments->mid(i + 1, count));
+        if (!spec->apply(parsed, reader, error))
+            return false;
+        i += count;
+    }
+    *arguments = rest;
+    *options = parsed;
+    return true;
+}
+
+// The --help lines of a table, in the general options' layout.
+template <class Spec, std::size_t N>
+QString tableUsage(const std::array<Spec, N>& table)
+{
+    QString text;
+    for (const Spec& spec : table)
+        text += usageLine(spec.name, spec.arguments, spec.help);
+    return text;
+}
+
 inline const OptionSpec* findOption(const QString& name)
 {
     for (const OptionSpec& spec : optionTable())

@@ -1,14 +1,23 @@
 // velmora-render: renders a volume file without user interaction and
-// writes the image. The volume is opened and its companion files are loaded
-// exactly as the program opens a volume; the options then set the view and
-// the rendering methods. The image is cast in memory through the same
-// pipeline the program's view draws, and composited over the background the
-// same way, so it equals what the view shows; no display and no OpenGL are
-// needed.
+// writes the image, or the film of key points saved by an animation editor
+// (frames shared out over the processes under mpirun). The volume is opened
+// and its companion files are loaded exactly as the program opens a volume;
+// the options then set the view and the rendering methods. The image is cast
+// in memory through the same pipeline the program's view draws, and
+// composited over the background the same way, so it equals what the view
+// shows; no display and no OpenGL are needed.
+#include "animation/keys/DOFPath.h"
+#include "animation/keys/KeyFrameValues.h"
+#include "animation/keys/KeyPointFileReader.h"
 #include "render/capture/WindowImageWriter.h"
+#include "render/pipeline/FilmFolder.h"
+#include "render/pipeline/FilmRenderer.h"
+#include "render/pipeline/FilmStage.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "tools/DepthOfFieldOptions.h"
+#include "tools/FilmOptions.h"
+#include "tools/FilmProcesses.h"
 #include "tools/RenderOptions.h"
 #include "transfer/files/FocusContextReader.h"
 #include "transfer/files/GradientFunctionReader.h"
@@ -23,9 +32,11 @@
 #include <QDir>
 #include <QFileInfo>
 
+#include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkImageData.h>
 #include <vtkPiecewiseFunction.h>
+#include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 
 #include <algorithm>
@@ -33,6 +44,7 @@
 #include <cstdlib>
 
 using velmora::cli::DepthOfFieldOptions;
+using velmora::cli::FilmOptions;
 using velmora::cli::RenderOptions;
 
 namespace {
@@ -182,6 +194,21 @@ void setUpView(RenderPipeline& view, const RenderOptions& options, const OpenedV
     view.setMagicLamp(options.magicLamp);
 }
 
+// Reads the volume and its companions into a pipeline that casts in memory
+// at the image size, as the program opens a volume, and applies the options.
+// On failure returns false with a one-line message.
+bool openIntoView(const RenderOptions& options, RenderPipeline& view, QString* error)
+{
+    OpenedVolume volume;
+    if (!readVolume(options, &volume, error))
+        return false;
+    const Companions companions = loadCompanions(volume);
+    view.setImageSize(options.size[0], options.size[1]);
+    view.setFrameDrawer([&view] { view.castInMemory(); });
+    setUpView(view, options, volume, companions);
+    return true;
+}
+
 // Checked before anything is read or rendered.
 bool outputPlaceUsable(const QString& fileName, QString* error)
 {
@@ -256,15 +283,9 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     const QString output = outputName(options);
     if (!outputPlaceUsable(output, error))
         return false;
-    OpenedVolume volume;
-    if (!readVolume(options, &volume, error))
-        return false;
-    const Companions companions = loadCompanions(volume);
-
     RenderPipeline view;
-    view.setImageSize(options.size[0], options.size[1]);
-    view.setFrameDrawer([&view] { view.castInMemory(); });
-    setUpView(view, options, volume, companions);
+    if (!openIntoView(options, view, error))
+        return false;
     renderView(view, dof);
 
     const vtkSmartPointer<vtkImageData> image = picture(view, options, error);
@@ -280,6 +301,187 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     return true;
 }
 
+// The pipeline as the film loops see it: frames cast in memory and written
+// as the program's view writes what it shows.
+class PipelineFilmStage : public FilmStage {
+public:
+    PipelineFilmStage(RenderPipeline& view, const RenderOptions& options)
+        : view_(view), options_(options)
+    { }
+
+    vtkVolume* volume() override { return view_.getVolume(); }
+    vtkCamera* camera() override { return view_.getRenderer()->GetActiveCamera(); }
+    VolumeRayCastCompositeFunction* kernel() override { return view_.getFunction(); }
+    void buildDitheringMask(float distance, float size, bool context, bool structure,
+                            bool secondRow, bool secondRowStructure) override
+    {
+        view_.setDitheringSettings(distance, size, context, structure, secondRow,
+                                   secondRowStructure);
+    }
+    void renderFrame() override { view_.renderFrame(); }
+    void renderDepthOfFieldFrame(double lensThickness, int samplePoints) override
+    {
+        view_.renderDepthOfFieldFrame(lensThickness, samplePoints);
+    }
+    QString writeFrame(const QString& path) override
+    {
+        QString error;
+        const vtkSmartPointer<vtkImageData> image = picture(view_, options_, &error);
+        if (!image)
+            return error;
+        return WindowImageWriter(WindowImageWriter::Format::Jpeg).writeImage(image, path);
+    }
+    void showStatus(const QString&) override { }
+    void showProgress(int, int) override { }
+
+private:
+    RenderPipeline& view_;
+    const RenderOptions& options_;
+};
+
+// Frames of the film the key points make.
+int filmFrames(const velmora::keys::KeyPoints& keys)
+{
+    using namespace velmora::keys;
+    switch (kindOf(keys)) {
+    case FilmKind::FocusContext: {
+        const auto& points = std::get<std::vector<FCAnimPoint>>(keys);
+        return filmFrameCount(points.data(), int(points.size()));
+    }
+    case FilmKind::Dithering: {
+        const auto& points = std::get<std::vector<DithAnimPoint>>(keys);
+        return filmFrameCount(points.data(), int(points.size()));
+    }
+    case FilmKind::MagicLamp: {
+        const auto& points = std::get<std::vector<MLAnimPoint>>(keys);
+        return filmFrameCount(points.data(), int(points.size()));
+    }
+    case FilmKind::DepthOfField:
+        break;
+    }
+    return dofFilmFrames(std::get<DOFKeys>(keys));
+}
+
+// The film's loop. The methods start off (the key points carry everything
+// they need) and the view is not rendered again afterwards.
+FilmOutcome renderKeyPoints(FilmRenderer& films, const velmora::keys::KeyPoints& keys,
+                            const QString& folder, const FilmSchedule& schedule)
+{
+    using namespace velmora::keys;
+    switch (kindOf(keys)) {
+    case FilmKind::FocusContext: {
+        const auto& points = std::get<std::vector<FCAnimPoint>>(keys);
+        return films.renderFCAnimation(points.data(), int(points.size()), folder, false, schedule);
+    }
+    case FilmKind::Dithering: {
+        const auto& points = std::get<std::vector<DithAnimPoint>>(keys);
+        return films.renderDithAnimation(points.data(), int(points.size()), folder, false,
+                                         schedule);
+    }
+    case FilmKind::MagicLamp: {
+        const auto& points = std::get<std::vector<MLAnimPoint>>(keys);
+        return films.renderMLAnimation(points.data(), int(points.size()), folder, false, schedule);
+    }
+    case FilmKind::DepthOfField:
+        break;
+    }
+    return films.renderDOFAnimation(std::get<DOFKeys>(keys), folder, schedule);
+}
+
+// The frames of the range this process renders, every size-th from its rank.
+bool filmSchedule(const FilmOptions& film, int frames, const FilmProcesses& processes,
+                  FilmSchedule* schedule, QString* error)
+{
+    if (frames <= 0) {
+        *error = QStringLiteral("the film of %1 has no frames").arg(film.keyPointFile);
+        return false;
+    }
+    if (film.frames && (*film.frames)[1] >= frames) {
+        *error = QStringLiteral("--frames %1 %2: the film has frames 0 to %3")
+                     .arg((*film.frames)[0])
+                     .arg((*film.frames)[1])
+                     .arg(frames - 1);
+        return false;
+    }
+    if (film.frames) {
+        schedule->first = (*film.frames)[0];
+        schedule->last = (*film.frames)[1];
+    }
+    schedule->offset = processes.rank();
+    schedule->stride = processes.size();
+    schedule->writeLog = processes.rank() == 0;
+    schedule->finalRender = false;
+    schedule->agree = [&processes](bool ok) { return processes.allOk(ok); };
+    return true;
+}
+
+// Reads the key points and the volume and sets the view up for the film.
+bool prepareFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
+                 const FilmOptions& film, const FilmProcesses& processes, RenderPipeline& view,
+                 velmora::keys::KeyPoints* keys, FilmSchedule* schedule, QString* error)
+{
+    KeyPointFileReader reader(film.keyPointFile);
+    if (!reader.read()) {
+        *error = reader.errorMessage();
+        return false;
+    }
+    *keys = reader.keyPoints();
+    if (!filmSchedule(film, filmFrames(*keys), processes, schedule, error))
+        return false;
+    if (!openIntoView(options, view, error))
+        return false;
+    if (dof.focalPoint) {
+        const auto& p = *dof.focalPoint;
+        view.moveFocalPoint(p[0], p[1], p[2]);
+    }
+    if (processes.threadsPerProcess() > 0)
+        view.getMapper()->SetNumberOfThreads(processes.threadsPerProcess());
+    return true;
+}
+
+// A film of key points into the output folder. Each process reports its own
+// failures; rank 0 also the outcome of the whole film.
+bool renderFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
+                const FilmOptions& film, const FilmProcesses& processes, QString* error)
+{
+    RenderPipeline view;
+    velmora::keys::KeyPoints keys;
+    FilmSchedule schedule;
+    const bool prepared = prepareFilm(options, dof, film, processes, view, &keys, &schedule, error);
+    // Every process must get this far before any waits for the others' frames.
+    if (!processes.allOk(prepared))
+        return false;
+    PipelineFilmStage stage(view, options);
+    FilmRenderer films(stage);
+    const FilmOutcome outcome = renderKeyPoints(films, keys, film.outputDir, schedule);
+    const int written = processes.sumAtRoot(outcome.framesWritten);
+    if (!outcome.ok && processes.size() == 1) {
+        *error = outcome.message;
+        return false;
+    }
+    if (!outcome.ok) {
+        // Each process says what failed for it (one stopped by another has
+        // nothing to add), rank 0 how far the whole film got.
+        if (!outcome.stoppedByPeer)
+            printLine(stderr,
+                      QStringLiteral("process %1: %2").arg(processes.rank()).arg(outcome.reason));
+        if (processes.rank() == 0)
+            *error = QStringLiteral("the film stopped: %1 of %2 frames were written into %3")
+                         .arg(written)
+                         .arg(outcome.framesTotal)
+                         .arg(film.outputDir);
+        return false;
+    }
+    if (processes.rank() == 0)
+        printLine(stdout,
+                  QStringLiteral("wrote %1 frames and %2 into %3 (%4x%5)")
+                      .arg(written)
+                      .arg(velmora::film::logFileName(), film.outputDir)
+                      .arg(options.size[0])
+                      .arg(options.size[1]));
+    return true;
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -290,14 +492,17 @@ int main(int argc, char** argv)
 
     RenderOptions options;
     DepthOfFieldOptions dof;
+    FilmOptions film;
     QString error;
     if (!velmora::cli::takeDepthOfFieldOptions(&arguments, &dof, &error)
+        || !velmora::cli::takeFilmOptions(&arguments, &film, &error)
         || !velmora::cli::parseRenderOptions(arguments, &options, &error)) {
         printLine(stderr, error);
         return ExitUsage;
     }
     if (options.help) {
-        const QString usage = velmora::cli::renderUsage() + velmora::cli::depthOfFieldUsage();
+        const QString usage = velmora::cli::renderUsage() + velmora::cli::depthOfFieldUsage()
+            + velmora::cli::filmUsage();
         std::fputs(usage.toLocal8Bit().constData(), stdout);
         return EXIT_SUCCESS;
     }
@@ -305,8 +510,19 @@ int main(int argc, char** argv)
         printLine(stderr,
                   QStringLiteral("--dof-samples and --dof-random take effect only with "
                                  "--dof-lens; rendering without depth of field"));
-    if (!renderVolume(options, dof, &error)) {
-        printLine(stderr, error);
+    if (film.enabled() && (!options.output.isEmpty() || dof.enabled())) {
+        printLine(stderr,
+                  QStringLiteral("--film writes into --output-dir and takes the lens "
+                                 "from the key points; leave out --output and "
+                                 "--dof-lens"));
+        return ExitUsage;
+    }
+    const FilmProcesses processes(&argc, &argv);
+    const bool done = film.enabled() ? renderFilm(options, dof, film, processes, &error)
+                                     : renderVolume(options, dof, &error);
+    if (!done) {
+        if (!error.isEmpty())
+            printLine(stderr, error);
         return ExitFailure;
     }
     return EXIT_SUCCESS;

@@ -1,6 +1,11 @@
 // Runs the built command-line programs for the tests of this folder.
 #pragma once
 
+#include "tests/support/TestFixtures.h"
+#include "volume/PhantomVolume.h"
+
+#include <gtest/gtest.h>
+
 #include <QProcess>
 #include <QProcessEnvironment>
 #include <QString>
@@ -42,5 +47,21 @@ runTool(const char* program, const QStringList& arguments,
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }
+
+// Tests of a tool run on a small 8-bit phantom (32 x 24 x 20) in a scratch folder.
+class PhantomToolTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(scratch.valid());
+        PhantomVolume phantom(32, 24, 20, 8);
+        QString error;
+        volume = phantom.writeTo(scratch.path(QString()), &error);
+        ASSERT_FALSE(volume.isEmpty()) << error.toStdString();
+    }
+
+    ScratchDir scratch;
+    QString volume;
+};
 
 } // namespace velmora::test

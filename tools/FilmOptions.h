@@ -1,0 +1,97 @@
+// Film options of velmora-render: render a film from a key-point file saved
+// by the animation editors, all of it or a range of frames. Taken out of the
+// argument list before the general options, like the depth-of-field options.
+#pragma once
+
+#include "tools/RenderOptions.h"
+
+#include <QString>
+#include <QStringList>
+
+#include <array>
+#include <optional>
+
+namespace velmora::cli {
+
+struct FilmOptions {
+    QString keyPointFile;
+    QString outputDir;
+    // Film frames first ... last, both included.
+    std::optional<std::array<int, 2>> frames;
+
+    bool enabled() const { return !keyPointFile.isEmpty(); }
+};
+
+// Above any film the editors can make (29 segments of 250 frames, or 1002).
+constexpr int maxFilmFrame = 1000000;
+
+namespace detail {
+
+struct FilmOptionSpec {
+    const char* name;
+    const char* arguments;
+    const char* help;
+    bool (*apply)(FilmOptions&, const ValueReader&, QString*);
+};
+
+inline const std::array<FilmOptionSpec, 3>& filmOptionTable()
+{
+    using F = FilmOptions;
+    using R = ValueReader;
+    static const std::array<FilmOptionSpec, 3> table = {{
+        {"--film", "FILE",
+         "Render the film of a key-point file saved by an animation editor: one JPEG per "
+         "frame and the log animationSteps.txt, as the program writes them. The volume's "
+         "view options apply (--size, --parallel, --sample-distance, --background, the "
+         "Focus+Context colour and curves; --rotate and --zoom for depth-of-field films).",
+         [](F& f, const R& r, QString*) { return !(f.keyPointFile = r.text(0)).isEmpty(); }},
+        {"--output-dir", "DIR", "Folder for the film's frames and log (needed with --film).",
+         [](F& f, const R& r, QString*) { return !(f.outputDir = r.text(0)).isEmpty(); }},
+        {"--frames", "FIRST LAST",
+         "Render only the film's frames FIRST to LAST, counted from 0 (default: all). "
+         "Under mpirun the frames are shared out over the processes.",
+         [](F& f, const R& r, QString* e) {
+             int range[2];
+             for (int i = 0; i < 2; ++i) {
+                 const std::optional<int> value = r.integer(i, 0, maxFilmFrame, e);
+                 if (!value)
+                     return false;
+                 range[i] = *value;
+             }
+             if (range[0] > range[1]) {
+                 *e = QStringLiteral("--frames expects FIRST not above LAST, not %1 %2")
+                          .arg(range[0])
+                          .arg(range[1]);
+                 return false;
+             }
+             f.frames = std::array<int, 2> {range[0], range[1]};
+             return true;
+         }},
+    }};
+    return table;
+}
+
+} // namespace detail
+
+// Removes the film options and their values from *arguments. On failure
+// returns false with a one-line message; --film without --output-dir, or
+// --output-dir or --frames without --film, are refused.
+inline bool takeFilmOptions(QStringList* arguments, FilmOptions* options, QString* error)
+{
+    if (!detail::takeOptions(detail::filmOptionTable(), arguments, options, error))
+        return false;
+    if (options->enabled() && options->outputDir.isEmpty())
+        *error = QStringLiteral("--film needs --output-dir DIR for the frames");
+    else if (!options->enabled() && (!options->outputDir.isEmpty() || options->frames))
+        *error = QStringLiteral("--output-dir and --frames apply only to --film");
+    else
+        return true;
+    return false;
+}
+
+inline QString filmUsage()
+{
+    return detail::tableUsage(detail::filmOptionTable());
+}
+
+} // namespace velmora::cli

@@ -2,6 +2,10 @@
 
 #include "ui_viewWidget.h"
 
+#include "animation/editors/DOFAnimationEditorImpl.h"
+#include "animation/editors/DithAnimationEditorImpl.h"
+#include "animation/editors/FCAnimationEditorImpl.h"
+#include "animation/editors/MLAnimationEditorImpl.h"
 #include "core/MagicLampDirection.h"
 #include "editors/MLDirectionEditorImpl.h"
 #include "editors/focalEditorImpl.h"
@@ -23,6 +27,8 @@
 #include "volume/VolumeFormat.h"
 #include "volume/VolumeOpener.h"
 #include "volume/dialog/DimDialog.h"
+
+#include <QProgressBar>
 
 #include <vtkColorTransferFunction.h>
 #include <vtkImageData.h>
@@ -83,6 +89,14 @@ viewWidgetImpl::viewWidgetImpl(QWidget* parent, const char* name, Qt::WindowFlag
     ui->openEditorButton->setEnabled(false);
     renewValues();
     setControlsEnabled(false);
+
+    // Beside the status text, shown only while a film or a depth-of-field
+    // render runs.
+    renderProgress = new QProgressBar(ui->groupBox5);
+    renderProgress->setObjectName(QStringLiteral("renderProgress"));
+    renderProgress->setGeometry(700, 18, 160, 20);
+    renderProgress->hide();
+    connect(ui->VTKview, &VTKBox::setRenderProgress, this, &viewWidgetImpl::setRenderProgress);
 }
 
 viewWidgetImpl::~viewWidgetImpl()
@@ -108,6 +122,16 @@ void viewWidgetImpl::setRenderStatus(QString text)
 {
     ui->renderStatus->setText(text);
     ui->renderStatus->repaint();
+}
+
+void viewWidgetImpl::setRenderProgress(int done, int total)
+{
+    renderProgress->setVisible(total > 0);
+    if (total > 0) {
+        renderProgress->setRange(0, total);
+        renderProgress->setValue(done);
+    }
+    renderProgress->repaint();
 }
 
 void viewWidgetImpl::setFileStatus(QString text)
@@ -900,4 +924,121 @@ void viewWidgetImpl::MLAngleSliderChanged(int value)
 void viewWidgetImpl::MLTransferSliderChanged(int value)
 {
     takeSliderValue(value * hundredth, transferFactor, ui->ML_transferFLabel, magicLampChanged);
+}
+
+// ---------------------------------------------------------------- films
+
+void viewWidgetImpl::startPose(KeyPose& start) const
+{
+    start.xRot = pendingRotation[0];
+    start.yRot = pendingRotation[1];
+    start.zRot = pendingRotation[2];
+    start.zoom = static_cast<float>(pendingZoom);
+}
+
+QString viewWidgetImpl::askFilmFolder()
+{
+    return DialogService::instance().getExistingDirectory(
+        this, QStringLiteral("Choose a directory"), QStringLiteral("/home"),
+        QStringLiteral("get existing directory"));
+}
+
+void viewWidgetImpl::reportFilm(const FilmOutcome& outcome)
+{
+    if (!outcome.ok)
+        warn(outcome.message);
+}
+
+void viewWidgetImpl::DOFAnimation()
+{
+    int extent[3];
+    getExtent(extent);
+    const std::unique_ptr<float[]> orientation(view()->getOrientation());
+    const std::unique_ptr<double[]> focalPoint(view()->getFocalPoint());
+    auto editor = std::make_unique<DOFAnimationEditorImpl>(
+        this, "Renderer - Animation Editor", extent, orientation.get(), focalPoint.get());
+    editor->exec();
+    if (!editor->wasAccepted())
+        return;
+    const QString folder = askFilmFolder();
+    if (!folder.isEmpty())
+        reportFilm(view()->renderDOFAnimation(editor->keys(), folder));
+}
+
+void viewWidgetImpl::FCAnimation()
+{
+    FCAnimPoint start;
+    const std::unique_ptr<double[]> focalPoint(view()->getFocalPoint());
+    std::copy(focalPoint.get(), focalPoint.get() + 3, start.viewFocalPoint);
+    getExtent(start.volumeSize);
+    std::copy(focusCenter, focusCenter + 3, start.middle);
+    start.radius = focusRadius;
+    start.transfC = transferCoefficient;
+    start.ksc = ksc;
+    start.kss = kss;
+    start.kse = kse;
+    start.redOffset = reductionOffset;
+    start.redFactor = reductionFactor;
+    startPose(start);
+    auto editor =
+        std::make_unique<FCAnimationEditorImpl>(this, "Renderer - FC Animation Editor", start);
+    editor->exec();
+    if (!editor->wasAccepted())
+        return;
+    const QString folder = askFilmFolder();
+    if (!folder.isEmpty())
+        reportFilm(view()->renderFCAnimation(editor->points(), editor->pointCount(), folder,
+                                             focusContextOn));
+}
+
+void viewWidgetImpl::DithAnimation()
+{
+    DithAnimPoint start;
+    start.distance = ditherDistance;
+    start.size = ditherSize;
+    start.context = ditherContext;
+    start.structure = ditherStructure;
+    start.sec_row = ditherSecondRow;
+    start.sec_row_structure = ditherSecondRowStructure;
+    startPose(start);
+    auto editor = std::make_unique<DithAnimationEditorImpl>(
+        this, "Renderer - Dithering Animation Editor", start);
+    editor->exec();
+    if (!editor->wasAccepted())
+        return;
+    const QString folder = askFilmFolder();
+    if (folder.isEmpty())
+        return;
+    reportFilm(
+        view()->renderDithAnimation(editor->points(), editor->pointCount(), folder, ditheringOn));
+    // The film left its own mask in the kernel: the panel's dithering back.
+    bool fourthSwitch = false;
+    if (ui->Dith_second_row_structure->isEnabled()) {
+        fourthSwitch = ui->Dith_second_row_structure->isChecked();
+        ditherSecondRowStructure = fourthSwitch;
+    }
+    view()->setDitheringSettings(ditherDistance, ditherSize, ditherContext, ditherStructure,
+                                 ditherSecondRow, fourthSwitch);
+    view()->render();
+}
+
+void viewWidgetImpl::MLAnimation()
+{
+    MLAnimPoint start;
+    std::copy(lampDirection, lampDirection + 3, start.direction);
+    start.angle = angleDifference;
+    start.transferFactor = transferFactor;
+    start.backside = backside;
+    start.uprightAngle = uprightAngle;
+    start.sideAngle = sideAngle;
+    startPose(start);
+    auto editor = std::make_unique<MLAnimationEditorImpl>(
+        this, "Renderer - Magic Lamp Animation Editor", start);
+    editor->exec();
+    if (!editor->wasAccepted())
+        return;
+    const QString folder = askFilmFolder();
+    if (!folder.isEmpty())
+        reportFilm(
+            view()->renderMLAnimation(editor->points(), editor->pointCount(), folder, magicLampOn));
 }

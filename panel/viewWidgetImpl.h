@@ -17,6 +17,9 @@
 #include <vtkSmartPointer.h>
 
 class QCheckBox;
+class QProgressBar;
+struct FilmOutcome;
+struct KeyPose;
 class QLineEdit;
 class TransferFunctionList;
 class VTKBox;
@@ -83,6 +86,15 @@ public slots:
     void MLTransferSliderChanged(int value) override;
     void backgroundColorButtonClicked() override;
 
+    // Films: the editor of the method, the folder, then the render view's loop.
+    void DOFAnimation() override;
+    void FCAnimation() override;
+    void DithAnimation() override;
+    void MLAnimation() override;
+    // The progress bar beside the status text: done of total steps of a film
+    // or a depth-of-field render; total 0 hides it. Repainted at once.
+    void setRenderProgress(int done, int total);
+
 protected:
     bool readFocusContextFields();
     // Stores the context colour and the six coefficients and shows the
@@ -125,6 +137,12 @@ private:
     // `changed`, unless the value is the one already held.
     void takeSliderValue(float value, float& member, QLineEdit* valueBox, bool& changed);
 
+    // Films.
+    void startPose(KeyPose& start) const;
+    QString askFilmFolder();
+    void reportFilm(const FilmOutcome& outcome);
+
+    QProgressBar* renderProgress = nullptr;
     QString transferFunctionFile;
     QString gradientFunctionFile;
     QString focusContextFile;

@@ -973,12 +973,12 @@ void viewWidgetImpl::FCAnimation()
     getExtent(start.volumeSize);
     std::copy(focusCenter, focusCenter + 3, start.middle);
     start.radius = focusRadius;
-    start.transfC = transferCoefficient;
-    start.ksc = ksc;
-    start.kss = kss;
-    start.kse = kse;
-    start.redOffset = reductionOffset;
-    start.redFactor = reductionFactor;
+    start.transfC = focusContext.transferCoefficient;
+    start.ksc = focusContext.ksc;
+    start.kss = focusContext.kss;
+    start.kse = focusContext.kse;
+    start.redOffset = focusContext.reductionOffset;
+    start.redFactor = focusContext.reductionFactor;
     startPose(start);
     auto editor =
         std::make_unique<FCAnimationEditorImpl>(this, "Renderer - FC Animation Editor", start);

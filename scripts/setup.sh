@@ -10,6 +10,7 @@ PACKAGES=(
   libgtest-dev libbenchmark-dev
   libvtkgdcm-dev dcmtk
   xvfb xauth libgl1-mesa-dri
+  openmpi-bin libopenmpi-dev
 )
 
 missing=()

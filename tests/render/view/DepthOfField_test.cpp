@@ -388,6 +388,19 @@ TEST(DepthOfFieldImage, WindowShowsTheAverageOfTheRingViews)
 
 namespace {
 
+TEST(VTKBoxDepthOfField, TheProgressBarFollowsTheRingPassesAndEnds)
+{
+    PlateBox scene;
+    scene.box.setLenseThickness(10.0);
+    scene.box.setSamplePoints(3);
+    QSignalSpy progress(&scene.box, &VTKBox::setRenderProgress);
+    scene.box.renderDepthOfField(false);
+    QStringList steps;
+    for (const QList<QVariant>& arguments : progress)
+        steps << QStringLiteral("%1/%2").arg(arguments.at(0).toInt()).arg(arguments.at(1).toInt());
+    EXPECT_EQ(steps, QStringList({"1/3", "2/3", "3/3", "0/0"}));
+}
+
 TEST(VTKBoxDepthOfField, AnnouncesTheRenderAndEachRingPass)
 {
     PlateBox scene;

@@ -75,24 +75,16 @@ TEST(DepthOfFieldOptions, BadValuesGiveOneLineNamingTheOption)
     }
 }
 
-class VelmoraRenderDepthOfField : public ::testing::Test {
+class VelmoraRenderDepthOfField : public velmora::test::PhantomToolTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(scratch.valid());
-        QString error;
-        volume = PhantomVolume(32, 24, 20, 8).writeTo(scratch.path(QString()), &error);
-        ASSERT_FALSE(volume.isEmpty()) << error.toStdString();
-    }
-
     // Renders at 96 × 72 into a PNG and returns its pixels (empty on failure,
     // with the program's output in *log).
     std::vector<int> render(const QString& name, const QStringList& options, QString* log = nullptr)
     {
         const QString output = scratch.path(name);
         const ToolRun run = runTool("velmora-render",
-                                    QStringList{"--size", "96", "72", "--output", output} +
-                                        options + QStringList{volume},
+                                    QStringList {"--size", "96", "72", "--output", output} + options
+                                        + QStringList {volume},
                                     scratch.path(QString()));
         exitCode = run.exitCode;
         if (log) {
@@ -119,8 +111,6 @@ protected:
         return sum / a.size();
     }
 
-    velmora::test::ScratchDir scratch;
-    QString volume;
     int exitCode = -1;
 };
 
@@ -158,7 +148,8 @@ TEST_F(VelmoraRenderDepthOfField, FocalPointMovesTheView)
 {
     const std::vector<int> plain = render("plain.png", {});
     // The phantom is 32 × 24 × 20 voxels of spacing 1: its centre is (15.5, 11.5, 9.5).
-    const std::vector<int> centred = render("centred.png", {"--focal-point", "15.5", "11.5", "9.5"});
+    const std::vector<int> centred =
+        render("centred.png", {"--focal-point", "15.5", "11.5", "9.5"});
     const std::vector<int> aside = render("aside.png", {"--focal-point", "4", "11.5", "9.5"});
     ASSERT_EQ(centred.size(), plain.size());
     ASSERT_EQ(aside.size(), plain.size());
@@ -181,7 +172,8 @@ TEST_F(VelmoraRenderDepthOfField, HelpNamesTheOptions)
     process.start(QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render"), {"--help"});
     ASSERT_TRUE(process.waitForFinished(60000));
     const QString help = QString::fromLocal8Bit(process.readAllStandardOutput());
-    for (const char* name : {"--dof-lens T", "--dof-samples N", "--dof-random", "--focal-point X Y Z"}) {
+    for (const char* name :
+         {"--dof-lens T", "--dof-samples N", "--dof-random", "--focal-point X Y Z"}) {
         EXPECT_TRUE(help.contains(QLatin1String(name))) << name;
     }
 }

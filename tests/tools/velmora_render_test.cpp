@@ -159,17 +159,8 @@ TEST(RenderOptions, NegativeValuesAreValuesNotOptions)
 
 // ---- the built program ---------------------------------------------------
 
-class VelmoraRender : public ::testing::Test {
+class VelmoraRender : public velmora::test::PhantomToolTest {
 protected:
-    void SetUp() override
-    {
-        ASSERT_TRUE(scratch.valid());
-        PhantomVolume phantom(32, 24, 20, 8);
-        QString error;
-        volume = phantom.writeTo(scratch.path(QString()), &error);
-        ASSERT_FALSE(volume.isEmpty()) << error.toStdString();
-    }
-
     ToolRun run(const QStringList& arguments) const
     {
         return velmora::test::runTool("velmora-render", arguments, scratch.path(QString()));
@@ -200,9 +191,6 @@ protected:
     {
         return static_cast<const unsigned char*>(image->GetScalarPointer(x, y, 0));
     }
-
-    velmora::test::ScratchDir scratch;
-    QString volume;
 };
 
 TEST_F(VelmoraRender, WritesTheImageInTheFormatOfItsExtension)

@@ -2,8 +2,8 @@
 // what a plain render with that frame's settings shows, and a frame that
 // cannot be written stops the film.
 #include "render/capture/WindowImageWriter.h"
-#include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "render/pipeline/FilmFolder.h"
+#include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "tests/render/StripedPlates.h"
 #include "tests/render/view/FilmFolderMount.h"
 #include "tests/support/TestFixtures.h"

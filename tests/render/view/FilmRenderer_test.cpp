@@ -4,10 +4,10 @@
 // and failing frames are reported. The stage "renders" by writing down every
 // value a frame sets, so frames rendered in any order or split over several
 // runs can be compared file by file.
-#include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "render/pipeline/FilmFolder.h"
 #include "render/pipeline/FilmRenderer.h"
 #include "render/pipeline/FilmStage.h"
+#include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "tests/render/view/FilmFolderMount.h"
 #include "tests/support/TestFixtures.h"
 

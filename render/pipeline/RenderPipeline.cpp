@@ -91,6 +91,7 @@ bool RenderPipeline::setVolume(vtkImageData* data, vtkColorTransferFunction* col
     renderer->RemoveVolume(volume);
     renderer = newRenderer;
     volume = newVolume;
+    std::fill(orientationAngles, orientationAngles + 3, 0.0);
     property = newProperty;
     mapper = newMapper;
     function = newFunction;
@@ -135,7 +136,13 @@ void RenderPipeline::setBackground(float red, float green, float blue)
 void RenderPipeline::setView(int dx, int dy, int dz, double zoom, float sampleDistance,
                              bool parallel)
 {
-    volume->AddOrientation(dx, dy, dz);
+    // Kept as our own angles and set whole: VTK reads an orientation back as
+    // an equivalent triple whose x may be mirrored (beyond 90 degrees), and
+    // adding a turn to that triple turns the volume the wrong way.
+    orientationAngles[0] += dx;
+    orientationAngles[1] += dy;
+    orientationAngles[2] += dz;
+    volume->SetOrientation(orientationAngles);
     volume->SetScale(zoom);
     renderer->GetActiveCamera()->SetParallelProjection(parallel);
     mapper->SetSampleDistance(sampleDistance);
@@ -157,9 +164,9 @@ double* RenderPipeline::getFocalPoint() const
 
 float* RenderPipeline::getOrientation() const
 {
-    const double* orientation = volume->GetOrientation();
-    return new float[3] {static_cast<float>(orientation[0]), static_cast<float>(orientation[1]),
-                         static_cast<float>(orientation[2])};
+    return new float[3] {static_cast<float>(orientationAngles[0]),
+                         static_cast<float>(orientationAngles[1]),
+                         static_cast<float>(orientationAngles[2])};
 }
 
 void RenderPipeline::renderFrame()
@@ -175,7 +182,7 @@ void RenderPipeline::turnLampWithVolume()
 {
     if (function->GetMagicLamp()) {
         float direction[3];
-        lampDirectionInVolumeFrame(volume->GetOrientation(), lampDirection, direction);
+        lampDirectionInVolumeFrame(orientationAngles, lampDirection, direction);
         function->SetMagicLampDirection(direction);
     }
 }

@@ -134,5 +134,7 @@ private:
     int dimensions[3] = {0, 0, 0};
     float spacing[3] = {0.0f, 0.0f, 0.0f};
     float lampDirection[3] = {0.0f, 0.0f, 1.0f};
+    // The volume's orientation as the user turned it, in degrees.
+    double orientationAngles[3] = {0.0, 0.0, 0.0};
     float background[3] = {0.0f, 0.0f, 0.0f};
 };

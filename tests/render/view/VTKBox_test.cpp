@@ -22,6 +22,7 @@
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
+#include <vtkNew.h>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -228,6 +229,28 @@ TEST_F(VTKBoxTest, SetViewAddsOrientationButZoomIsAbsolute)
     // Scaled about the volume's centre: bigger by about 1.5, still centred.
     EXPECT_NEAR(double(zoomed.width()) / plain.width(), 1.5, 0.1);
     EXPECT_NEAR(zoomed.centerX(), plain.centerX(), 2.0);
+}
+
+TEST_F(VTKBoxTest, TurnsPastNinetyDegreesKeepTheirSense)
+{
+    // VTK reads (100, 20, 0) back as a mirrored triple; a turn added to that
+    // triple would take x back towards 90 instead of on to 110.
+    load(barWithMarker());
+    view->setView(100, 20, 0, 1.0, 1.0f, false);
+    view->setView(10, 0, 0, 1.0, 1.0f, false);
+    std::unique_ptr<float[]> orientation(view->getOrientation());
+    EXPECT_NEAR(orientation[0], 110.0f, 1e-4);
+    EXPECT_NEAR(orientation[1], 20.0f, 1e-4);
+
+    vtkNew<vtkVolume> expected;
+    expected->SetOrigin(view->getVolume()->GetOrigin());
+    expected->SetOrientation(110, 20, 0);
+    vtkMatrix4x4* shown = view->getVolume()->GetMatrix();
+    vtkMatrix4x4* wanted = expected->GetMatrix();
+    for (int row = 0; row < 3; ++row)
+        for (int column = 0; column < 3; ++column)
+            EXPECT_NEAR(shown->GetElement(row, column), wanted->GetElement(row, column), 1e-3)
+                << row << "," << column;
 }
 
 TEST_F(VTKBoxTest, TwoHalfTurnsEqualOneWholeTurn)

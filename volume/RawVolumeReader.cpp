@@ -1,9 +1,9 @@
 #include "volume/RawVolumeReader.h"
 
+#include "core/RegularFile.h"
 #include "volume/VolumeHistogram.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <vtkImageData.h>
@@ -19,21 +19,22 @@
 #include <type_traits>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // Optional header in front of the samples of a 16-bit file.
 constexpr qint64 SixteenBitHeaderBytes = 6;
 
 template <typename Sample>
-using ScalarArray = std::conditional_t<std::is_same_v<Sample, unsigned char>,
-                                       vtkUnsignedCharArray, vtkUnsignedShortArray>;
+using ScalarArray = std::conditional_t<std::is_same_v<Sample, unsigned char>, vtkUnsignedCharArray,
+                                       vtkUnsignedShortArray>;
 
 } // namespace
 
 RawVolumeReader::RawVolumeReader(const QString& fileName, const int dimensions[3],
                                  const float spacing[3])
-    : image_(vtkImageData::New())
-    , fileName_(fileName)
+    : image_(vtkImageData::New()), fileName_(fileName)
 {
     std::copy(dimensions, dimensions + 3, dimensions_);
     std::copy(spacing, spacing + 3, spacing_);
@@ -52,8 +53,8 @@ void RawVolumeReader::getHistogram(int histogram[256]) const
 
 bool RawVolumeReader::isEightBit(const QString& fileName)
 {
-    return fileName.endsWith(".raw", Qt::CaseSensitive) ||
-           fileName.endsWith(".RAW", Qt::CaseSensitive);
+    return fileName.endsWith(".raw", Qt::CaseSensitive)
+        || fileName.endsWith(".RAW", Qt::CaseSensitive);
 }
 
 std::int64_t RawVolumeReader::sampleCount(const int dimensions[3])
@@ -91,8 +92,13 @@ void RawVolumeReader::readSamples(std::int64_t count)
 {
     const qint64 bytes = count * qint64(sizeof(Sample));
     // Only regular files: opening a FIFO or device could block or never end.
-    QFile file(fileName_);
-    if (!QFileInfo(fileName_).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    const int fd = velmora::openRegularFile(QFile::encodeName(fileName_).constData());
+    QFile file;
+    if (fd < 0
+        || !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                      QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         error_ = CannotOpen;
         return;
     }

@@ -21,7 +21,9 @@
 #include "volume/VolumeOpener.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 
 #include <vtkColorTransferFunction.h>
 #include <vtkImageData.h>
@@ -31,6 +33,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using velmora::cli::DepthOfFieldOptions;
 using velmora::cli::RenderOptions;
@@ -51,26 +57,26 @@ bool readVolume(const RenderOptions& options, OpenedVolume* volume, QString* err
 {
     const QString& path = options.volumePath;
     if (!options.hasDimensions && VolumeOpener::needsDimensions(path)) {
-        *error = QStringLiteral("the file name %1 carries no dimensions; give them with "
-                                "--dims X Y Z")
-                     .arg(QFileInfo(path).fileName());
+        *error = QStringLiteral("the file name ") + QFileInfo(path).fileName()
+            + QStringLiteral(" carries no dimensions; give them with --dims X Y Z");
         return false;
     }
     const VolumeOpener::Error result = VolumeOpener::open(
         path, volume, error, options.hasDimensions ? options.dimensions : nullptr);
     if (result == VolumeOpener::CannotOpen) {
-        *error += QStringLiteral(" (%1)").arg(path);
+        *error += QStringLiteral(" (") + path + QLatin1Char(')');
     } else if (result == VolumeOpener::WrongDimensions) {
         int dimensions[3];
         if (!options.hasDimensions)
             VolumeFileName(path).getDimensions(dimensions);
         const int* used = options.hasDimensions ? options.dimensions : dimensions;
-        *error += QStringLiteral(" (%1 does not hold %2x%3x%4 %5-bit samples)")
-                      .arg(path)
-                      .arg(used[0])
-                      .arg(used[1])
-                      .arg(used[2])
-                      .arg(RawVolumeReader::isEightBit(path) ? 8 : 16);
+        // Joined, not filled in with arg(): a "%5" in the name stays as it is.
+        *error += QStringLiteral(" (") + path
+            + QStringLiteral(" does not hold %1x%2x%3 %4-bit samples)")
+                  .arg(used[0])
+                  .arg(used[1])
+                  .arg(used[2])
+                  .arg(RawVolumeReader::isEightBit(path) ? 8 : 16);
     }
     return result == VolumeOpener::NoError;
 }
@@ -100,7 +106,8 @@ Companions loadCompanions(const OpenedVolume& volume)
         companions.transferFunctions = tffReader.list();
     else
         printLine(stderr,
-                  QStringLiteral("Could not load Transfer Function File. (%1)").arg(tffFile));
+                  QStringLiteral("Could not load Transfer Function File. (") + tffFile
+                      + QLatin1Char(')'));
 
     std::optional<QVector<CurvePoint>> gradientCurve;
     GradientFunctionReader gofReader(VolumeFileName::locateCompanion(volume.gradientFile()));
@@ -187,9 +194,10 @@ bool outputPlaceUsable(const QString& fileName, QString* error)
 {
     const QFileInfo target(fileName);
     if (!target.absoluteDir().exists())
-        *error = QStringLiteral("cannot write %1: the folder does not exist").arg(fileName);
+        *error = QStringLiteral("cannot write ") + fileName
+            + QStringLiteral(": the folder does not exist");
     else if (target.isDir())
-        *error = QStringLiteral("cannot write %1: it is a folder").arg(fileName);
+        *error = QStringLiteral("cannot write ") + fileName + QStringLiteral(": it is a folder");
     else
         return true;
     return false;
@@ -216,6 +224,28 @@ vtkSmartPointer<vtkImageData> picture(const RenderPipeline& view, const RenderOp
     std::copy(rgb, rgb + static_cast<size_t>(size[0]) * size[1] * 3,
               static_cast<unsigned char*>(image->GetScalarPointer()));
     return image;
+}
+
+// The volume and every companion the renderer may read: the image must
+// never replace one of them.
+QStringList inputFiles(const QString& volumePath, const OpenedVolume& volume)
+{
+    QStringList files = {volumePath};
+    for (const QString& companion :
+         {volume.transferFunctionFile(), volume.gradientFile(), volume.focusContextFile()})
+        files << companion << VolumeFileName::locateCompanion(companion);
+    return files;
+}
+
+// True when the image goes to this process's standard output (/dev/stdout
+// or a name for the same file or pipe): the report must not join it there.
+bool writesToStandardOutput(const QString& output)
+{
+    struct stat target;
+    struct stat standardOutput;
+    return ::stat(QFile::encodeName(output).constData(), &target) == 0
+        && ::fstat(STDOUT_FILENO, &standardOutput) == 0 && target.st_dev == standardOutput.st_dev
+        && target.st_ino == standardOutput.st_ino;
 }
 
 QString outputName(const RenderOptions& options)
@@ -270,20 +300,30 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     const vtkSmartPointer<vtkImageData> image = picture(view, options, error);
     if (!image)
         return false;
-    const WindowImageWriter writer(WindowImageWriter::formatForName(output));
-    *error = writer.writeImage(image, output);
-    if (!error->isEmpty())
+    WindowImageWriter writer(WindowImageWriter::formatForName(output));
+    writer.setInputFiles(inputFiles(options.volumePath, volume));
+    if (!writer.writeImage(image, output, error))
         return false;
-    printLine(
-        stdout,
-        QStringLiteral("wrote %1 (%2x%3)").arg(output).arg(options.size[0]).arg(options.size[1]));
+    printLine(writesToStandardOutput(output) ? stderr : stdout,
+              QStringLiteral("wrote ") + output
+                  + QStringLiteral(" (%1x%2)").arg(options.size[0]).arg(options.size[1]));
     return true;
+}
+
+// File names are bytes on this system, not necessarily text in the locale's
+// encoding. Latin-1 maps every byte to one character and back, so every name
+// given on the command line opens, and derived names (outputs, companions)
+// and messages carry the same bytes.
+void takeFileNamesAsBytes()
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
 }
 
 } // namespace
 
 int main(int argc, char** argv)
 {
+    takeFileNamesAsBytes();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -305,8 +345,13 @@ int main(int argc, char** argv)
         printLine(stderr,
                   QStringLiteral("--dof-samples and --dof-random take effect only with "
                                  "--dof-lens; rendering without depth of field"));
-    if (!renderVolume(options, dof, &error)) {
-        printLine(stderr, error);
+    try {
+        if (!renderVolume(options, dof, &error)) {
+            printLine(stderr, error);
+            return ExitFailure;
+        }
+    } catch (const std::bad_alloc&) {
+        printLine(stderr, QStringLiteral("not enough memory to render this volume at this size"));
         return ExitFailure;
     }
     return EXIT_SUCCESS;

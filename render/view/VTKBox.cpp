@@ -111,12 +111,10 @@ bool VTKBox::saveImage(const QString& fileName, bool depthOfField, bool useRando
     else
         pipeline.renderFrame();
     emit setRenderStatus(QStringLiteral("saving Image"));
-    const QString message =
-        WindowImageWriter(WindowImageWriter::Format::Tiff).write(GetRenderWindow(), fileName);
+    const bool written = WindowImageWriter(WindowImageWriter::Format::Tiff)
+                             .write(GetRenderWindow(), fileName, error);
     emit setRenderStatus(QString());
-    if (error)
-        *error = message;
-    return message.isEmpty();
+    return written;
 }
 
 void VTKBox::setFocusRegion(const float center[3], float radius)

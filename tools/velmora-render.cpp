@@ -5,6 +5,7 @@
 // pipeline the program's view draws, and composited over the background the
 // same way, so it equals what the view shows; no display and no OpenGL are
 // needed.
+#include "render/capture/VtkFailureWatch.h"
 #include "render/capture/WindowImageWriter.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "render/raycast/VolumeRayCastMapper.h"
@@ -295,7 +296,17 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     view.setImageSize(options.size[0], options.size[1]);
     view.setFrameDrawer([&view] { view.castInMemory(); });
     setUpView(view, options, volume, companions);
-    renderView(view, dof);
+    {
+        // The mapper says why it cast nothing (a volume one sample thick, a
+        // sample distance far below the voxels, too little memory): a black
+        // image in its place would pass for a picture.
+        const VtkFailureWatch mapperWatch(view.getMapper());
+        renderView(view, dof);
+        if (mapperWatch.failed()) {
+            *error = QString::fromStdString(mapperWatch.message());
+            return false;
+        }
+    }
 
     const vtkSmartPointer<vtkImageData> image = picture(view, options, error);
     if (!image)

@@ -6,6 +6,8 @@
 #include <vtkCallbackCommand.h>
 #include <vtkNew.h>
 
+#include <string>
+
 class vtkObject;
 
 class VtkFailureWatch {
@@ -16,6 +18,9 @@ public:
     VtkFailureWatch& operator=(const VtkFailureWatch&) = delete;
 
     bool failed() const { return failed_; }
+    // The first error's or warning's own text, without VTK's "ERROR: In
+    // file, line" heading and the object's name.
+    const std::string& message() const { return message_; }
 
 private:
     vtkObject* source_;
@@ -23,4 +28,5 @@ private:
     unsigned long errorTag_ = 0;
     unsigned long warningTag_ = 0;
     bool failed_ = false;
+    std::string message_;
 };

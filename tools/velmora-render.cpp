@@ -166,14 +166,17 @@ void applyFocusContext(RenderPipeline& view, const RenderOptions& options,
 }
 
 // Loads the volume into the view the way the program does after opening a
-// file, then applies the options.
-void setUpView(RenderPipeline& view, const RenderOptions& options, const OpenedVolume& volume,
-               const Companions& companions)
+// file, then applies the options; false with a message when the view
+// refuses the volume.
+bool setUpView(RenderPipeline& view, const RenderOptions& options, const OpenedVolume& volume,
+               const Companions& companions, QString* error)
 {
     view.setBackground(options.background[0], options.background[1], options.background[2]);
-    view.setVolume(volume.image,
-                   buildColorTransferFunction(companions.transferFunctions, volume.scalarScale),
-                   buildOpacityFunction(companions.transferFunctions, volume.scalarScale));
+    if (!view.setVolume(
+            volume.image,
+            buildColorTransferFunction(companions.transferFunctions, volume.scalarScale),
+            buildOpacityFunction(companions.transferFunctions, volume.scalarScale), error))
+        return false;
     view.setGradientOpacity(companions.gradientOpacity);
     view.setView(options.rotation[0], options.rotation[1], options.rotation[2], options.zoom,
                  options.sampleDistance, options.parallel);
@@ -188,6 +191,7 @@ void setUpView(RenderPipeline& view, const RenderOptions& options, const OpenedV
     view.setMagicLampSettings(options.lampDirection, options.lampAngle, options.lampTransferFactor,
                               options.lampBackside);
     view.setMagicLamp(options.magicLamp);
+    return true;
 }
 
 // Checked before anything is read or rendered.
@@ -295,7 +299,8 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     RenderPipeline view;
     view.setImageSize(options.size[0], options.size[1]);
     view.setFrameDrawer([&view] { view.castInMemory(); });
-    setUpView(view, options, volume, companions);
+    if (!setUpView(view, options, volume, companions, error))
+        return false;
     {
         // The mapper says why it cast nothing (a volume one sample thick, a
         // sample distance far below the voxels, too little memory): a black

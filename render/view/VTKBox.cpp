@@ -23,11 +23,16 @@ VTKBox::~VTKBox()
     RemoveRenderer(pipeline.getRenderer());
 }
 
-void VTKBox::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
-                       vtkPiecewiseFunction* opacity)
+bool VTKBox::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
+                       vtkPiecewiseFunction* opacity, QString* error)
 {
-    if (!pipeline.setVolume(data, color, opacity))
-        qWarning("VTKBox::setVolume: no image data; the current volume stays.");
+    QString refusal;
+    const bool taken = pipeline.setVolume(data, color, opacity, &refusal);
+    if (error)
+        *error = refusal;
+    else if (!taken)
+        qWarning("VTKBox::setVolume: %s", qUtf8Printable(refusal));
+    return taken;
 }
 
 void VTKBox::repaintTransferFunction(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity)
@@ -111,8 +116,9 @@ bool VTKBox::saveImage(const QString& fileName, bool depthOfField, bool useRando
     else
         pipeline.renderFrame();
     emit setRenderStatus(QStringLiteral("saving Image"));
-    const bool written = WindowImageWriter(WindowImageWriter::Format::Tiff)
-                             .write(GetRenderWindow(), fileName, error);
+    WindowImageWriter writer(WindowImageWriter::Format::Tiff);
+    writer.setInputFiles(inputFiles);
+    const bool written = writer.write(GetRenderWindow(), fileName, error);
     emit setRenderStatus(QString());
     return written;
 }

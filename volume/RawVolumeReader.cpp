@@ -116,8 +116,13 @@ void RawVolumeReader::readSamples(std::int64_t count)
         return;
     }
 
+    requiredBytes_ = bytes;
     auto* samples = static_cast<Sample*>(std::malloc(std::size_t(bytes)));
-    if (!samples || file.read(reinterpret_cast<char*>(samples), bytes) != bytes) {
+    if (!samples) {
+        error_ = NotEnoughMemory;
+        return;
+    }
+    if (file.read(reinterpret_cast<char*>(samples), bytes) != bytes) {
         std::free(samples);
         error_ = CannotOpen;
         return;

@@ -51,6 +51,12 @@ void RawVolumeReader::getHistogram(int histogram[256]) const
     std::copy(histogram_, histogram_ + 256, histogram);
 }
 
+QString RawVolumeReader::getMemoryMessage() const
+{
+    return QStringLiteral("Not enough memory to read the volume: its samples need %1 MB.")
+        .arg(std::ceil(double(requiredBytes_) / (1024.0 * 1024.0)), 0, 'f', 0);
+}
+
 bool RawVolumeReader::isEightBit(const QString& fileName)
 {
     return fileName.endsWith(".raw", Qt::CaseSensitive)

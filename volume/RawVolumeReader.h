@@ -50,6 +50,8 @@ public:
     int getError() const { return error_; }
     // The bytes the samples need (known once the dimensions were valid).
     std::int64_t getRequiredBytes() const { return requiredBytes_; }
+    // "Not enough memory to read the volume: its samples need N MB."
+    QString getMemoryMessage() const;
     // Nominal value range: 256 for 8-bit volumes, 4096 for 16-bit volumes.
     int getMaxValue() const { return maxValue_; }
 

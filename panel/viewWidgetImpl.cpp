@@ -227,6 +227,11 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
     scalarScale = opened.scalarScale;
     std::copy(opened.histogram, opened.histogram + 256, histogram);
     loadVolume(opened.image);
+    // Save Image must never replace the volume or a companion.
+    QStringList inputs = {fileName};
+    for (const QString& companion : {transferFunctionFile, gradientFunctionFile, focusContextFile})
+        inputs << companion << VolumeFileName::locateCompanion(companion);
+    view()->setInputFiles(inputs);
     setFileStatus(opened.shownName + QStringLiteral(" loaded"));
     emit volumeOpened(opened.shownName);
     return true;

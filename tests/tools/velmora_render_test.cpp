@@ -394,75 +394,76 @@ TEST_F(VelmoraRender, RendersWithoutADisplayWhatTheViewShows)
         }
     EXPECT_LE(largest, 1);
     EXPECT_GT(covered, 96 * 64 / 10); // the phantom is in the picture
+}
 
-    // Voxels 100 units wide are the same volume as voxels 1 unit wide: sampled
-    // at the same fraction of a voxel, the pictures agree instead of the large
-    // one rendering black.
-    TEST_F(VelmoraRender, AVolumeInSmallUnitsShowsAsInLargeOnes)
-    {
-        PhantomVolume large(32, 24, 20, 8);
-        large.setSpacing(100, 100, 100);
-        QString error;
-        const QString largeVolume = large.writeTo(scratch.path(QString()), &error);
-        ASSERT_FALSE(largeVolume.isEmpty()) << error.toStdString();
-        const ToolRun unit = run({"--size", "64", "64", "--sample-distance", "0.5", "--output",
-                                  scratch.path("unit.png"), volume});
-        const ToolRun hundred = run({"--size", "64", "64", "--sample-distance", "50", "--output",
-                                     scratch.path("hundred.png"), largeVolume});
-        ASSERT_EQ(unit.exitCode, 0) << unit.err.toStdString();
-        ASSERT_EQ(hundred.exitCode, 0) << hundred.err.toStdString();
-        const auto a = readImage<vtkPNGReader>(scratch.path("unit.png"));
-        const auto b = readImage<vtkPNGReader>(scratch.path("hundred.png"));
-        ASSERT_TRUE(a && b);
-        int lit = 0;
-        int differing = 0;
-        for (int y = 0; y < 64; ++y) {
-            for (int x = 0; x < 64; ++x) {
-                const unsigned char* p = pixel(a, x, y);
-                const unsigned char* q = pixel(b, x, y);
-                lit += p[0] + p[1] + p[2] > 30;
-                differing += std::abs(p[0] - q[0]) > 8 || std::abs(p[1] - q[1]) > 8;
-            }
+// Voxels 100 units wide are the same volume as voxels 1 unit wide: sampled
+// at the same fraction of a voxel, the pictures agree instead of the large
+// one rendering black.
+TEST_F(VelmoraRender, AVolumeInSmallUnitsShowsAsInLargeOnes)
+{
+    PhantomVolume large(32, 24, 20, 8);
+    large.setSpacing(100, 100, 100);
+    QString error;
+    const QString largeVolume = large.writeTo(scratch.path(QString()), &error);
+    ASSERT_FALSE(largeVolume.isEmpty()) << error.toStdString();
+    const ToolRun unit = run({"--size", "64", "64", "--sample-distance", "0.5", "--output",
+                              scratch.path("unit.png"), volume});
+    const ToolRun hundred = run({"--size", "64", "64", "--sample-distance", "50", "--output",
+                                 scratch.path("hundred.png"), largeVolume});
+    ASSERT_EQ(unit.exitCode, 0) << unit.err.toStdString();
+    ASSERT_EQ(hundred.exitCode, 0) << hundred.err.toStdString();
+    const auto a = readImage<vtkPNGReader>(scratch.path("unit.png"));
+    const auto b = readImage<vtkPNGReader>(scratch.path("hundred.png"));
+    ASSERT_TRUE(a && b);
+    int lit = 0;
+    int differing = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const unsigned char* p = pixel(a, x, y);
+            const unsigned char* q = pixel(b, x, y);
+            lit += p[0] + p[1] + p[2] > 30;
+            differing += std::abs(p[0] - q[0]) > 8 || std::abs(p[1] - q[1]) > 8;
         }
-        EXPECT_GT(lit, 300);
-        EXPECT_LT(differing, 20);
     }
+    EXPECT_GT(lit, 300);
+    EXPECT_LT(differing, 20);
+}
 
-    TEST_F(VelmoraRender, HelpDocumentsEveryOption)
-    {
-        const ToolRun r = run({"--help"});
-        ASSERT_EQ(r.exitCode, 0);
-        EXPECT_TRUE(r.out.startsWith(QLatin1String("Usage: velmora-render")));
-        const QStringList names = {
-            "--dims",
-            "--output",
-            "--size",
-            "--rotate",
-            "--zoom",
-            "--parallel",
-            "--sample-distance",
-            "--background",
-            "--focus-context",
-            "--focus-center",
-            "--focus-radius",
-            "--context-color",
-            "--fc-parameters",
-            "--dithering",
-            "--dither-distance",
-            "--dither-size",
-            "--dither-flags",
-            "--magic-lamp",
-            "--lamp-direction",
-            "--lamp-angle",
-            "--lamp-transfer",
-            "--lamp-backside",
-        };
-        for (const QString& name : names)
-            EXPECT_TRUE(r.out.contains(name + QLatin1Char(' '))) << name.toStdString();
-        // Every option the parser knows is in the help text.
-        for (const auto& spec : velmora::cli::detail::optionTable())
-            EXPECT_TRUE(r.out.contains(QLatin1String(spec.name))) << spec.name;
-    }
+TEST_F(VelmoraRender, HelpDocumentsEveryOption)
+{
+    const ToolRun r = run({"--help"});
+    ASSERT_EQ(r.exitCode, 0);
+    EXPECT_TRUE(r.out.startsWith(QLatin1String("Usage: velmora-render")));
+    const QStringList names = {
+        "--dims",
+        "--output",
+        "--size",
+        "--rotate",
+        "--zoom",
+        "--parallel",
+        "--sample-distance",
+        "--background",
+        "--focus-context",
+        "--focus-center",
+        "--focus-radius",
+        "--context-color",
+        "--fc-parameters",
+        "--dithering",
+        "--dither-distance",
+        "--dither-size",
+        "--dither-flags",
+        "--magic-lamp",
+        "--lamp-direction",
+        "--lamp-angle",
+        "--lamp-transfer",
+        "--lamp-backside",
+    };
+    for (const QString& name : names)
+        EXPECT_TRUE(r.out.contains(name + QLatin1Char(' '))) << name.toStdString();
+    // Every option the parser knows is in the help text.
+    for (const auto& spec : velmora::cli::detail::optionTable())
+        EXPECT_TRUE(r.out.contains(QLatin1String(spec.name))) << spec.name;
+}
 
 } // namespace
 

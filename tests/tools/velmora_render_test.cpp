@@ -577,18 +577,18 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const velmora::test::ScratchDir& d) {
                       EXPECT_EQ(contentsOf(d.path("head.GOF")), "0\n");
                   }},
+        // The default name (the volume's base name with .tif) is a link to
+        // the volume: written through, it would replace the samples.
         HarmCase {"the default output would be the volume itself",
                   [](const velmora::test::ScratchDir& d) {
-                      putFile(d.path("scan_32x24x20.tif"), phantomBytes() + phantomBytes());
+                      ASSERT_TRUE(
+                          QFile::link(d.path("head_32x24x20.raw"), d.path("head_32x24x20.tif")));
                   },
-                  {"scan_32x24x20.tif"},
+                  {"head_32x24x20.raw"},
                   {},
                   false,
                   "input file",
-                  [](const velmora::test::ScratchDir& d) {
-                      EXPECT_EQ(contentsOf(d.path("scan_32x24x20.tif")),
-                                phantomBytes() + phantomBytes());
-                  }},
+                  noCheck},
         HarmCase {"an empty output name",
                   noSetUp,
                   {"--output", "", "VOLUME"},

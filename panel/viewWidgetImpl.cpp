@@ -250,7 +250,13 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
     loadCompanions(opened);
     scalarScale = opened.scalarScale;
     std::copy(opened.histogram, opened.histogram + 256, histogram);
-    loadVolume(opened.image);
+    if (!loadVolume(opened.image))
+        return false;
+    // Save Image must never replace the volume or a companion.
+    QStringList inputs = {fileName};
+    for (const QString& companion : {transferFunctionFile, gradientFunctionFile, focusContextFile})
+        inputs << companion << VolumeFileName::locateCompanion(companion);
+    view()->setInputFiles(inputs);
     setFileStatus(opened.shownName + QStringLiteral(" loaded"));
     emit volumeOpened(opened.shownName);
     return true;
@@ -337,16 +343,23 @@ void viewWidgetImpl::setFocusContextValues(const FocusContextSettings& settings)
     ui->FC_redFactor->setText(number(focusContext.reductionFactor));
 }
 
-void viewWidgetImpl::loadVolume(vtkImageData* image)
+bool viewWidgetImpl::loadVolume(vtkImageData* image)
 {
+    const QString shownFile = ui->fileStatus->text();
     setRenderStatus(QStringLiteral("Loading File"));
     setFileStatus(QStringLiteral("... Loading"));
     setControlsEnabled(true);
     resetControls();
 
     VTKBox* box = view();
-    box->setVolume(image, buildColorTransferFunction(*transferFunctions, scalarScale),
-                   buildOpacityFunction(*transferFunctions, scalarScale));
+    QString refusal;
+    if (!box->setVolume(image, buildColorTransferFunction(*transferFunctions, scalarScale),
+                        buildOpacityFunction(*transferFunctions, scalarScale), &refusal)) {
+        setRenderStatus(QString());
+        setFileStatus(shownFile);
+        warn(refusal);
+        return false;
+    }
     box->setGradientOpacity(gradientFunction());
 
     ui->TFPreview->setHistogram(histogram);
@@ -363,6 +376,7 @@ void viewWidgetImpl::loadVolume(vtkImageData* image)
     box->setSamplePoints(ui->samplePointsSlider->value());
     box->render();
     volumeLoaded = true;
+    return true;
 }
 
 void viewWidgetImpl::resetControls()

@@ -111,7 +111,9 @@ private:
     // Reads a .fcf file into the context curve and the settings; false, with
     // nothing changed, when it does not read.
     bool readFocusContextFile(const QString& fileName);
-    void loadVolume(vtkImageData* image);
+    // False (after a warning) when the view refuses the volume; the view
+    // then keeps the volume it shows.
+    bool loadVolume(vtkImageData* image);
     void resetControls();
     void setControlsEnabled(bool on);
 

@@ -227,7 +227,12 @@ inline const std::vector<OptionSpec>& optionTable()
         {"--output", "FILE",
          "Image to write: PNG for .png, JPEG for .jpg/.jpeg, TIFF otherwise. "
          "Default: the volume's base name with .tif in the working directory.",
-         [](O& o, const R& r, QString*) { return !(o.output = r.text(0)).isEmpty(); }},
+         [](O& o, const R& r, QString* e) {
+             o.output = r.text(0);
+             if (o.output.isEmpty())
+                 *e = QStringLiteral("--output expects a file name, not an empty text");
+             return !o.output.isEmpty();
+         }},
         {"--size", "W H", "Image width and height in pixels, 1 to 8192 (default 512 512).",
          [](O& o, const R& r, QString* e) { return readIntegers(r, 1, maxImageSide, o.size, e); }},
         {"--rotate", "X Y Z",

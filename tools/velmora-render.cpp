@@ -9,6 +9,7 @@
 #include "animation/keys/DOFPath.h"
 #include "animation/keys/KeyFrameValues.h"
 #include "animation/keys/KeyPointFileReader.h"
+#include "render/capture/VtkFailureWatch.h"
 #include "render/capture/WindowImageWriter.h"
 #include "render/pipeline/FilmFolder.h"
 #include "render/pipeline/FilmRenderer.h"
@@ -30,7 +31,9 @@
 #include "volume/VolumeOpener.h"
 
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
+#include <QTextCodec>
 
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
@@ -42,6 +45,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <new>
+
+#include <sys/stat.h>
+#include <unistd.h>
 
 using velmora::cli::DepthOfFieldOptions;
 using velmora::cli::FilmOptions;
@@ -63,26 +70,26 @@ bool readVolume(const RenderOptions& options, OpenedVolume* volume, QString* err
 {
     const QString& path = options.volumePath;
     if (!options.hasDimensions && VolumeOpener::needsDimensions(path)) {
-        *error = QStringLiteral("the file name %1 carries no dimensions; give them with "
-                                "--dims X Y Z")
-                     .arg(QFileInfo(path).fileName());
+        *error = QStringLiteral("the file name ") + QFileInfo(path).fileName()
+            + QStringLiteral(" carries no dimensions; give them with --dims X Y Z");
         return false;
     }
     const VolumeOpener::Error result = VolumeOpener::open(
         path, volume, error, options.hasDimensions ? options.dimensions : nullptr);
     if (result == VolumeOpener::CannotOpen) {
-        *error += QStringLiteral(" (%1)").arg(path);
+        *error += QStringLiteral(" (") + path + QLatin1Char(')');
     } else if (result == VolumeOpener::WrongDimensions) {
         int dimensions[3];
         if (!options.hasDimensions)
             VolumeFileName(path).getDimensions(dimensions);
         const int* used = options.hasDimensions ? options.dimensions : dimensions;
-        *error += QStringLiteral(" (%1 does not hold %2x%3x%4 %5-bit samples)")
-                      .arg(path)
-                      .arg(used[0])
-                      .arg(used[1])
-                      .arg(used[2])
-                      .arg(RawVolumeReader::isEightBit(path) ? 8 : 16);
+        // Joined, not filled in with arg(): a "%5" in the name stays as it is.
+        *error += QStringLiteral(" (") + path
+            + QStringLiteral(" does not hold %1x%2x%3 %4-bit samples)")
+                  .arg(used[0])
+                  .arg(used[1])
+                  .arg(used[2])
+                  .arg(RawVolumeReader::isEightBit(path) ? 8 : 16);
     }
     return result == VolumeOpener::NoError;
 }
@@ -112,7 +119,8 @@ Companions loadCompanions(const OpenedVolume& volume)
         companions.transferFunctions = tffReader.list();
     else
         printLine(stderr,
-                  QStringLiteral("Could not load Transfer Function File. (%1)").arg(tffFile));
+                  QStringLiteral("Could not load Transfer Function File. (") + tffFile
+                      + QLatin1Char(')'));
 
     std::optional<QVector<CurvePoint>> gradientCurve;
     GradientFunctionReader gofReader(VolumeFileName::locateCompanion(volume.gradientFile()));
@@ -170,14 +178,17 @@ void applyFocusContext(RenderPipeline& view, const RenderOptions& options,
 }
 
 // Loads the volume into the view the way the program does after opening a
-// file, then applies the options.
-void setUpView(RenderPipeline& view, const RenderOptions& options, const OpenedVolume& volume,
-               const Companions& companions)
+// file, then applies the options; false with a message when the view
+// refuses the volume.
+bool setUpView(RenderPipeline& view, const RenderOptions& options, const OpenedVolume& volume,
+               const Companions& companions, QString* error)
 {
     view.setBackground(options.background[0], options.background[1], options.background[2]);
-    view.setVolume(volume.image,
-                   buildColorTransferFunction(companions.transferFunctions, volume.scalarScale),
-                   buildOpacityFunction(companions.transferFunctions, volume.scalarScale));
+    if (!view.setVolume(
+            volume.image,
+            buildColorTransferFunction(companions.transferFunctions, volume.scalarScale),
+            buildOpacityFunction(companions.transferFunctions, volume.scalarScale), error))
+        return false;
     view.setGradientOpacity(companions.gradientOpacity);
     view.setView(options.rotation[0], options.rotation[1], options.rotation[2], options.zoom,
                  options.sampleDistance, options.parallel);
@@ -192,21 +203,21 @@ void setUpView(RenderPipeline& view, const RenderOptions& options, const OpenedV
     view.setMagicLampSettings(options.lampDirection, options.lampAngle, options.lampTransferFactor,
                               options.lampBackside);
     view.setMagicLamp(options.magicLamp);
+    return true;
 }
 
 // Reads the volume and its companions into a pipeline that casts in memory
 // at the image size, as the program opens a volume, and applies the options.
 // On failure returns false with a one-line message.
-bool openIntoView(const RenderOptions& options, RenderPipeline& view, QString* error)
+bool openIntoView(const RenderOptions& options, RenderPipeline& view, OpenedVolume* volume,
+                  QString* error)
 {
-    OpenedVolume volume;
-    if (!readVolume(options, &volume, error))
+    if (!readVolume(options, volume, error))
         return false;
-    const Companions companions = loadCompanions(volume);
+    const Companions companions = loadCompanions(*volume);
     view.setImageSize(options.size[0], options.size[1]);
     view.setFrameDrawer([&view] { view.castInMemory(); });
-    setUpView(view, options, volume, companions);
-    return true;
+    return setUpView(view, options, *volume, companions, error);
 }
 
 // Checked before anything is read or rendered.
@@ -214,9 +225,10 @@ bool outputPlaceUsable(const QString& fileName, QString* error)
 {
     const QFileInfo target(fileName);
     if (!target.absoluteDir().exists())
-        *error = QStringLiteral("cannot write %1: the folder does not exist").arg(fileName);
+        *error = QStringLiteral("cannot write ") + fileName
+            + QStringLiteral(": the folder does not exist");
     else if (target.isDir())
-        *error = QStringLiteral("cannot write %1: it is a folder").arg(fileName);
+        *error = QStringLiteral("cannot write ") + fileName + QStringLiteral(": it is a folder");
     else
         return true;
     return false;
@@ -243,6 +255,28 @@ vtkSmartPointer<vtkImageData> picture(const RenderPipeline& view, const RenderOp
     std::copy(rgb, rgb + static_cast<size_t>(size[0]) * size[1] * 3,
               static_cast<unsigned char*>(image->GetScalarPointer()));
     return image;
+}
+
+// The volume and every companion the renderer may read: the image must
+// never replace one of them.
+QStringList inputFiles(const QString& volumePath, const OpenedVolume& volume)
+{
+    QStringList files = {volumePath};
+    for (const QString& companion :
+         {volume.transferFunctionFile(), volume.gradientFile(), volume.focusContextFile()})
+        files << companion << VolumeFileName::locateCompanion(companion);
+    return files;
+}
+
+// True when the image goes to this process's standard output (/dev/stdout
+// or a name for the same file or pipe): the report must not join it there.
+bool writesToStandardOutput(const QString& output)
+{
+    struct stat target;
+    struct stat standardOutput;
+    return ::stat(QFile::encodeName(output).constData(), &target) == 0
+        && ::fstat(STDOUT_FILENO, &standardOutput) == 0 && target.st_dev == standardOutput.st_dev
+        && target.st_ino == standardOutput.st_ino;
 }
 
 QString outputName(const RenderOptions& options)
@@ -284,20 +318,31 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     if (!outputPlaceUsable(output, error))
         return false;
     RenderPipeline view;
-    if (!openIntoView(options, view, error))
+    OpenedVolume volume;
+    if (!openIntoView(options, view, &volume, error))
         return false;
-    renderView(view, dof);
+    {
+        // The mapper says why it cast nothing (a volume one sample thick, a
+        // sample distance far below the voxels, too little memory): a black
+        // image in its place would pass for a picture.
+        const VtkFailureWatch mapperWatch(view.getMapper());
+        renderView(view, dof);
+        if (mapperWatch.failed()) {
+            *error = QString::fromStdString(mapperWatch.message());
+            return false;
+        }
+    }
 
     const vtkSmartPointer<vtkImageData> image = picture(view, options, error);
     if (!image)
         return false;
-    const WindowImageWriter writer(WindowImageWriter::formatForName(output));
-    *error = writer.writeImage(image, output);
-    if (!error->isEmpty())
+    WindowImageWriter writer(WindowImageWriter::formatForName(output));
+    writer.setInputFiles(inputFiles(options.volumePath, volume));
+    if (!writer.writeImage(image, output, error))
         return false;
-    printLine(
-        stdout,
-        QStringLiteral("wrote %1 (%2x%3)").arg(output).arg(options.size[0]).arg(options.size[1]));
+    printLine(writesToStandardOutput(output) ? stderr : stdout,
+              QStringLiteral("wrote ") + output
+                  + QStringLiteral(" (%1x%2)").arg(options.size[0]).arg(options.size[1]));
     return true;
 }
 
@@ -329,7 +374,9 @@ public:
         const vtkSmartPointer<vtkImageData> image = picture(view_, options_, &error);
         if (!image)
             return error;
-        return WindowImageWriter(WindowImageWriter::Format::Jpeg).writeImage(image, path);
+        if (WindowImageWriter(WindowImageWriter::Format::Jpeg).writeImage(image, path, &error))
+            return QString();
+        return error;
     }
     void showStatus(const QString&) override { }
     void showProgress(int, int) override { }
@@ -428,7 +475,8 @@ bool prepareFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
     *keys = reader.keyPoints();
     if (!filmSchedule(film, filmFrames(*keys), processes, schedule, error))
         return false;
-    if (!openIntoView(options, view, error))
+    OpenedVolume volume;
+    if (!openIntoView(options, view, &volume, error))
         return false;
     if (dof.focalPoint) {
         const auto& p = *dof.focalPoint;
@@ -482,10 +530,20 @@ bool renderFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
     return true;
 }
 
+// File names are bytes on this system, not necessarily text in the locale's
+// encoding. Latin-1 maps every byte to one character and back, so every name
+// given on the command line opens, and derived names (outputs, companions)
+// and messages carry the same bytes.
+void takeFileNamesAsBytes()
+{
+    QTextCodec::setCodecForLocale(QTextCodec::codecForName("ISO-8859-1"));
+}
+
 } // namespace
 
 int main(int argc, char** argv)
 {
+    takeFileNamesAsBytes();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
         arguments << QString::fromLocal8Bit(argv[i]);
@@ -518,11 +576,16 @@ int main(int argc, char** argv)
         return ExitUsage;
     }
     const FilmProcesses processes(&argc, &argv);
-    const bool done = film.enabled() ? renderFilm(options, dof, film, processes, &error)
-                                     : renderVolume(options, dof, &error);
-    if (!done) {
-        if (!error.isEmpty())
-            printLine(stderr, error);
+    try {
+        const bool done = film.enabled() ? renderFilm(options, dof, film, processes, &error)
+                                         : renderVolume(options, dof, &error);
+        if (!done) {
+            if (!error.isEmpty())
+                printLine(stderr, error);
+            return ExitFailure;
+        }
+    } catch (const std::bad_alloc&) {
+        printLine(stderr, QStringLiteral("not enough memory to render this volume at this size"));
         return ExitFailure;
     }
     return EXIT_SUCCESS;

@@ -1,9 +1,9 @@
 #include "volume/RawVolumeReader.h"
 
+#include "core/RegularFile.h"
 #include "volume/VolumeHistogram.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QtEndian>
 
 #include <vtkImageData.h>
@@ -19,21 +19,22 @@
 #include <type_traits>
 #include <vector>
 
+#include <unistd.h>
+
 namespace {
 
 // Optional header in front of the samples of a 16-bit file.
 constexpr qint64 SixteenBitHeaderBytes = 6;
 
 template <typename Sample>
-using ScalarArray = std::conditional_t<std::is_same_v<Sample, unsigned char>,
-                                       vtkUnsignedCharArray, vtkUnsignedShortArray>;
+using ScalarArray = std::conditional_t<std::is_same_v<Sample, unsigned char>, vtkUnsignedCharArray,
+                                       vtkUnsignedShortArray>;
 
 } // namespace
 
 RawVolumeReader::RawVolumeReader(const QString& fileName, const int dimensions[3],
                                  const float spacing[3])
-    : image_(vtkImageData::New())
-    , fileName_(fileName)
+    : image_(vtkImageData::New()), fileName_(fileName)
 {
     std::copy(dimensions, dimensions + 3, dimensions_);
     std::copy(spacing, spacing + 3, spacing_);
@@ -50,10 +51,16 @@ void RawVolumeReader::getHistogram(int histogram[256]) const
     std::copy(histogram_, histogram_ + 256, histogram);
 }
 
+QString RawVolumeReader::getMemoryMessage() const
+{
+    return QStringLiteral("Not enough memory to read the volume: its samples need %1 MB.")
+        .arg(std::ceil(double(requiredBytes_) / (1024.0 * 1024.0)), 0, 'f', 0);
+}
+
 bool RawVolumeReader::isEightBit(const QString& fileName)
 {
-    return fileName.endsWith(".raw", Qt::CaseSensitive) ||
-           fileName.endsWith(".RAW", Qt::CaseSensitive);
+    return fileName.endsWith(".raw", Qt::CaseSensitive)
+        || fileName.endsWith(".RAW", Qt::CaseSensitive);
 }
 
 std::int64_t RawVolumeReader::sampleCount(const int dimensions[3])
@@ -91,8 +98,13 @@ void RawVolumeReader::readSamples(std::int64_t count)
 {
     const qint64 bytes = count * qint64(sizeof(Sample));
     // Only regular files: opening a FIFO or device could block or never end.
-    QFile file(fileName_);
-    if (!QFileInfo(fileName_).isFile() || !file.open(QIODevice::ReadOnly | QIODevice::Unbuffered)) {
+    const int fd = velmora::openRegularFile(QFile::encodeName(fileName_).constData());
+    QFile file;
+    if (fd < 0
+        || !file.open(fd, QIODevice::ReadOnly | QIODevice::Unbuffered,
+                      QFileDevice::AutoCloseHandle)) {
+        if (fd >= 0)
+            ::close(fd);
         error_ = CannotOpen;
         return;
     }
@@ -110,8 +122,13 @@ void RawVolumeReader::readSamples(std::int64_t count)
         return;
     }
 
+    requiredBytes_ = bytes;
     auto* samples = static_cast<Sample*>(std::malloc(std::size_t(bytes)));
-    if (!samples || file.read(reinterpret_cast<char*>(samples), bytes) != bytes) {
+    if (!samples) {
+        error_ = NotEnoughMemory;
+        return;
+    }
+    if (file.read(reinterpret_cast<char*>(samples), bytes) != bytes) {
         std::free(samples);
         error_ = CannotOpen;
         return;

@@ -23,11 +23,14 @@ public:
     enum Error {
         NoError = 0,
         // The file cannot be opened or read (missing, not a regular file,
-        // short read, or too large to hold in memory).
+        // short read).
         CannotOpen = 1,
         // The file size does not match the dimensions, or the dimensions are
         // below 1 or too large to describe any file.
         WrongDimensions = 2,
+        // The file is right but its samples do not fit in memory;
+        // getRequiredBytes() says how much was needed.
+        NotEnoughMemory = 3,
     };
 
     RawVolumeReader(const QString& fileName, const int dimensions[3], const float spacing[3]);
@@ -45,6 +48,10 @@ public:
     // 8-bit volumes, 256 / largest sample for 16-bit ones (1.0 if all are 0).
     double getScale() const { return scale_; }
     int getError() const { return error_; }
+    // The bytes the samples need (known once the dimensions were valid).
+    std::int64_t getRequiredBytes() const { return requiredBytes_; }
+    // "Not enough memory to read the volume: its samples need N MB."
+    QString getMemoryMessage() const;
     // Nominal value range: 256 for 8-bit volumes, 4096 for 16-bit volumes.
     int getMaxValue() const { return maxValue_; }
 
@@ -56,7 +63,8 @@ public:
 
 private:
     void read();
-    template <typename Sample> void readSamples(std::int64_t count);
+    template <typename Sample>
+    void readSamples(std::int64_t count);
     void finishImage(int vtkScalarType);
 
     vtkImageData* image_;
@@ -67,4 +75,5 @@ private:
     int histogram_[256] = {};
     double scale_ = 1.0;
     int maxValue_ = 256;
+    std::int64_t requiredBytes_ = 0;
 };

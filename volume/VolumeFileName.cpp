@@ -38,7 +38,7 @@ QString formatSpacing(double value)
 } // namespace
 
 VolumeFileName::VolumeFileName(const QString& path)
-    : path_(path)
+    : path_(path), nameStart_(path.lastIndexOf(QLatin1Char('/')) + 1)
 {
     parseDimensions();
     parseSpacing();
@@ -50,10 +50,13 @@ void VolumeFileName::parseDimensions()
     static const QRegularExpression baseEndRx("_*[0-9]+x[0-9]+x[0-9]");
     static const QRegularExpression runEndRx("[^x0-9]");
 
-    const QRegularExpressionMatch baseEnd = baseEndRx.match(path_);
-    companionBase_ = baseEnd.hasMatch() ? path_.left(baseEnd.capturedStart()) : path_;
+    // Only the file's own name counts: a folder such as scans_32x32x32 says
+    // nothing about the volumes inside it.
+    const QString name = fileName();
+    const QRegularExpressionMatch baseEnd = baseEndRx.match(name);
+    companionBase_ = baseEnd.hasMatch() ? path_.left(nameStart_ + baseEnd.capturedStart()) : path_;
 
-    QString run = firstMatchToNext(dimensionsRx, path_);
+    QString run = firstMatchToNext(dimensionsRx, name);
     const int cut = run.indexOf(runEndRx);
     if (cut >= 0)
         run.truncate(cut);
@@ -74,7 +77,7 @@ void VolumeFileName::parseSpacing()
     static const QRegularExpression spacingRx("_[0-9|.]+-[0-9|.]+-[0-9|.]+");
     static const QRegularExpression extensionRx("(.raw|.dat|.RAW|.DAT)");
 
-    QString text = firstMatchToNext(spacingRx, path_).split('_').last();
+    QString text = firstMatchToNext(spacingRx, fileName()).split('_').last();
     if (text.isEmpty())
         return;
     const int extension = text.indexOf(extensionRx);
@@ -122,8 +125,8 @@ QString VolumeFileName::locateCompanion(const QString& name)
 QString VolumeFileName::compose(const QString& base, const int dimensions[3],
                                 const double spacing[3], int bits)
 {
-    QString name = QString("%1_%2x%3x%4").arg(base).arg(dimensions[0]).arg(dimensions[1])
-                       .arg(dimensions[2]);
+    QString name =
+        QString("%1_%2x%3x%4").arg(base).arg(dimensions[0]).arg(dimensions[1]).arg(dimensions[2]);
     bool unitSpacing = true;
     QStringList spacingTexts;
     for (int axis = 0; axis < 3; ++axis) {

@@ -2,8 +2,9 @@
 // so the dimensions ("_256x256x109"), the voxel spacing ("_1-1-2.5", the last
 // underscore-separated part before the extension) and the names of the
 // companion files (base + ".TFF", ".GOF", ".FCF") all come from the path, for
-// example head_256x256x109_1-1-2.5.raw. The rules apply to the whole path,
-// directory part included, and are case-sensitive.
+// example head_256x256x109_1-1-2.5.raw. The rules read the file's own name
+// only (the folders above it carry no meaning) and are case-sensitive; the
+// companions lie in the volume's folder.
 #pragma once
 
 #include <QString>
@@ -49,10 +50,13 @@ public:
                            int bits);
 
 private:
+    // The part of the path after its last "/".
+    QString fileName() const { return path_.mid(nameStart_); }
     void parseDimensions();
     void parseSpacing();
 
     QString path_;
+    int nameStart_ = 0;
     QString companionBase_;
     bool hasDimensions_ = false;
     int dimensions_[3] = {0, 0, 0};

@@ -35,6 +35,10 @@ VolumeOpener::Error openRaw(const QString& path, const int* givenDimensions, Ope
     name.getSpacing(spacing);
 
     const RawVolumeReader reader(path, dimensions, spacing);
+    if (reader.getError() == RawVolumeReader::NotEnoughMemory) {
+        *message = reader.getMemoryMessage();
+        return VolumeOpener::Unreadable;
+    }
     if (reader.getError() != RawVolumeReader::NoError) {
         const bool cannotOpen = reader.getError() == RawVolumeReader::CannotOpen;
         *message = cannotOpen ? QStringLiteral("Could not open file.")

@@ -83,6 +83,21 @@ std::optional<double> convert(std::string_view number)
     return negative ? -value : value;
 }
 
+// True when the text at pos spells a C library word for a number that is
+// not finite ("nan", "inf", "infinity", any letter case, after a sign).
+bool isNonFiniteWord(std::string_view text, size_t pos)
+{
+    if (pos < text.size() && (text[pos] == '+' || text[pos] == '-'))
+        ++pos;
+    auto startsWith = [&](const char* word) {
+        for (size_t i = 0; word[i]; ++i)
+            if (pos + i >= text.size() || (text[pos + i] | 0x20) != word[i])
+                return false;
+        return true;
+    };
+    return startsWith("nan") || startsWith("inf");
+}
+
 } // namespace
 
 bool isSpace(char c)
@@ -124,7 +139,7 @@ std::optional<double> leadingNumber(std::string_view text)
     const size_t pos = skipSpace(text, 0);
     const size_t length = scanNumber(text, pos);
     if (length == 0)
-        return 0.0;
+        return isNonFiniteWord(text, pos) ? std::nullopt : std::optional<double>(0.0);
     return convert(text.substr(pos, length));
 }
 

@@ -24,8 +24,9 @@ std::optional<int> wholeInteger(std::string_view text);
 int integerOrZero(std::string_view text);
 
 // The longest decimal number at the start of the text (after white space);
-// 0 when there is none. No value only when the number does not fit a 32-bit
-// float, which would otherwise turn into infinity.
+// 0 when there is none. No value when the number does not fit a 32-bit
+// float, which would otherwise turn into infinity, or when the text starts
+// with "nan" or "inf": read as 0 they would silently blank the picture.
 std::optional<double> leadingNumber(std::string_view text);
 
 // A decimal number with optional white space around it and nothing else; no

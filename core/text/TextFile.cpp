@@ -1,11 +1,14 @@
 #include "core/text/TextFile.h"
 
+#include "core/RegularFile.h"
 #include "core/text/NumberText.h"
 
 #include <QFile>
 #include <QIODevice>
 
 #include <algorithm>
+
+#include <unistd.h>
 
 namespace velmora::textfile {
 
@@ -19,21 +22,37 @@ std::optional<QByteArray> readLine(QIODevice& input, int maxLength)
     return buffer;
 }
 
-QList<QByteArray> readLines(QIODevice& input, qint64 maxCount)
+std::optional<QByteArray> readWholeLine(QIODevice& input, bool* tooLong)
 {
-    QList<QByteArray> lines;
-    for (qint64 i = 0; i < maxCount; ++i) {
-        std::optional<QByteArray> line = readLine(input);
-        if (!line)
-            break;
-        lines.append(*line);
+    *tooLong = false;
+    // One byte more than a line may hold tells a full line from a longer one.
+    char buffer[maxLineLength + 2];
+    const qint64 length = input.readLine(buffer, sizeof buffer);
+    if (length <= 0)
+        return std::nullopt;
+    if (length > maxLineLength) {
+        *tooLong = true;
+        return std::nullopt;
     }
-    return lines;
+    return QByteArray(buffer, static_cast<int>(length));
+}
+
+bool readLines(QIODevice& input, int count, QList<QByteArray>* lines)
+{
+    bool tooLong = false;
+    for (int i = 0; i < count; ++i) {
+        std::optional<QByteArray> line = readWholeLine(input, &tooLong);
+        if (!line)
+            return false;
+        lines->append(*line);
+    }
+    return true;
 }
 
 std::optional<int> readCount(QIODevice& input)
 {
-    const std::optional<QByteArray> line = readLine(input);
+    bool tooLong = false;
+    const std::optional<QByteArray> line = readWholeLine(input, &tooLong);
     if (!line)
         return std::nullopt;
     return numbertext::wholeInteger(numbertext::view(*line));
@@ -41,21 +60,29 @@ std::optional<int> readCount(QIODevice& input)
 
 bool readFile(const QString& fileName, const std::function<bool(QIODevice&)>& read)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::ReadOnly))
+    const int fd = velmora::openRegularFile(QFile::encodeName(fileName).constData());
+    if (fd < 0)
         return false;
+    QFile file;
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return false;
+    }
     return read(file);
 }
 
-bool readRecords(QIODevice& input, const std::function<bool(const QByteArray&)>& take)
+bool readRecords(QIODevice& input, int maxRecords,
+                 const std::function<bool(const QByteArray&)>& take)
 {
     const std::optional<int> count = readCount(input);
-    if (!count)
+    if (!count || *count < 0 || *count > maxRecords)
         return false;
-    const QList<QByteArray> lines = readLines(input, *count);
-    for (int i = 0; i < *count; ++i)
-        if (!take(i < lines.size() ? lines.at(i) : QByteArray()))
+    bool tooLong = false;
+    for (int i = 0; i < *count; ++i) {
+        const std::optional<QByteArray> line = readWholeLine(input, &tooLong);
+        if (tooLong || !take(line.value_or(QByteArray())))
             return false;
+    }
     return true;
 }
 

@@ -1,11 +1,11 @@
 #include "render/capture/WindowImageWriter.h"
 
+#include "render/capture/OutputFile.h"
+#include "render/capture/VtkFailureWatch.h"
 #include "render/capture/WindowToImageFilter.h"
 
-#include <QFile>
 #include <QFileInfo>
 
-#include <vtkCallbackCommand.h>
 #include <vtkErrorCode.h>
 #include <vtkImageData.h>
 #include <vtkImageWriter.h>
@@ -15,29 +15,11 @@
 #include <vtkSmartPointer.h>
 #include <vtkTIFFWriter.h>
 
-#include <cstdio>
+#include <cerrno>
+
+#include <sys/statvfs.h>
 
 namespace {
-
-// Notes VTK errors and warnings of one object instead of letting them reach
-// VTK's output window: the caller turns failures into its own message.
-class FailureWatch {
-public:
-    explicit FailureWatch(vtkObject* source)
-    {
-        callback_->SetClientData(this);
-        callback_->SetCallback([](vtkObject*, unsigned long, void* clientData, void*) {
-            static_cast<FailureWatch*>(clientData)->failed_ = true;
-        });
-        source->AddObserver(vtkCommand::ErrorEvent, callback_);
-        source->AddObserver(vtkCommand::WarningEvent, callback_);
-    }
-    bool failed() const { return failed_; }
-
-private:
-    vtkNew<vtkCallbackCommand> callback_;
-    bool failed_ = false;
-};
 
 vtkSmartPointer<vtkImageWriter> writerFor(WindowImageWriter::Format format)
 {
@@ -55,21 +37,25 @@ vtkSmartPointer<vtkImageWriter> writerFor(WindowImageWriter::Format format)
     return vtkSmartPointer<vtkTIFFWriter>::New();
 }
 
-QString failure(const QString& fileName, const QString& reason)
+// "Cannot write the image to "NAME": REASON." The name is joined in as it
+// is: a "%1" in a file name must not be taken for a placeholder.
+bool fail(QString* error, const QString& fileName, const QString& reason)
 {
-    return QStringLiteral("Cannot write the image to \"%1\": %2.").arg(fileName, reason);
+    if (error) {
+        *error = QStringLiteral("Cannot write the image to \"") + fileName + QStringLiteral("\": ")
+            + reason + QLatin1Char('.');
+    }
+    return false;
 }
 
-QString writeFailureReason(const QString& fileName, unsigned long errorCode)
+// Why the encoder failed to fill the scratch file.
+QString encodeFailureReason(const QByteArray& scratchName, unsigned long errorCode)
 {
-    const QFileInfo info(fileName);
-    if (!QFileInfo(info.absolutePath()).isDir()) {
-        return QStringLiteral("the folder does not exist");
-    }
-    if (errorCode == vtkErrorCode::OutOfDiskSpaceError) {
-        return QStringLiteral("the disk is full");
-    }
-    return QStringLiteral("the file cannot be created there (check the folder and its permissions)");
+    struct statvfs space;
+    const bool full = ::statvfs(scratchName.constData(), &space) == 0 && space.f_bavail == 0;
+    if (errorCode == vtkErrorCode::OutOfDiskSpaceError || full)
+        return OutputFile::reasonFor(ENOSPC);
+    return QStringLiteral("the image could not be encoded");
 }
 
 } // namespace
@@ -86,44 +72,44 @@ WindowImageWriter::Format WindowImageWriter::formatForName(const QString& fileNa
     return Format::Tiff;
 }
 
-QString WindowImageWriter::write(vtkWindow* window, const QString& fileName) const
+bool WindowImageWriter::write(vtkWindow* window, const QString& fileName, QString* error) const
 {
     vtkNew<WindowToImageFilter> capture;
-    FailureWatch captureWatch(capture);
+    VtkFailureWatch captureWatch(capture);
     capture->SetInput(window);
     capture->Update();
     vtkImageData* image = capture->GetOutput();
     if (captureWatch.failed() || image->GetNumberOfPoints() == 0) {
-        return failure(fileName, QStringLiteral("the view has no image to save"));
+        return fail(error, fileName,
+                    QStringLiteral("the view has not rendered, so there is no image to save"));
     }
-
-    return writeImage(image, fileName);
+    return writeImage(image, fileName, error);
 }
 
-QString WindowImageWriter::writeImage(vtkImageData* image, const QString& fileName) const
+bool WindowImageWriter::writeImage(vtkImageData* image, const QString& fileName,
+                                   QString* error) const
 {
     if (fileName.isEmpty()) {
-        return QStringLiteral("Cannot write the image: no file name was given.");
+        if (error)
+            *error = QStringLiteral("Cannot write the image: no file name was given.");
+        return false;
     }
-    const QFileInfo target(fileName);
-    if (target.isDir()) {
-        return failure(fileName, QStringLiteral("that is a folder"));
-    }
-    const QByteArray finalName = QFile::encodeName(target.absoluteFilePath());
-    const QByteArray partialName = finalName + ".partial";
+    OutputFile output(fileName);
+    QString reason;
+    if (!output.prepare(inputFiles_, &reason))
+        return fail(error, fileName, reason);
 
     vtkSmartPointer<vtkImageWriter> writer = writerFor(format_);
-    FailureWatch writeWatch(writer);
+    VtkFailureWatch writeWatch(writer);
     writer->SetInputData(image);
-    writer->SetFileName(partialName.constData());
+    writer->SetFileName(output.scratchName().constData());
     writer->Write();
     const unsigned long errorCode = writer->GetErrorCode();
-    const bool written = errorCode == vtkErrorCode::NoError && !writeWatch.failed() &&
-                         QFile::exists(QFile::decodeName(partialName)) &&
-                         std::rename(partialName.constData(), finalName.constData()) == 0;
-    if (!written) {
-        QFile::remove(QFile::decodeName(partialName));
-        return failure(fileName, writeFailureReason(fileName, errorCode));
-    }
-    return QString();
+    if (errorCode != vtkErrorCode::NoError || writeWatch.failed())
+        return fail(error, fileName, encodeFailureReason(output.scratchName(), errorCode));
+    if (!output.commit(&reason))
+        return fail(error, fileName, reason);
+    if (error)
+        error->clear();
+    return true;
 }

@@ -1,10 +1,13 @@
 // Writes what a render window shows into an image file and says plainly when
-// that fails, so a save never passes for done while no file was written. The
-// file is written beside its target and renamed over it only when complete:
-// a failed write leaves an existing file as it was.
+// that fails, so a save never passes for done while no file was written.
+// The file is put in place carefully (see OutputFile): a failed write leaves
+// an existing file as it was, links are followed, devices and pipes are
+// written into, permissions are kept, write-protected files and the
+// program's own input files are refused.
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class vtkImageData;
 class vtkWindow;
@@ -15,18 +18,23 @@ public:
 
     // TIFF whatever the extension: the view's own "Save Image" format.
     // Other formats are for tools that choose by the file name.
-    explicit WindowImageWriter(Format format = Format::Tiff) : format_(format) {}
+    explicit WindowImageWriter(Format format = Format::Tiff) : format_(format) { }
 
     // .png gives PNG, .jpg and .jpeg JPEG (any letter case), anything else TIFF.
     static Format formatForName(const QString& fileName);
 
+    // Files the image must never replace: the volume and its companions.
+    void setInputFiles(const QStringList& files) { inputFiles_ = files; }
+
     // Captures the window as it is now (no new render) and writes the file.
-    // Returns an empty string on success, else a one-line message naming the
-    // file and the reason.
-    QString write(vtkWindow* window, const QString& fileName) const;
+    // On failure returns false with a one-line message naming the file and
+    // the reason in *error (when given); a window that has not rendered
+    // yields no image and fails.
+    bool write(vtkWindow* window, const QString& fileName, QString* error = nullptr) const;
     // Writes an RGB image already captured; the same results as write().
-    QString writeImage(vtkImageData* image, const QString& fileName) const;
+    bool writeImage(vtkImageData* image, const QString& fileName, QString* error = nullptr) const;
 
 private:
     Format format_;
+    QStringList inputFiles_;
 };

@@ -1,5 +1,7 @@
 #include "render/capture/WindowToImageFilter.h"
 
+#include "render/capture/VtkFailureWatch.h"
+
 #include <vtkCamera.h>
 #include <vtkDataObject.h>
 #include <vtkImageData.h>
@@ -62,7 +64,8 @@ public:
             const double* center = entry.original->GetWindowCenter();
             entry.copy->SetWindowCenter(x * 2 - magnification * (1 - center[0]) + 1,
                                         y * 2 - magnification * (1 - center[1]) + 1);
-            const double halfAngle = vtkMath::RadiansFromDegrees(entry.original->GetViewAngle() / 2);
+            const double halfAngle =
+                vtkMath::RadiansFromDegrees(entry.original->GetViewAngle() / 2);
             entry.copy->SetViewAngle(
                 2 * vtkMath::DegreesFromRadians(std::atan(std::tan(halfAngle) / magnification)));
             entry.copy->SetParallelScale(entry.original->GetParallelScale() / magnification);
@@ -82,22 +85,27 @@ private:
 };
 
 // Reads the whole window and stores it as tile (tileX, tileY) of the image.
-bool copyWindowPixels(vtkRenderWindow* window, vtkImageData* image, int tileX, int tileY, bool front)
+bool copyWindowPixels(vtkRenderWindow* window, vtkImageData* image, int tileX, int tileY,
+                      bool front)
 {
     const int* size = window->GetActualSize();
     const int width = size[0];
     const int height = size[1];
     vtkNew<vtkUnsignedCharArray> pixels;
     pixels->SetNumberOfComponents(3);
-    if (!window->GetPixelData(0, 0, width - 1, height - 1, front ? 1 : 0, pixels) ||
-        pixels->GetNumberOfTuples() != static_cast<vtkIdType>(width) * height) {
+    // A window without a usable context (no GL under an offscreen platform)
+    // warns and hands back memory it never filled: that is no capture.
+    VtkFailureWatch windowWatch(window);
+    if (!window->GetPixelData(0, 0, width - 1, height - 1, front ? 1 : 0, pixels)
+        || windowWatch.failed()
+        || pixels->GetNumberOfTuples() != static_cast<vtkIdType>(width) * height) {
         return false;
     }
     const int* extent = image->GetExtent();
     const vtkIdType rowBytes = static_cast<vtkIdType>(width) * 3;
     for (int row = 0; row < height; ++row) {
-        auto* target = static_cast<unsigned char*>(
-            image->GetScalarPointer(extent[0] + tileX * width, extent[2] + tileY * height + row, 0));
+        auto* target = static_cast<unsigned char*>(image->GetScalarPointer(
+            extent[0] + tileX * width, extent[2] + tileY * height + row, 0));
         std::memcpy(target, pixels->GetPointer(row * rowBytes), static_cast<size_t>(rowBytes));
     }
     return true;
@@ -178,8 +186,8 @@ int WindowToImageFilter::RequestInformation(vtkInformation*, vtkInformationVecto
         return 1;
     }
     const int* size = this->Input->GetActualSize();
-    const int extent[6] = {0, size[0] * this->Magnification - 1, 0,
-                           size[1] * this->Magnification - 1, 0, 0};
+    const int extent[6] = {
+        0, size[0] * this->Magnification - 1, 0, size[1] * this->Magnification - 1, 0, 0};
     vtkInformation* outInfo = outputVector->GetInformationObject(0);
     outInfo->Set(vtkStreamingDemandDrivenPipeline::WHOLE_EXTENT(), extent, 6);
     outInfo->Set(vtkDataObject::SPACING(), 1.0, 1.0, 1.0);
@@ -199,16 +207,17 @@ void WindowToImageFilter::ExecuteDataWithInformation(vtkDataObject* output, vtkI
         return;
     }
     if (!this->Input->IsA("vtkRenderWindow")) {
-        vtkWarningMacro(<< "The window passed to window to image should be a RenderWIndow or one of "
-                           "its subclasses");
+        vtkWarningMacro(
+            << "The window passed to window to image should be a RenderWIndow or one of "
+               "its subclasses");
         return;
     }
     auto* window = static_cast<vtkRenderWindow*>(this->Input);
     const int* size = window->GetActualSize();
     const int* extent = image->GetExtent();
     // The window may have been resized since the output was declared.
-    if (extent[1] + 1 != size[0] * this->Magnification ||
-        extent[3] + 1 != size[1] * this->Magnification) {
+    if (extent[1] + 1 != size[0] * this->Magnification
+        || extent[3] + 1 != size[1] * this->Magnification) {
         vtkErrorMacro(<< "The window changed size during the capture.");
         return;
     }
@@ -224,13 +233,14 @@ void WindowToImageFilter::ExecuteDataWithInformation(vtkDataObject* output, vtkI
     {
         CameraCopies cameras(window);
         captured = this->Magnification == 1
-                       ? copyWindowPixels(window, image, 0, 0, front)
-                       : captureTiles(window, image, cameras, this->Magnification, front);
+            ? copyWindowPixels(window, image, 0, 0, front)
+            : captureTiles(window, image, cameras, this->Magnification, front);
     }
     if (this->Magnification > 1) {
         window->Render(); // show the ordinary view again instead of the last tile
     }
     if (!captured) {
-        vtkErrorMacro(<< "Could not read the window's pixels.");
+        image->Initialize(); // never pass unfilled memory on as an image
+        vtkErrorMacro(<< "Could not read the window's pixels: the window has not rendered.");
     }
 }

@@ -5,6 +5,8 @@
 #include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 
+#include <QString>
+
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkImageData.h>
@@ -15,8 +17,43 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
+#include <new>
 
 namespace {
+
+// Whether the pipeline can take this volume; false with the reason when
+// not. The gradients are tried in memory now, so a volume too large is
+// refused while the current one is still there to keep.
+bool volumeAcceptable(vtkImageData* data, QString* reason)
+{
+    if (!data) {
+        *reason = QStringLiteral("no image data; the current volume stays.");
+        return false;
+    }
+    const int* dims = data->GetDimensions();
+    if (dims[0] < 2 || dims[1] < 2 || dims[2] < 2) {
+        *reason = QStringLiteral("The volume is %1 x %2 x %3 samples: a ray cast interpolates "
+                                 "between neighbouring samples and needs at least 2 along every "
+                                 "axis.")
+                      .arg(dims[0])
+                      .arg(dims[1])
+                      .arg(dims[2]);
+        return false;
+    }
+    const double bytes = VolumeRayCastMapper::GradientBytes(dims);
+    const std::unique_ptr<char[]> trial(
+        bytes < double(std::numeric_limits<std::size_t>::max())
+            ? new (std::nothrow) char[static_cast<std::size_t>(bytes)]
+            : nullptr);
+    if (!trial) {
+        *reason = QStringLiteral("Not enough memory for this volume: its gradients need %1 MB.")
+                      .arg(std::ceil(bytes / (1024.0 * 1024.0)), 0, 'f', 0);
+        return false;
+    }
+    return true;
+}
 
 // Small enough to leave every pixel unchanged, large enough to mark the
 // volume modified.
@@ -54,9 +91,12 @@ void RenderPipeline::castInMemory()
 }
 
 bool RenderPipeline::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
-                               vtkPiecewiseFunction* opacity)
+                               vtkPiecewiseFunction* opacity, QString* error)
 {
-    if (!data) {
+    QString refusal;
+    if (!volumeAcceptable(data, &refusal)) {
+        if (error)
+            *error = refusal;
         return false;
     }
     auto newRenderer = vtkSmartPointer<vtkRenderer>::New();
@@ -98,6 +138,10 @@ bool RenderPipeline::setVolume(vtkImageData* data, vtkColorTransferFunction* col
     if (swapRenderer_)
         swapRenderer_(previous, renderer);
     frameCamera();
+    // The new kernel has no mask: it is built for this volume when needed.
+    ditheringMaskPending = ditheringSettings.has_value();
+    if (error)
+        error->clear();
     return true;
 }
 
@@ -265,16 +309,32 @@ void RenderPipeline::setFocusContext(bool on)
 void RenderPipeline::setDitheringSettings(float distance, float size, bool context, bool structure,
                                           bool secondRow, bool secondRowStructure)
 {
-    function->BuildDitheringStructure(dimensions, spacing, distance, size, context, structure,
-                                      secondRow, secondRowStructure);
+    ditheringSettings =
+        DitheringSettings {distance, size, context, structure, secondRow, secondRowStructure};
+    ditheringMaskPending = true;
+    function->SetDitheringFlags(context, structure, secondRow, secondRowStructure);
+    if (function->GetDithering())
+        buildPendingDitheringMask();
 }
 
 void RenderPipeline::setDithering(bool on)
 {
-    if (on)
+    if (on) {
+        buildPendingDitheringMask();
         function->DitheringOn();
-    else
+    } else {
         function->DitheringOff();
+    }
+}
+
+void RenderPipeline::buildPendingDitheringMask()
+{
+    if (!ditheringMaskPending || !ditheringSettings)
+        return;
+    const DitheringSettings& d = *ditheringSettings;
+    function->BuildDitheringStructure(dimensions, spacing, d.distance, d.size, d.context,
+                                      d.structure, d.secondRow, d.secondRowStructure);
+    ditheringMaskPending = false;
 }
 
 void RenderPipeline::setMagicLampSettings(const float direction[3], float angleDifference,

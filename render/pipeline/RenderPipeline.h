@@ -17,6 +17,7 @@
 #include <vtkSmartPointer.h>
 
 #include <functional>
+#include <optional>
 
 class QString;
 class VolumeRayCastCompositeFunction;
@@ -53,9 +54,11 @@ public:
     void castInMemory();
 
     // A new pipeline for the image; the camera frames the whole volume.
-    // Returns false, changing nothing, for a null image.
+    // Returns false, changing nothing, with a one-line message in *error,
+    // for a null image, one less than 2 samples thick along an axis, or one
+    // whose gradients do not fit in memory.
     bool setVolume(vtkImageData* data, vtkColorTransferFunction* color,
-                   vtkPiecewiseFunction* opacity);
+                   vtkPiecewiseFunction* opacity, QString* error = nullptr);
     void setTransferFunctions(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity);
     void setGradientOpacity(vtkPiecewiseFunction* gradientOpacity);
     void setBackground(float red, float green, float blue);
@@ -115,6 +118,8 @@ private:
     // renders, so that every explicit render casts anew.
     void nudge();
     void frameCamera();
+    // Builds the mask for the pending dithering settings, if any.
+    void buildPendingDitheringMask();
     // The render pass of a depth-of-field picture of that many passes.
     std::function<void()> passesThenFrame(int passes);
 
@@ -137,4 +142,17 @@ private:
     // The volume's orientation as the user turned it, in degrees.
     double orientationAngles[3] = {0.0, 0.0, 0.0};
     float background[3] = {0.0f, 0.0f, 0.0f};
+
+    // The dithering mask (a byte per voxel) is built only while dithering is
+    // on: when the settings arrive with it on, else when it is switched on.
+    struct DitheringSettings {
+        float distance;
+        float size;
+        bool context;
+        bool structure;
+        bool secondRow;
+        bool secondRowStructure;
+    };
+    std::optional<DitheringSettings> ditheringSettings;
+    bool ditheringMaskPending = false;
 };

@@ -26,6 +26,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 #include <vector>
 
 vtkStandardNewMacro(VolumeRayCastMapper);
@@ -46,7 +47,37 @@ void WithThreads(int threads, Work work)
     }
 }
 
+// Voxels larger than this (in world units) are taken for a choice of unit
+// rather than for a scan's millimetres.
+constexpr double LargestOrdinarySpacing = 10.0;
+
+// Most samples a ray may take per voxel; a sample distance finer than that
+// adds nothing to the picture and takes without end.
+constexpr double MostSamplesPerVoxel = 1000.0;
+
+double SmallestSpacing(const double spacing[3])
+{
+    return std::min({std::abs(spacing[0]), std::abs(spacing[1]), std::abs(spacing[2])});
+}
+
 } // namespace
+
+double VolumeRayCastMapper::GradientReferenceLength(const double spacing[3])
+{
+    const double smallest = SmallestSpacing(spacing);
+    return smallest > LargestOrdinarySpacing ? smallest : 1.0;
+}
+
+double VolumeRayCastMapper::FinestSampleDistance(const double spacing[3])
+{
+    return SmallestSpacing(spacing) / MostSamplesPerVoxel;
+}
+
+double VolumeRayCastMapper::GradientBytes(const int dimensions[3])
+{
+    // One byte of magnitude and two of encoded normal per voxel.
+    return 3.0 * double(dimensions[0]) * dimensions[1] * dimensions[2];
+}
 
 struct VolumeRayCastMapper::Internals {
     vtkSmartPointer<VolumeRayCastFunction> Function;
@@ -266,7 +297,9 @@ vtkImageData* VolumeRayCastMapper::PrepareInput()
     if (dims[0] < 2 || dims[1] < 2 || dims[2] < 2) {
         // Trilinear samples need two voxels along every axis.
         vtkWarningMacro("The volume is " << dims[0] << " x " << dims[1] << " x " << dims[2]
-                                         << " samples: nothing to render below 2 along an axis.");
+                                         << " samples: a ray cast interpolates between "
+                                            "neighbouring samples and needs at least 2 along "
+                                            "every axis.");
         return nullptr;
     }
     return input;
@@ -276,7 +309,8 @@ void VolumeRayCastMapper::UpdateGradients(vtkImageData* input)
 {
     Internals& d = *Impl;
     FusedGradientEstimator* estimator = d.GradientEstimator;
-    estimator->SetGradientMagnitudeScale(GetGradientMagnitudeScale());
+    estimator->SetGradientMagnitudeScale(GetGradientMagnitudeScale()
+                                         * GradientReferenceLength(input->GetSpacing()));
     estimator->SetGradientMagnitudeBias(GetGradientMagnitudeBias());
     const vtkMTimeType inputTime = input->GetMTime();
     if (input != d.GradientInput || inputTime > d.GradientTime) {
@@ -483,9 +517,27 @@ bool VolumeRayCastMapper::Cast(vtkRenderer* renderer, vtkVolume* volume, const i
     renderer->UpdateLightsGeometryToFollowCamera();
     renderer->GetBackground(d.Background);
 
-    UpdateGradients(input);
+    if (d.SampleDistance < FinestSampleDistance(input->GetSpacing())) {
+        vtkErrorMacro("The sample distance "
+                      << d.SampleDistance << " is far below the voxel size (smallest spacing "
+                      << SmallestSpacing(input->GetSpacing()) << "): more than "
+                      << MostSamplesPerVoxel << " samples per voxel; nothing is cast.");
+        return false;
+    }
+    try {
+        UpdateGradients(input);
+    } catch (const std::bad_alloc&) {
+        const double megabytes = GradientBytes(input->GetDimensions()) / (1024.0 * 1024.0);
+        vtkErrorMacro("Not enough memory for the gradients of this volume: they need "
+                      << std::ceil(megabytes) << " MB.");
+        return false;
+    }
     volume->UpdateTransferFunctions(renderer);
-    volume->UpdateScalarOpacityforSampleSize(renderer, static_cast<float>(d.SampleDistance));
+    // Opacity per reference length, like the gradients: large voxels given in
+    // small units are as transparent as the same voxels in large units.
+    volume->UpdateScalarOpacityforSampleSize(
+        renderer,
+        static_cast<float>(d.SampleDistance / GradientReferenceLength(input->GetSpacing())));
     d.GradientShader->UpdateShadingTable(renderer, volume, d.GradientEstimator);
 
     VolumeRayCastStaticInfo info;
@@ -493,8 +545,17 @@ bool VolumeRayCastMapper::Cast(vtkRenderer* renderer, vtkVolume* volume, const i
     d.Function->SpecificFunctionInitialize(renderer, volume, &info, this);
 
     SetUpGeometry(renderer, volume, input, viewport);
-    CastImage(info, viewport);
-    FinishImage();
+    try {
+        CastImage(info, viewport);
+        FinishImage();
+    } catch (const std::bad_alloc&) {
+        // The cast image in floats and bytes, the average and the composite.
+        const double megabytes = double(viewport[0]) * viewport[1] * 40 / (1024.0 * 1024.0);
+        vtkErrorMacro("Not enough memory for an image of " << viewport[0] << " x " << viewport[1]
+                                                           << " pixels: it needs about "
+                                                           << std::ceil(megabytes) << " MB.");
+        return false;
+    }
     return true;
 }
 

@@ -68,6 +68,22 @@ public:
     // the rebuilds.
     int GetNumberOfGradientBuilds() const;
 
+    // Gradients are measured in sample values per this length, and opacity
+    // is corrected for the sample distance in this length. For ordinary
+    // voxel sizes (up to 10 world units, a scan's millimetres) it is one
+    // world unit, as always; for larger voxels it is the smallest spacing,
+    // so a volume given in small units (spacing 100) shows as it would in
+    // large ones instead of losing every gradient below the opacity curve.
+    static double GradientReferenceLength(const double spacing[3]);
+    // The finest sample distance a cast accepts: a thousandth of the
+    // smallest spacing. Finer ones give no better picture, only a cast that
+    // never ends, and are refused with an error.
+    static double FinestSampleDistance(const double spacing[3]);
+    // Bytes the gradients of a volume of these dimensions take.
+    static double GradientBytes(const int dimensions[3]);
+
+    // A sample distance below FinestSampleDistance and a volume or image too
+    // large for the memory are reported as VTK errors and cast nothing.
     // Casts the image of a viewport of the given size in memory, without
     // drawing it and without any window or OpenGL: the renderer supplies the
     // camera, lights and background. Returns false (with the error reported)

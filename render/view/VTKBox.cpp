@@ -26,11 +26,16 @@ VTKBox::~VTKBox()
     RemoveRenderer(pipeline.getRenderer());
 }
 
-void VTKBox::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
-                       vtkPiecewiseFunction* opacity)
+bool VTKBox::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
+                       vtkPiecewiseFunction* opacity, QString* error)
 {
-    if (!pipeline.setVolume(data, color, opacity))
-        qWarning("VTKBox::setVolume: no image data; the current volume stays.");
+    QString refusal;
+    const bool taken = pipeline.setVolume(data, color, opacity, &refusal);
+    if (error)
+        *error = refusal;
+    else if (!taken)
+        qWarning("VTKBox::setVolume: %s", qUtf8Printable(refusal));
+    return taken;
 }
 
 void VTKBox::repaintTransferFunction(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity)
@@ -121,12 +126,11 @@ bool VTKBox::saveImage(const QString& fileName, bool depthOfField, bool useRando
     else
         pipeline.renderFrame();
     emit setRenderStatus(QStringLiteral("saving Image"));
-    const QString message =
-        WindowImageWriter(WindowImageWriter::Format::Tiff).write(GetRenderWindow(), fileName);
+    WindowImageWriter writer(WindowImageWriter::Format::Tiff);
+    writer.setInputFiles(inputFiles);
+    const bool written = writer.write(GetRenderWindow(), fileName, error);
     emit setRenderStatus(QString());
-    if (error)
-        *error = message;
-    return message.isEmpty();
+    return written;
 }
 
 // The view as the film loops see it.
@@ -150,8 +154,11 @@ public:
     }
     QString writeFrame(const QString& path) override
     {
-        return WindowImageWriter(WindowImageWriter::Format::Jpeg)
-            .write(view_.GetRenderWindow(), path);
+        QString error;
+        if (WindowImageWriter(WindowImageWriter::Format::Jpeg)
+                .write(view_.GetRenderWindow(), path, &error))
+            return QString();
+        return error;
     }
     void showStatus(const QString& text) override { emit view_.setRenderStatus(text); }
     void showProgress(int done, int total) override { emit view_.setRenderProgress(done, total); }

@@ -28,6 +28,7 @@
 #include "render/window/vtkQtRenderWindow.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vtkSmartPointer.h>
 
@@ -49,9 +50,11 @@ public:
 
     // Builds a new pipeline for the image with the given colour and scalar
     // opacity functions; the camera frames the whole volume. Does not render.
-    // A null image is refused with a warning and changes nothing.
-    void setVolume(vtkImageData* data, vtkColorTransferFunction* color,
-                   vtkPiecewiseFunction* opacity);
+    // A null image, one less than 2 samples thick along an axis, or one whose
+    // gradients do not fit in memory is refused: false with a one-line
+    // message in *error (else a warning), and the current volume stays.
+    bool setVolume(vtkImageData* data, vtkColorTransferFunction* color,
+                   vtkPiecewiseFunction* opacity, QString* error = nullptr);
     // New colour and scalar opacity functions, then a render.
     void repaintTransferFunction(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity);
     void setGradientOpacity(vtkPiecewiseFunction* gradientOpacity);
@@ -95,6 +98,8 @@ public:
     // message in *error, when the file could not be written.
     bool saveImage(const QString& fileName, bool depthOfField, bool useRandomSamplePoints,
                    QString* error = nullptr);
+    // Files saveImage must never replace (the volume and its companions).
+    void setInputFiles(const QStringList& files) { inputFiles = files; }
 
     // Films: one JPEG per frame and the log "animationSteps.txt" in the
     // folder (FilmRenderer). wasOn tells whether the method was on in the
@@ -119,6 +124,7 @@ public:
     void setFocusContext(bool on);
     void setDitheringSettings(float distance, float size, bool context, bool structure,
                               bool secondRow, bool secondRowStructure);
+    // The dithering mask (a byte per voxel) is built only once dithering is on.
     void setDithering(bool on);
     // The direction is in the view's frame (towards the viewer is (0, 0, 1)).
     void setMagicLampSettings(const float direction[3], float angleDifference, float transferFactor,
@@ -154,4 +160,5 @@ private:
     // Everything but the window: this view draws the pipeline's frames into
     // itself, the command-line renderer the same pipeline into memory.
     RenderPipeline pipeline;
+    QStringList inputFiles;
 };

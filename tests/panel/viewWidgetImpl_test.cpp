@@ -363,6 +363,25 @@ TEST_F(ControllerTest, SaveImageNamesAndFailures)
     EXPECT_TRUE(warnings[0].contains("folder does not exist")) << warnings[0].toStdString();
 }
 
+// A name that leads to the volume (here through a link named like an
+// image) is refused: Save Image never replaces what was opened.
+TEST_F(ControllerTest, SaveImageNeverReplacesTheVolume)
+{
+    openPhantom();
+    QFile original(volume);
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    const QByteArray bytes = original.readAll();
+    original.close();
+    ASSERT_TRUE(QFile::link(volume, dir.path("looks-like-an-image.tif")));
+    dialogs.queueSaveFileName(dir.path("looks-like-an-image.tif"));
+    panel->saveImage();
+    const QStringList warnings = messages(DialogCall::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("input file")) << warnings[0].toStdString();
+    ASSERT_TRUE(original.open(QIODevice::ReadOnly));
+    EXPECT_EQ(original.readAll(), bytes);
+}
+
 TEST_F(ControllerTest, TransferFunctionEditorChangesTheListOnlyWhenAccepted)
 {
     panel->openEditor();

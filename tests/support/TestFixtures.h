@@ -3,9 +3,16 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QString>
 #include <QTemporaryDir>
 #include <QThread>
+
+#include <cerrno>
+#include <cstring>
+#include <string>
+
+#include <sys/mount.h>
 
 namespace velmora::test {
 
@@ -43,6 +50,49 @@ public:
 
 private:
     QTemporaryDir dir_;
+};
+
+} // namespace velmora::test
+
+namespace velmora::test {
+
+// A tmpfs mounted on a fresh folder for the life of the object, for cases
+// that need a full disk or a read-only file system (the tests run as root,
+// to whom permission bits forbid nothing). Where mounting is not allowed,
+// mounted() is false and reason() says why; the test then skips.
+class ScratchMount {
+public:
+    // Options as for mount -o, such as "size=64k" or "ro".
+    explicit ScratchMount(const char* options)
+    {
+        const QByteArray target = QFile::encodeName(dir_.path());
+        if (::mount("tmpfs", target.constData(), "tmpfs", 0, options) == 0)
+            mounted_ = true;
+        else
+            reason_ = std::string("cannot mount a tmpfs here (") + std::strerror(errno) + ")";
+    }
+    ~ScratchMount()
+    {
+        if (mounted_)
+            ::umount2(QFile::encodeName(dir_.path()).constData(), MNT_DETACH);
+    }
+    ScratchMount(const ScratchMount&) = delete;
+    ScratchMount& operator=(const ScratchMount&) = delete;
+
+    bool mounted() const { return mounted_; }
+    const std::string& reason() const { return reason_; }
+    QString path(const QString& name) const { return dir_.filePath(name); }
+    // Makes a mounted file system read-only (after files were put on it).
+    bool makeReadOnly()
+    {
+        const QByteArray target = QFile::encodeName(dir_.path());
+        return ::mount("tmpfs", target.constData(), "tmpfs", MS_REMOUNT | MS_RDONLY, nullptr) == 0;
+    }
+
+private:
+    QTemporaryDir dir_;
+    bool mounted_ = false;
+    std::string reason_;
 };
 
 } // namespace velmora::test

@@ -22,6 +22,7 @@ inline QStringList split(const char* text)
 struct ToolRun {
     int exitCode = -1; // -1: the program hung or crashed
     QString out;
+    QByteArray outBytes; // standard output as it came, for binary output
     QString err;
 };
 
@@ -43,7 +44,8 @@ runTool(const char* program, const QStringList& arguments,
         return run;
     if (process.exitStatus() == QProcess::NormalExit)
         run.exitCode = process.exitCode();
-    run.out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    run.outBytes = process.readAllStandardOutput();
+    run.out = QString::fromLocal8Bit(run.outBytes);
     run.err = QString::fromLocal8Bit(process.readAllStandardError());
     return run;
 }

@@ -10,8 +10,10 @@
 #include "transfer/model/TransferFunctionConversion.h"
 #include "volume/PhantomVolume.h"
 
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <vtkImageData.h>
 #include <vtkImageReader2.h>
@@ -24,8 +26,14 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
 #include <functional>
+#include <string>
 #include <vector>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using velmora::cli::parseRenderOptions;
 using velmora::cli::RenderOptions;
@@ -376,6 +384,39 @@ TEST_F(VelmoraRender, RendersWithoutADisplayWhatTheViewShows)
     EXPECT_GT(covered, 96 * 64 / 10); // the phantom is in the picture
 }
 
+// Voxels 100 units wide are the same volume as voxels 1 unit wide: sampled
+// at the same fraction of a voxel, the pictures agree instead of the large
+// one rendering black.
+TEST_F(VelmoraRender, AVolumeInSmallUnitsShowsAsInLargeOnes)
+{
+    PhantomVolume large(32, 24, 20, 8);
+    large.setSpacing(100, 100, 100);
+    QString error;
+    const QString largeVolume = large.writeTo(scratch.path(QString()), &error);
+    ASSERT_FALSE(largeVolume.isEmpty()) << error.toStdString();
+    const ToolRun unit = run({"--size", "64", "64", "--sample-distance", "0.5", "--output",
+                              scratch.path("unit.png"), volume});
+    const ToolRun hundred = run({"--size", "64", "64", "--sample-distance", "50", "--output",
+                                 scratch.path("hundred.png"), largeVolume});
+    ASSERT_EQ(unit.exitCode, 0) << unit.err.toStdString();
+    ASSERT_EQ(hundred.exitCode, 0) << hundred.err.toStdString();
+    const auto a = readImage<vtkPNGReader>(scratch.path("unit.png"));
+    const auto b = readImage<vtkPNGReader>(scratch.path("hundred.png"));
+    ASSERT_TRUE(a && b);
+    int lit = 0;
+    int differing = 0;
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 64; ++x) {
+            const unsigned char* p = pixel(a, x, y);
+            const unsigned char* q = pixel(b, x, y);
+            lit += p[0] + p[1] + p[2] > 30;
+            differing += std::abs(p[0] - q[0]) > 8 || std::abs(p[1] - q[1]) > 8;
+        }
+    }
+    EXPECT_GT(lit, 300);
+    EXPECT_LT(differing, 20);
+}
+
 TEST_F(VelmoraRender, HelpDocumentsEveryOption)
 {
     const ToolRun r = run({"--help"});
@@ -410,6 +451,241 @@ TEST_F(VelmoraRender, HelpDocumentsEveryOption)
     // Every option the parser knows is in the help text.
     for (const auto& spec : velmora::cli::detail::optionTable())
         EXPECT_TRUE(r.out.contains(QLatin1String(spec.name))) << spec.name;
+}
+
+} // namespace
+
+namespace {
+
+// What a careless or hostile command line may do, one case per row: how the
+// scratch folder is set up, the arguments (VOLUME stands for the phantom's
+// path), the environment changes, and what must hold afterwards.
+struct HarmCase {
+    const char* what;
+    std::function<void(const velmora::test::ScratchDir&)> setUp;
+    QStringList arguments;
+    std::vector<std::pair<const char*, const char*>> environment; // value nullptr: removed
+    bool succeeds;
+    const char* mentioned; // in the one line of a failure
+    std::function<void(const velmora::test::ScratchDir&)> check;
+};
+
+class VelmoraRenderHarm : public ::testing::TestWithParam<HarmCase> { };
+
+QByteArray contentsOf(const QString& path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void putFile(const QString& path, const QByteArray& bytes)
+{
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.write(bytes);
+}
+
+QByteArray phantomBytes()
+{
+    const vtkSmartPointer<vtkImageData> image = PhantomVolume(32, 24, 20, 8).image();
+    return QByteArray(static_cast<const char*>(image->GetScalarPointer()), 32 * 24 * 20);
+}
+
+std::string caseName(const char* what)
+{
+    std::string name = what;
+    for (char& ch : name)
+        if (!std::isalnum(static_cast<unsigned char>(ch)))
+            ch = '_';
+    return name;
+}
+
+const auto noSetUp = [](const velmora::test::ScratchDir&) {};
+const auto noCheck = [](const velmora::test::ScratchDir&) {};
+
+TEST_P(VelmoraRenderHarm, RefusesOrRendersWithoutHarm)
+{
+    const HarmCase& c = GetParam();
+    velmora::test::ScratchDir dir;
+    putFile(dir.path("head_32x24x20.raw"), phantomBytes());
+    c.setUp(dir);
+    QStringList arguments = {"--size", "32", "32"};
+    for (const QString& argument : c.arguments)
+        arguments << (argument == "VOLUME" ? dir.path("head_32x24x20.raw") : argument);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    for (const auto& [name, value] : c.environment) {
+        if (value)
+            environment.insert(name, value);
+        else
+            environment.remove(name);
+    }
+    const ToolRun r =
+        velmora::test::runTool("velmora-render", arguments, dir.path(QString()), environment);
+    if (c.succeeds) {
+        EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    } else {
+        EXPECT_GT(r.exitCode, 0) << "exit " << r.exitCode << ": " << r.err.toStdString();
+        QStringList lines;
+        for (const QString& line : r.err.split('\n', Qt::SkipEmptyParts))
+            if (line.startsWith("velmora-render:") && !line.contains("Transfer Function File"))
+                lines << line;
+        ASSERT_EQ(lines.size(), 1) << r.err.toStdString();
+        EXPECT_TRUE(lines.first().contains(QString::fromUtf8(c.mentioned)))
+            << lines.first().toStdString();
+    }
+    EXPECT_EQ(contentsOf(dir.path("head_32x24x20.raw")), phantomBytes()) << "the volume changed";
+    c.check(dir);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, VelmoraRenderHarm,
+    ::testing::Values(
+        HarmCase {"output is the volume",
+                  noSetUp,
+                  {"--output", "VOLUME", "VOLUME"},
+                  {},
+                  false,
+                  "input file",
+                  noCheck},
+        HarmCase {"output is the volume through a linked folder",
+                  [](const velmora::test::ScratchDir& d) {
+                      ASSERT_EQ(::symlink(".", QFile::encodeName(d.path("same")).constData()), 0);
+                  },
+                  {"--output", "same/head_32x24x20.raw", "VOLUME"},
+                  {},
+                  false,
+                  "input file",
+                  noCheck},
+        HarmCase {"output is a companion",
+                  [](const velmora::test::ScratchDir& d) { putFile(d.path("head.GOF"), "0\n"); },
+                  {"--output", "head.GOF", "VOLUME"},
+                  {},
+                  false,
+                  "input file",
+                  [](const velmora::test::ScratchDir& d) {
+                      EXPECT_EQ(contentsOf(d.path("head.GOF")), "0\n");
+                  }},
+        // The default name (the volume's base name with .tif) is a link to
+        // the volume: written through, it would replace the samples.
+        HarmCase {"the default output would be the volume itself",
+                  [](const velmora::test::ScratchDir& d) {
+                      ASSERT_TRUE(
+                          QFile::link(d.path("head_32x24x20.raw"), d.path("head_32x24x20.tif")));
+                  },
+                  {"head_32x24x20.raw"},
+                  {},
+                  false,
+                  "input file",
+                  noCheck},
+        HarmCase {"an empty output name",
+                  noSetUp,
+                  {"--output", "", "VOLUME"},
+                  {},
+                  false,
+                  "--output expects a file name",
+                  noCheck},
+        HarmCase {"a stale display does not matter: the image is cast in memory",
+                  noSetUp,
+                  {"--output", "stale.png", "VOLUME"},
+                  {{"DISPLAY", ":97"}, {"QT_QPA_PLATFORM", nullptr}, {"WAYLAND_DISPLAY", nullptr}},
+                  true,
+                  "",
+                  [](const velmora::test::ScratchDir& d) {
+                      EXPECT_TRUE(QFileInfo(d.path("stale.png")).isFile());
+                  }},
+        HarmCase {"placeholders in a file name stay as they are",
+                  [](const velmora::test::ScratchDir& d) {
+                      putFile(d.path("odd%5_32x24x20.dat"), "short");
+                  },
+                  {"odd%5_32x24x20.dat"},
+                  {},
+                  false,
+                  "odd%5_32x24x20.dat does not hold 32x24x20 16-bit",
+                  noCheck},
+        HarmCase {"a FIFO companion does not block",
+                  [](const velmora::test::ScratchDir& d) {
+                      ASSERT_EQ(::mkfifo(QFile::encodeName(d.path("head.GOF")).constData(), 0600),
+                                0);
+                  },
+                  {"--output", "fifo.png", "VOLUME"},
+                  {},
+                  true,
+                  "",
+                  [](const velmora::test::ScratchDir& d) {
+                      EXPECT_TRUE(QFileInfo(d.path("fifo.png")).isFile());
+                  }},
+        HarmCase {"a volume one sample thick",
+                  [](const velmora::test::ScratchDir& d) {
+                      putFile(d.path("slice_32x24x1.raw"), phantomBytes().left(32 * 24));
+                  },
+                  {"--output", "slice.png", "slice_32x24x1.raw"},
+                  {},
+                  false,
+                  "at least 2",
+                  [](const velmora::test::ScratchDir& d) {
+                      EXPECT_FALSE(QFileInfo::exists(d.path("slice.png")));
+                  }},
+        HarmCase {"a sample distance far below the voxels",
+                  noSetUp,
+                  {"--sample-distance", "1e-6", "--output", "fine.png", "VOLUME"},
+                  {},
+                  false,
+                  "far below the voxel size",
+                  [](const velmora::test::ScratchDir& d) {
+                      EXPECT_FALSE(QFileInfo::exists(d.path("fine.png")));
+                  }},
+        HarmCase {"a dimension pattern in a folder name is not the volume's",
+                  [](const velmora::test::ScratchDir& d) {
+                      QDir().mkpath(d.path("scans_8x8x8"));
+                      putFile(d.path("scans_8x8x8/head_32x24x20.raw"), phantomBytes());
+                  },
+                  {"--output", "folder.png", "scans_8x8x8/head_32x24x20.raw"},
+                  {},
+                  true,
+                  "",
+                  [](const velmora::test::ScratchDir& d) {
+                      EXPECT_TRUE(QFileInfo(d.path("folder.png")).isFile());
+                  }}),
+    [](const auto& info) { return caseName(info.param.what); });
+
+// Names that are no valid text in the locale's encoding still open, and the
+// output derived from them carries the same bytes.
+TEST(VelmoraRenderNames, FileNamesAreBytes)
+{
+    velmora::test::ScratchDir dir;
+    const QByteArray name = "lat\xe9_32x24x20.raw";
+    const QByteArray folder = QFile::encodeName(dir.path(QString()));
+    {
+        const QByteArray path = folder + "/" + name;
+        const int fd = ::open(path.constData(), O_WRONLY | O_CREAT, 0644);
+        ASSERT_GE(fd, 0);
+        const QByteArray bytes = phantomBytes();
+        ASSERT_EQ(::write(fd, bytes.constData(), bytes.size()), bytes.size());
+        ::close(fd);
+    }
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path(QString()));
+    // The shell hands the raw bytes on; Qt's argument list could not.
+    shell.start("/bin/sh",
+                {"-c", "exec \"$0\" --size 24 24 \"$(printf 'lat\\351_32x24x20.raw')\"",
+                 QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render")});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    struct stat status;
+    EXPECT_EQ(::stat((folder + "/lat\xe9_32x24x20.tif").constData(), &status), 0)
+        << "no output with the volume's own bytes";
+}
+
+TEST(VelmoraRenderNames, StandardOutputGetsTheImageAlone)
+{
+    velmora::test::ScratchDir dir;
+    putFile(dir.path("head_32x24x20.raw"), phantomBytes());
+    const ToolRun r = velmora::test::runTool(
+        "velmora-render", {"--size", "24", "24", "--output", "/dev/stdout", "head_32x24x20.raw"},
+        dir.path(QString()));
+    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.outBytes.startsWith(QByteArray("II*\0", 4)));
+    EXPECT_TRUE(r.err.contains("wrote /dev/stdout"));
 }
 
 } // namespace

@@ -18,8 +18,8 @@
 
 #include <array>
 #include <climits>
-#include <cstdlib>
 #include <cstdint>
+#include <cstdlib>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -120,20 +120,14 @@ TEST(RawVolumeReader, FileSizeMustMatchTheSampleTypeChosenByTheName)
     };
     const qint64 N = 64 * 64 * 64;
     const Case cases[] = {
-        {"head.raw", N, 0, 256},
-        {"head.RAW", N, 0, 256},
-        {"head.dat", N, 2, 4096},
-        {"head.dat", 2 * N, 0, 4096},
-        {"head.DAT", 2 * N, 0, 4096},
-        {"head.dat", 2 * N + 6, 0, 4096},
-        {"head.dat", 2 * N + 7, 2, 4096},
-        {"head.dat", 2 * N - 1, 2, 4096},
-        {"head.Raw", N, 2, 4096},   // mixed case is not 8-bit
-        {"head.Raw", 2 * N, 0, 4096},
-        {"head.raw", N + 1, 2, 256},
-        {"head.raw", N - 1, 2, 256},
-        {"head.raw", 0, 2, 256},
-        {"head", 2 * N, 0, 4096},   // no extension: 16-bit
+        {"head.raw", N, 0, 256},          {"head.RAW", N, 0, 256},
+        {"head.dat", N, 2, 4096},         {"head.dat", 2 * N, 0, 4096},
+        {"head.DAT", 2 * N, 0, 4096},     {"head.dat", 2 * N + 6, 0, 4096},
+        {"head.dat", 2 * N + 7, 2, 4096}, {"head.dat", 2 * N - 1, 2, 4096},
+        {"head.Raw", N, 2, 4096}, // mixed case is not 8-bit
+        {"head.Raw", 2 * N, 0, 4096},     {"head.raw", N + 1, 2, 256},
+        {"head.raw", N - 1, 2, 256},      {"head.raw", 0, 2, 256},
+        {"head", 2 * N, 0, 4096}, // no extension: 16-bit
     };
     const int dims[3] = {64, 64, 64};
     for (const Case& c : cases) {
@@ -147,8 +141,8 @@ TEST(RawVolumeReader, FileSizeMustMatchTheSampleTypeChosenByTheName)
         if (c.error == 0) {
             ASSERT_NE(scalars, nullptr);
             EXPECT_EQ(scalars->GetNumberOfTuples(), N);
-            EXPECT_EQ(scalars->GetDataType(), c.maxValue == 256 ? VTK_UNSIGNED_CHAR
-                                                                : VTK_UNSIGNED_SHORT);
+            EXPECT_EQ(scalars->GetDataType(),
+                      c.maxValue == 256 ? VTK_UNSIGNED_CHAR : VTK_UNSIGNED_SHORT);
         } else {
             EXPECT_EQ(scalars, nullptr);
         }
@@ -163,10 +157,10 @@ TEST(RawVolumeReader, FilesThatCannotBeOpenedGiveErrorOne)
     QDir().mkpath(dir.path("folder.raw"));
     const QString names[] = {
         dir.path("missing.raw"),
-        dir.path("folder.raw"),         // a directory
-        dir.path("pipe.raw"),           // a FIFO must not block the reader
+        dir.path("folder.raw"), // a directory
+        dir.path("pipe.raw"), // a FIFO must not block the reader
         QString(),
-        QString(5000, 'a') + ".raw",    // longer than any file name may be
+        QString(5000, 'a') + ".raw", // longer than any file name may be
         dir.path("../../../../../../no/such/dir/x.dat"),
     };
     for (const QString& name : names) {
@@ -190,20 +184,24 @@ TEST(RawVolumeReader, HostileDimensionsAreRefusedAsWrongDimensions)
         {INT_MIN, INT_MIN, 1},
         {-2, -2, 2}, // product positive, dimensions still invalid
         {INT_MAX, INT_MAX, INT_MAX},
-        {INT_MAX, INT_MAX, 4},           // overflows signed 64 bits
-        {INT_MAX, INT_MAX, 2},           // fits as samples, not as 16-bit bytes
-        {65536, 65536, 65536},           // fits in 64 bits, far beyond the file
+        {INT_MAX, INT_MAX, 4}, // overflows signed 64 bits
+        {INT_MAX, INT_MAX, 2}, // fits as samples, not as 16-bit bytes
+        {65536, 65536, 65536}, // fits in 64 bits, far beyond the file
     };
     for (const char* name : {"v.raw", "v.dat"}) {
         for (const auto& dims : cases) {
-            SCOPED_TRACE(QString("%1 %2x%3x%4").arg(name).arg(dims[0]).arg(dims[1]).arg(dims[2])
+            SCOPED_TRACE(QString("%1 %2x%3x%4")
+                             .arg(name)
+                             .arg(dims[0])
+                             .arg(dims[1])
+                             .arg(dims[2])
                              .toStdString());
             RawVolumeReader reader(dir.path(name), dims, UnitSpacing);
             EXPECT_EQ(reader.getError(), RawVolumeReader::WrongDimensions);
             EXPECT_EQ(reader.getImage()->GetPointData()->GetScalars(), nullptr);
         }
     }
-    EXPECT_EQ(RawVolumeReader::sampleCount(std::array<int, 3>{2, 3, 4}.data()), 24);
+    EXPECT_EQ(RawVolumeReader::sampleCount(std::array<int, 3> {2, 3, 4}.data()), 24);
 }
 
 // Reads a 1024^3 16-bit volume (2 GiB) from `path` with the address space
@@ -238,6 +236,25 @@ TEST(RawVolumeReaderDeathTest, LargeDimensionsWithASmallFileAllocateNothing)
                 ::testing::ExitedWithCode(RawVolumeReader::WrongDimensions), "");
 }
 
+// A file of the right size whose samples do not fit in memory: told apart
+// from a file that cannot be opened, with the size needed. The file is
+// sparse, so it takes no room on the disk.
+TEST(RawVolumeReaderDeathTest, SamplesThatDoNotFitInMemoryAreReportedAsSuch)
+{
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    ScratchDir dir;
+    const QString path = dir.path("big.dat");
+    {
+        QFile file(path);
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(file.resize(qint64(2) << 30));
+    }
+    EXPECT_EXIT(readUnderMemoryCap(path),
+                ::testing::ExitedWithCode(RawVolumeReader::NotEnoughMemory), "");
+    const int dims[3] = {1024, 1024, 1024};
+    EXPECT_EQ(RawVolumeReader::sampleCount(dims) * 2, qint64(2) << 30);
+}
+
 TEST(RawVolumeReader, ImageOutlivesTheReaderWhenTheCallerKeepsAReference)
 {
     ScratchDir dir;
@@ -270,8 +287,8 @@ TEST(RawVolumeReader, EightBitHistogramCountsValuesCompressesAndClearsBinZero)
 
     const std::vector<int> bins = histogramOf(reader);
     std::vector<int> expected(256, 0);
-    expected[5] = 32;   // a quarter of the peak becomes half of it
-    expected[9] = 8;    // sqrt(64 / 1) * 1
+    expected[5] = 32; // a quarter of the peak becomes half of it
+    expected[9] = 8; // sqrt(64 / 1) * 1
     expected[200] = 8;
     expected[255] = 64; // the fullest bin keeps the peak
     EXPECT_EQ(bins, expected);

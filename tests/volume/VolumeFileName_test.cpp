@@ -29,8 +29,24 @@ TEST(VolumeFileName, ReadsDimensionsSpacingAndCompanionBaseFromThePath)
         {"vol_8x8x8.raw", true, {8, 8, 8}, "vol", {1, 1, 1}},
         {"vol_8x8x.raw", false, {0, 0, 0}, "vol_8x8x.raw", {1, 1, 1}},
         {"64x64x64x2.raw", true, {64, 64, 64}, "", {1, 1, 1}},
-        // the first match wins, even in a directory name
-        {"/x/data_32x32x32/head_256x256x109.raw", true, {32, 32, 32}, "/x/data", {1, 1, 1}},
+        // only the file's own name counts: folders carry no dimensions or spacing
+        {"/x/scans_32x32x32/head_64x64x64.raw",
+         true,
+         {64, 64, 64},
+         "/x/scans_32x32x32/head",
+         {1, 1, 1}},
+        {"/x/study_2024-01-05/head_64x64x64_1-1-2.raw",
+         true,
+         {64, 64, 64},
+         "/x/study_2024-01-05/head",
+         {1, 1, 2}},
+        {"/x/study_2024-01-05/head_64x64x64.raw",
+         true,
+         {64, 64, 64},
+         "/x/study_2024-01-05/head",
+         {1, 1, 1}},
+        {"/x/data_32x32x32/head.raw", false, {0, 0, 0}, "/x/data_32x32x32/head.raw", {1, 1, 1}},
+        {"/x/a_1-2-3/b_4x4x4.raw", true, {4, 4, 4}, "/x/a_1-2-3/b", {1, 1, 1}},
         {"head_256x256x109_1-1.raw", true, {256, 256, 109}, "head", {1, 1, 1}},
         {"head_256x256x109_1-a-2.raw", true, {256, 256, 109}, "head", {1, 1, 1}},
         {"head_256X256X109.raw", false, {0, 0, 0}, "head_256X256X109.raw", {1, 1, 1}},
@@ -119,8 +135,9 @@ TEST(VolumeFileName, ComposeRefusesSpacingsNoNameCanCarry)
 {
     const int dims[3] = {4, 4, 4};
     const double inf = std::numeric_limits<double>::infinity();
-    const double bad[][3] = {{0, 1, 1}, {1, -2, 1}, {1, 1, inf}, {1e-7, 1, 1}, {1, 2e6, 1},
-                             {std::numeric_limits<double>::quiet_NaN(), 1, 1}};
+    const double bad[][3] = {{0, 1, 1},   {1, -2, 1},
+                             {1, 1, inf}, {1e-7, 1, 1},
+                             {1, 2e6, 1}, {std::numeric_limits<double>::quiet_NaN(), 1, 1}};
     for (const auto& spacing : bad)
         EXPECT_TRUE(VolumeFileName::compose("p", dims, spacing, 8).isEmpty());
 }

@@ -3,6 +3,7 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextFile.h"
 #include "transfer/files/PointLines.h"
+#include "transfer/model/CurveRules.h"
 
 #include <algorithm>
 
@@ -35,12 +36,12 @@ bool FocusContextReader::read()
 bool FocusContextReader::read(QIODevice& input)
 {
     const std::optional<int> count = textfile::readCount(input);
-    // A negative count would put the colour line before the first line.
-    if (!count || *count < 0)
+    // A negative count would put the colour line before the first line; a
+    // curve holds at most maxCurvePoints, so a longer file is refused unread.
+    if (!count || *count < 0 || *count > velmora::curverules::maxCurvePoints)
         return false;
-    const qint64 expected = qint64(*count) + linesAfterPoints;
-    const QList<QByteArray> lines = textfile::readLines(input, expected);
-    if (lines.size() < expected)
+    QList<QByteArray> lines;
+    if (!textfile::readLines(input, *count + linesAfterPoints, &lines))
         return false;
     for (int i = 0; i < *count; ++i) {
         const auto point = velmora::pointlines::parse(lines.at(i));

@@ -3,6 +3,8 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextFile.h"
 
+#include <limits>
+
 namespace numbertext = velmora::numbertext;
 namespace textfile = velmora::textfile;
 
@@ -54,12 +56,14 @@ bool TransferFunctionReader::read()
 
 bool TransferFunctionReader::read(QIODevice& input)
 {
-    return textfile::readRecords(input, [this](const QByteArray& line) {
-        const std::optional<TransferFunction> element = parseLine(line);
-        if (element)
-            list_.append(*element);
-        return element.has_value();
-    });
+    // The format sets no limit on the number of transfer functions.
+    return textfile::readRecords(
+        input, std::numeric_limits<int>::max(), [this](const QByteArray& line) {
+            const std::optional<TransferFunction> element = parseLine(line);
+            if (element)
+                list_.append(*element);
+            return element.has_value();
+        });
 }
 
 std::optional<TransferFunction> TransferFunctionReader::parseLine(const QByteArray& line)

@@ -1,6 +1,7 @@
 #include "transfer/model/TransferFunctionConversion.h"
 
 #include <cmath>
+#include <map>
 #include <vector>
 
 namespace {
@@ -65,27 +66,33 @@ Rgb blend(const Rgb& own, double ownWeight, const Rgb& other, double otherWeight
             (ownWeight * own.b + otherWeight * other.b) / total};
 }
 
-void addColor(vtkColorTransferFunction* function, double x, const Rgb& c)
+// The colour points by position. A point added where one already stands
+// replaces it, as in vtkColorTransferFunction; collecting them here first
+// hands each position to VTK once, whose every insertion sorts all points.
+using ColorPoints = std::map<double, Rgb>;
+
+void addColor(ColorPoints& points, double x, const Rgb& c)
 {
-    function->AddRGBPoint(x, c.r, c.g, c.b);
+    if (std::isnan(x))
+        return; // no position: it would break the map's ordering
+    points.insert_or_assign(x, c);
 }
 
-void blendTopCorner(vtkColorTransferFunction* function, const Element& i, const Element& j,
-                    double x)
+void blendTopCorner(ColorPoints& points, const Element& i, const Element& j, double x)
 {
     double weight = 0.0;
     if (weightAt(j, x, weight))
-        addColor(function, x, blend(i.color, i.opacity, j.color, weight));
+        addColor(points, x, blend(i.color, i.opacity, j.color, weight));
 }
 
-void addOverlapColors(vtkColorTransferFunction* function, const Element& i, const Element& j)
+void addOverlapColors(ColorPoints& points, const Element& i, const Element& j)
 {
     if (j.x.leftFoot < i.x.leftFoot && j.x.rightFoot > i.x.leftFoot)
-        addColor(function, i.x.leftFoot, j.color);
+        addColor(points, i.x.leftFoot, j.color);
     if (j.x.leftFoot < i.x.rightFoot && j.x.rightFoot > i.x.rightFoot)
-        addColor(function, i.x.rightFoot, j.color);
-    blendTopCorner(function, i, j, i.x.topStart);
-    blendTopCorner(function, i, j, i.x.topEnd);
+        addColor(points, i.x.rightFoot, j.color);
+    blendTopCorner(points, i, j, i.x.topStart);
+    blendTopCorner(points, i, j, i.x.topEnd);
 }
 
 } // namespace
@@ -124,31 +131,32 @@ vtkSmartPointer<vtkPiecewiseFunction> buildOpacityFunction(const TransferFunctio
     return function;
 }
 
-vtkSmartPointer<vtkColorTransferFunction> buildColorTransferFunction(
-    const TransferFunctionList& list, double scalarScale)
+vtkSmartPointer<vtkColorTransferFunction>
+buildColorTransferFunction(const TransferFunctionList& list, double scalarScale)
 {
     auto function = vtkSmartPointer<vtkColorTransferFunction>::New();
-    if (list.isEmpty()) {
-        addColor(function, 0.0, channels(QColor(255, 255, 255)));
-        return function;
-    }
+    ColorPoints points;
+    if (list.isEmpty())
+        addColor(points, 0.0, channels(QColor(255, 255, 255)));
     std::vector<Element> elements;
     elements.reserve(static_cast<size_t>(list.count()));
     for (const TransferFunction& element : list)
-        elements.push_back({trapezoidCorners(element, scalarScale), channels(element.color),
-                            element.opacity});
+        elements.push_back(
+            {trapezoidCorners(element, scalarScale), channels(element.color), element.opacity});
 
-    const Rgb black{0.0, 0.0, 0.0};
+    const Rgb black {0.0, 0.0, 0.0};
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = elements[i];
         // Where corners coincide (a vertical flank) the later point wins.
-        addColor(function, e.x.leftFoot, black);
-        addColor(function, e.x.rightFoot, black);
-        addColor(function, e.x.topStart, e.color);
-        addColor(function, e.x.topEnd, e.color);
+        addColor(points, e.x.leftFoot, black);
+        addColor(points, e.x.rightFoot, black);
+        addColor(points, e.x.topStart, e.color);
+        addColor(points, e.x.topEnd, e.color);
         for (size_t j = 0; j < elements.size(); ++j)
             if (j != i)
-                addOverlapColors(function, e, elements[j]);
+                addOverlapColors(points, e, elements[j]);
     }
+    for (const auto& [x, c] : points)
+        function->AddRGBPoint(x, c.r, c.g, c.b);
     return function;
 }

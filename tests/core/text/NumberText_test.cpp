@@ -40,10 +40,26 @@ TEST(NumberText, LeadingNumbers)
         std::optional<double> expected;
     };
     const Case cases[] = {
-        {"97.28", 97.28}, {"  .5x", 0.5},        {"5.", 5.0},  {"1e", 1.0},
-        {"1e+", 1.0},     {"2.5e-3abc", 0.0025}, {"+4", 4.0},  {"abc", 0.0},
-        {"", 0.0},        {"nan", 0.0},          {"inf", 0.0}, {"0x10", 0.0},
-        {"1e-400", 0.0},  {"3e38", 3e38},        {"4e38", {}}, {"1e400", {}},
+        {"97.28", 97.28},
+        {"  .5x", 0.5},
+        {"5.", 5.0},
+        {"1e", 1.0},
+        {"1e+", 1.0},
+        {"2.5e-3abc", 0.0025},
+        {"+4", 4.0},
+        {"abc", 0.0},
+        {"", 0.0},
+        // words for values that are not finite are refused, not read as 0
+        {"nan", {}},
+        {" -inf", {}},
+        {"Infinity", {}},
+        {"NAN(1)", {}},
+        {"in", 0.0},
+        {"0x10", 0.0},
+        {"1e-400", 0.0},
+        {"3e38", 3e38},
+        {"4e38", {}},
+        {"1e400", {}},
     };
     for (const Case& c : cases)
         EXPECT_EQ(leadingNumber(c.text), c.expected) << '"' << c.text << '"';

@@ -1,9 +1,9 @@
 // The mapper in a real (off-screen) render window, with a probe kernel that
 // marks where rays meet the data, so images can be checked pixel by pixel.
-#include "tests/reference/ReferenceComparison.h"
 #include "render/raycast/VolumeRayCastFunction.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/raycast/VolumeRayCastRecords.h"
+#include "tests/reference/ReferenceComparison.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
@@ -91,8 +91,8 @@ public:
     float Opacity = 1.0f;
     int Initializations = 0;
     VolumeRayCastStaticInfo LastInfo;
-    mutable std::atomic<long> Rays{0};
-    mutable std::atomic<long> OutOfBounds{0};
+    mutable std::atomic<long> Rays {0};
+    mutable std::atomic<long> OutOfBounds {0};
 
 protected:
     ProbeKernel() = default;
@@ -652,10 +652,10 @@ static vtkSmartPointer<vtkImageData> MakeSpheres(int type, const double spacing[
     for (int z = 0; z < 36; ++z) {
         for (int y = 0; y < 40; ++y) {
             for (int x = 0; x < 48; ++x, ++id) {
-                const double r = std::sqrt((x - 18.0) * (x - 18.0) + (y - 18.0) * (y - 18.0) +
-                                           (z - 18.0) * (z - 18.0));
-                const double knob = std::sqrt((x - 37.0) * (x - 37.0) + (y - 29.0) * (y - 29.0) +
-                                              (z - 12.0) * (z - 12.0));
+                const double r = std::sqrt((x - 18.0) * (x - 18.0) + (y - 18.0) * (y - 18.0)
+                                           + (z - 18.0) * (z - 18.0));
+                const double knob = std::sqrt((x - 37.0) * (x - 37.0) + (y - 29.0) * (y - 29.0)
+                                              + (z - 12.0) * (z - 12.0));
                 double f = r < 7 ? 0.9 : (r < 13 ? 0.35 : 0.0);
                 f = knob < 7 ? 0.9 : f;
                 scalars->SetComponent(id, 0, std::round(f * full));
@@ -765,4 +765,53 @@ TEST(VolumeRayCastMapper, FlatVolumeIsReportedAndNotCast)
     EXPECT_NE(warnings.last.find("32 x 32 x 1"), std::string::npos) << warnings.last;
     EXPECT_EQ(scene.mapper->GetNumberOfCasts(), 0);
     EXPECT_EQ(scene.kernel->Rays, 0);
+}
+
+// A volume given in small units (voxels 100 units wide) must look like the
+// same volume in large units: gradients and opacity measured per voxel of
+// such volumes, not per world unit, where they would vanish below every
+// gradient opacity curve. Ordinary voxel sizes keep their world-unit measure.
+TEST(VolumeRayCastMapper, LargeVoxelsMeasureGradientsAndOpacityPerVoxel)
+{
+    struct Case {
+        double spacing;
+        double sampleDistance;
+        double gradientFactor; // of the unit-spacing magnitude
+    };
+    const Case cases[] = {{1, 0.25, 1}, {2.5, 0.25, 0.4}, {100, 25, 1}, {80, 20, 1}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.spacing);
+        const double spacing[3] = {c.spacing, c.spacing, c.spacing};
+        Scene scene(64, 64, spacing);
+        scene.mapper->SetSampleDistance(c.sampleDistance);
+        scene.LookFromFront(true, 20.0 * c.spacing);
+        scene.Render();
+        const VolumeRayCastStaticInfo& info = scene.kernel->LastInfo;
+        // The box's face along x: 200 over two voxels of the central difference.
+        const int face = 2 + 32 * (8 + 32 * 14);
+        const double unitMagnitude = 100.0 * 255.0 / 256.0;
+        EXPECT_NEAR(info.GradientMagnitudes[face], unitMagnitude * c.gradientFactor, 1.0);
+        // A quarter of the reference length per sample in every case.
+        const float half = 128.0f / 255.0f;
+        EXPECT_NEAR(info.CorrectedScalarOpacityArray[128], 1.0 - std::pow(1.0 - half, 0.25), 1e-3);
+        EXPECT_GT(scene.kernel->Rays, 500);
+    }
+}
+
+// Far more samples than voxels give no better picture, only a cast that
+// does not end: refused with a message, nothing cast.
+TEST(VolumeRayCastMapper, SampleDistanceFarBelowTheVoxelsIsReported)
+{
+    Scene scene;
+    ErrorCounter errors(scene.mapper);
+    scene.mapper->SetSampleDistance(1e-6);
+    scene.LookFromFront(true);
+    scene.Render();
+    EXPECT_EQ(errors.count, 1);
+    EXPECT_NE(errors.last.find("far below the voxel size"), std::string::npos) << errors.last;
+    EXPECT_EQ(scene.kernel->Rays, 0);
+    scene.mapper->SetSampleDistance(0.001); // a thousand per voxel is still cast
+    scene.Render();
+    EXPECT_EQ(errors.count, 1);
+    EXPECT_GT(scene.kernel->Rays, 0);
 }

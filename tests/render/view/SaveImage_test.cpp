@@ -144,22 +144,27 @@ namespace {
 
 TEST(SaveImage, AFailedWriteLeavesTheExistingFileAsItWas)
 {
-    ScratchDir dir;
+    ScratchMount disk("size=8k");
+    if (!disk.mounted())
+        GTEST_SKIP() << disk.reason();
     PlateBox scene;
-    const QString path = dir.path("kept.tif");
+    const QString path = disk.path("kept.tif");
     {
         QFile old(path);
         ASSERT_TRUE(old.open(QIODevice::WriteOnly));
         old.write("earlier image");
     }
-    // The image is written beside the target first; make that impossible.
-    QDir().mkpath(path + ".partial");
+    // The view's image does not fit on the disk beside the old file.
     QString error;
     EXPECT_FALSE(scene.box.saveImage(path, false, false, &error));
     EXPECT_TRUE(error.contains(path)) << error.toStdString();
+    EXPECT_TRUE(error.contains("the disk is full")) << error.toStdString();
     QFile kept(path);
     ASSERT_TRUE(kept.open(QIODevice::ReadOnly));
     EXPECT_EQ(kept.readAll(), QByteArray("earlier image"));
+    EXPECT_EQ(
+        QDir(disk.path(".")).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+        QStringList {"kept.tif"});
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // from the mapper's last cast (the volume's own pixels, without background),
 // and judged by the silhouette of small generated volumes whose shapes make
 // a wrong turn, zoom or projection visible.
-#include "render/view/VTKBox.h"
-#include "render/window/vtkQtOpenGLRenderWindow.h"
 #include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "render/raycast/VolumeRayCastMapper.h"
+#include "render/view/VTKBox.h"
+#include "render/window/vtkQtOpenGLRenderWindow.h"
 
 #include <QHBoxLayout>
 #include <QSignalSpy>
@@ -15,15 +15,20 @@
 #include <vtkColorTransferFunction.h>
 #include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
+#include <vtkNew.h>
 #include <vtkPiecewiseFunction.h>
-#include <vtkRendererCollection.h>
 #include <vtkRenderer.h>
+#include <vtkRendererCollection.h>
 #include <vtkSmartPointer.h>
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
 #include <vtkNew.h>
 #include <gtest/gtest.h>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cmath>
@@ -82,7 +87,8 @@ vtkSmartPointer<vtkImageData> nearAndFarCubes()
 }
 
 struct Functions {
-    vtkSmartPointer<vtkColorTransferFunction> color = vtkSmartPointer<vtkColorTransferFunction>::New();
+    vtkSmartPointer<vtkColorTransferFunction> color =
+        vtkSmartPointer<vtkColorTransferFunction>::New();
     vtkSmartPointer<vtkPiecewiseFunction> opacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
     Functions()
     {
@@ -113,8 +119,8 @@ struct Silhouette {
     }
     bool at(int x, int y) const
     {
-        return x >= 0 && y >= 0 && x < width && y < height &&
-               covered[static_cast<size_t>(y) * width + x];
+        return x >= 0 && y >= 0 && x < width && y < height
+            && covered[static_cast<size_t>(y) * width + x];
     }
     int count() const { return static_cast<int>(std::count(covered.begin(), covered.end(), true)); }
     // Bounding box of the covered pixels in columns [fromX, toX).
@@ -149,10 +155,7 @@ protected:
         ASSERT_TRUE(QTest::qWaitForWindowExposed(view.get()));
     }
 
-    void load(vtkImageData* image)
-    {
-        view->setVolume(image, functions.color, functions.opacity);
-    }
+    void load(vtkImageData* image) { view->setVolume(image, functions.color, functions.opacity); }
 
     Silhouette renderSilhouette()
     {
@@ -391,7 +394,8 @@ TEST_F(VTKBoxTest, SecondVolumeReplacesTheWholePipeline)
 
 TEST_F(VTKBoxTest, NewPipelineCarriesTheImageAndTheFunctions)
 {
-    auto image = makeVolume(40, 30, 20, [](int, int, int) { return false; }, 2.5);
+    auto image = makeVolume(
+        40, 30, 20, [](int, int, int) { return false; }, 2.5);
     load(image);
     const int* dims = view->getDimensions();
     EXPECT_EQ(dims[0], 40);
@@ -418,6 +422,47 @@ TEST_F(VTKBoxTest, NullImageIsRefusedAndKeepsTheVolume)
     view->setVolume(nullptr, functions.color, functions.opacity);
     EXPECT_EQ(view->getRenderer(), renderer);
     EXPECT_GT(renderSilhouette().count(), 0);
+}
+
+TEST_F(VTKBoxTest, VolumesTheViewCannotCastAreRefusedAndKeepTheVolume)
+{
+    load(barWithMarker());
+    vtkRenderer* renderer = view->getRenderer();
+    vtkNew<vtkImageData> slab;
+    slab->SetDimensions(16, 16, 1);
+    slab->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
+    QString error;
+    EXPECT_FALSE(view->setVolume(slab, functions.color, functions.opacity, &error));
+    EXPECT_TRUE(error.contains("16 x 16 x 1")) << error.toStdString();
+    EXPECT_TRUE(error.contains("at least 2")) << error.toStdString();
+    EXPECT_EQ(view->getRenderer(), renderer);
+    EXPECT_GT(renderSilhouette().count(), 0);
+    EXPECT_TRUE(view->setVolume(barWithMarker(), functions.color, functions.opacity, &error));
+    EXPECT_TRUE(error.isEmpty());
+}
+
+// Too little memory for the gradients: refused with the size needed, in a
+// child process whose address space is limited (the parent keeps its own).
+TEST_F(VTKBoxTest, AVolumeWhoseGradientsDoNotFitIsRefusedWithTheSizeNeeded)
+{
+    load(barWithMarker());
+    vtkNew<vtkImageData> huge; // dimensions only: its samples are never read
+    huge->SetDimensions(4096, 4096, 512);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        const struct rlimit limit = {std::size_t(8) << 30, std::size_t(8) << 30};
+        ::setrlimit(RLIMIT_AS, &limit);
+        vtkRenderer* renderer = view->getRenderer();
+        QString error;
+        const bool refused = !view->setVolume(huge, functions.color, functions.opacity, &error);
+        const bool named = error.contains("24576 MB");
+        ::_exit(refused && named && view->getRenderer() == renderer ? 0 : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0);
 }
 
 TEST_F(VTKBoxTest, EveryRenderCastsAnew)
@@ -517,12 +562,18 @@ TEST_F(VTKBoxTest, MethodWrappersReachTheKernel)
     view->setDithering(true); // no mask yet: stays off
     EXPECT_FALSE(kernel->GetDithering());
     view->setDitheringSettings(1.0f, 1.0f, false, true, false, true);
-    ASSERT_NE(kernel->GetDitheringMask(), nullptr);
-    EXPECT_TRUE(kernel->GetDitheringMask()->fits(view->getDimensions()));
+    // A byte per voxel only once dithering is wanted.
+    EXPECT_EQ(kernel->GetDitheringMask(), nullptr);
     EXPECT_FALSE(kernel->GetDitherContext());
     EXPECT_TRUE(kernel->GetDitherSecondRowStructure());
     view->setDithering(true);
     EXPECT_TRUE(kernel->GetDithering());
+    ASSERT_NE(kernel->GetDitheringMask(), nullptr);
+    EXPECT_TRUE(kernel->GetDitheringMask()->fits(view->getDimensions()));
+    // With dithering on, new settings build their mask at once.
+    view->setDitheringSettings(0.5f, 0.5f, true, true, true, false);
+    ASSERT_NE(kernel->GetDitheringMask(), nullptr);
+    EXPECT_TRUE(kernel->GetDitherContext());
 
     const float direction[3] = {0, 1, 0};
     view->setMagicLampSettings(direction, 60, 0.5f, true);
@@ -582,8 +633,8 @@ TEST(VTKBoxLampDirection, InverseOfTheVolumeRotation)
 {
     const float direction[3] = {0.267f, -0.535f, 0.802f};
     const double orientations[][3] = {
-        {0, 0, 0}, {90, 0, 0}, {0, 90, 0}, {0, 0, 90}, {30, 40, 0},
-        {-25, 60, 110}, {170, -35, -80}, {45, 45, 45},
+        {0, 0, 0},   {90, 0, 0},     {0, 90, 0},      {0, 0, 90},
+        {30, 40, 0}, {-25, 60, 110}, {170, -35, -80}, {45, 45, 45},
     };
     for (const auto& orientation : orientations) {
         auto volume = vtkSmartPointer<vtkVolume>::New();

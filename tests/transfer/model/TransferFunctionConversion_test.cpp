@@ -1,3 +1,4 @@
+#include "core/Units.h"
 #include "transfer/model/FocusContextSettings.h"
 #include "transfer/model/TransferFunctionConversion.h"
 
@@ -79,8 +80,7 @@ TEST(OpacityFunction, EmptyListIsOneFullOpacitySegment)
 TEST(OpacityFunction, VerticalFlanksRiseOverOneSampleValue)
 {
     const auto list = listOf({trapezoid(Qt::white, 0.6f, 100, 20, 0, 0)});
-    expectNodes(buildOpacityFunction(list, 1.0),
-                {{99, 0}, {100, 0.6f}, {120, 0.6f}, {121, 0}});
+    expectNodes(buildOpacityFunction(list, 1.0), {{99, 0}, {100, 0.6f}, {120, 0.6f}, {121, 0}});
 }
 
 TEST(OpacityFunction, SixteenBitScaleDividesPositionsButNotTheVerticalFlankOffset)
@@ -105,10 +105,11 @@ TEST(OpacityFunction, ZeroOpacityElementIsAZeroSpanWithoutFlanks)
 
 TEST(OpacityFunction, LaterElementDecidesOverItsWholeSpan)
 {
-    const auto list = listOf({trapezoid(Qt::white, 0.5f, 50, 100, 0, 0),
-                              trapezoid(Qt::white, 1.0f, 100, 20, 0, 0)});
+    const auto list = listOf(
+        {trapezoid(Qt::white, 0.5f, 50, 100, 0, 0), trapezoid(Qt::white, 1.0f, 100, 20, 0, 0)});
     auto f = buildOpacityFunction(list, 1.0);
-    expectNodes(f, {{49, 0}, {50, 0.5}, {99, 0}, {100, 1}, {120, 1}, {121, 0}, {150, 0.5}, {151, 0}});
+    expectNodes(f,
+                {{49, 0}, {50, 0.5}, {99, 0}, {100, 1}, {120, 1}, {121, 0}, {150, 0.5}, {151, 0}});
     EXPECT_NEAR(f->GetValue(110), 1.0, 1e-9);
     EXPECT_NEAR(f->GetValue(135), 0.5 * 14.0 / 29.0, 1e-9); // back up from 0 at 121 to 0.5 at 150
 }

@@ -226,7 +226,7 @@ void RenderPipeline::turnLampWithVolume()
 {
     if (function->GetMagicLamp()) {
         float direction[3];
-        lampDirectionInVolumeFrame(orientationAngles, lampDirection, direction);
+        lampDirectionInVolumeFrame(volume->GetOrientation(), lampDirection, direction);
         function->SetMagicLampDirection(direction);
     }
 }

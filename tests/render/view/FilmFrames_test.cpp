@@ -29,8 +29,8 @@ QByteArray fileBytes(const QString& path)
 QByteArray plainFrame(VTKBox& box, const QString& path)
 {
     box.render();
-    EXPECT_EQ(WindowImageWriter(WindowImageWriter::Format::Jpeg).write(box.GetRenderWindow(), path),
-              QString());
+    EXPECT_TRUE(
+        WindowImageWriter(WindowImageWriter::Format::Jpeg).write(box.GetRenderWindow(), path));
     return fileBytes(path);
 }
 

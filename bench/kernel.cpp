@@ -82,7 +82,10 @@ public:
 
 private:
     static std::size_t voxels() { return std::size_t(kSize) * kSize * kSize; }
-    static std::size_t at(int x, int y, int z) { return x + std::size_t(kSize) * (y + std::size_t(kSize) * z); }
+    static std::size_t at(int x, int y, int z)
+    {
+        return x + std::size_t(kSize) * (y + std::size_t(kSize) * z);
+    }
 
     void fillSamples(float scale)
     {
@@ -90,7 +93,8 @@ private:
         for (int z = 0; z < kSize; ++z)
             for (int y = 0; y < kSize; ++y)
                 for (int x = 0; x < kSize; ++x) {
-                    const float r = std::sqrt((x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c));
+                    const float r =
+                        std::sqrt((x - c) * (x - c) + (y - c) * (y - c) + (z - c) * (z - c));
                     samples_[at(x, y, z)] = static_cast<T>(phantomValue(r) * scale);
                 }
     }
@@ -112,7 +116,8 @@ private:
                                         0.5f * (value(x, y - 1, z) - value(x, y + 1, z)),
                                         0.5f * (value(x, y, z - 1) - value(x, y, z + 1))};
                     const float m = std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]);
-                    magnitudes_[at(x, y, z)] = static_cast<unsigned char>(std::min(255.0f, m / scale));
+                    magnitudes_[at(x, y, z)] =
+                        static_cast<unsigned char>(std::min(255.0f, m / scale));
                     const float polar = m > 0 ? std::acos(std::clamp(g[2] / m, -1.0f, 1.0f)) : 0.0f;
                     const float azimuth = std::atan2(g[1], g[0]) + float(M_PI);
                     const int p = std::min(kPolar - 1, int(polar / float(M_PI) * kPolar));
@@ -216,8 +221,8 @@ void castImage(benchmark::State& state, int methods)
     state.counters["samples/s"] = benchmark::Counter(double(samples), benchmark::Counter::kIsRate);
     state.counters["samples/ray"] =
         benchmark::Counter(double(samples) / (double(state.iterations()) * kImage * kImage));
-    state.counters["rays/s"] =
-        benchmark::Counter(double(state.iterations()) * kImage * kImage, benchmark::Counter::kIsRate);
+    state.counters["rays/s"] = benchmark::Counter(double(state.iterations()) * kImage * kImage,
+                                                  benchmark::Counter::kIsRate);
 }
 
 // Building the empty-space ranges, done once per volume.
@@ -227,16 +232,35 @@ void BM_EmptySpaceRanges8(benchmark::State& state)
     const VolumeRayCastStaticInfo info = phantom.info();
     for (auto _ : state) {
         EmptySpaceMap map;
-        benchmark::DoNotOptimize(map.updateRanges(info.ScalarDataPointer, info.ScalarDataType, info.DataSize, 0));
+        benchmark::DoNotOptimize(
+            map.updateRanges(info.ScalarDataPointer, info.ScalarDataType, info.DataSize, 0));
     }
 }
 
-void BM_Plain8(benchmark::State& s) { castImage<unsigned char>(s, Plain); }
-void BM_Plain16(benchmark::State& s) { castImage<unsigned short>(s, Plain); }
-void BM_FocusContext8(benchmark::State& s) { castImage<unsigned char>(s, FocusContext); }
-void BM_Dithering8(benchmark::State& s) { castImage<unsigned char>(s, Dithering); }
-void BM_MagicLamp8(benchmark::State& s) { castImage<unsigned char>(s, MagicLamp); }
-void BM_AllMethods8(benchmark::State& s) { castImage<unsigned char>(s, FocusContext | Dithering | MagicLamp); }
+void BM_Plain8(benchmark::State& s)
+{
+    castImage<unsigned char>(s, Plain);
+}
+void BM_Plain16(benchmark::State& s)
+{
+    castImage<unsigned short>(s, Plain);
+}
+void BM_FocusContext8(benchmark::State& s)
+{
+    castImage<unsigned char>(s, FocusContext);
+}
+void BM_Dithering8(benchmark::State& s)
+{
+    castImage<unsigned char>(s, Dithering);
+}
+void BM_MagicLamp8(benchmark::State& s)
+{
+    castImage<unsigned char>(s, MagicLamp);
+}
+void BM_AllMethods8(benchmark::State& s)
+{
+    castImage<unsigned char>(s, FocusContext | Dithering | MagicLamp);
+}
 
 } // namespace
 

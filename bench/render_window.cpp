@@ -7,8 +7,8 @@
 #include "render/window/vtkQtRenderWindow.h"
 
 #include <QApplication>
-#include <QSurfaceFormat>
 #include <QElapsedTimer>
+#include <QSurfaceFormat>
 #include <QWindow>
 #include <vtkActor.h>
 #include <vtkConeSource.h>

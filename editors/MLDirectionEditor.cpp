@@ -5,8 +5,7 @@
 
 MLDirectionEditor::MLDirectionEditor(QWidget* parent, const char* name, bool modal,
                                      Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , ui(std::make_unique<Ui::MLDirectionEditor>())
+    : QDialog(parent, flags), ui(std::make_unique<Ui::MLDirectionEditor>())
 {
     velmora::prepareForm(this, name, modal);
     ui->setupUi(this);

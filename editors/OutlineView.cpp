@@ -26,20 +26,18 @@ namespace {
 
 // Box edges as pairs of corner numbers.
 constexpr int kEdges[12][2] = {
-    { 0, 1 }, { 1, 2 }, { 2, 3 }, { 3, 0 }, { 4, 5 }, { 5, 6 },
-    { 6, 7 }, { 7, 4 }, { 0, 4 }, { 1, 5 }, { 2, 6 }, { 3, 7 },
+    {0, 1}, {1, 2}, {2, 3}, {3, 0}, {4, 5}, {5, 6}, {6, 7}, {7, 4}, {0, 4}, {1, 5}, {2, 6}, {3, 7},
 };
 
 // Corner signs per axis, in the order the corners are numbered.
 constexpr int kCornerSigns[8][3] = {
-    { -1, +1, +1 }, { +1, +1, +1 }, { +1, -1, +1 }, { -1, -1, +1 },
-    { -1, +1, -1 }, { +1, +1, -1 }, { +1, -1, -1 }, { -1, -1, -1 },
+    {-1, +1, +1}, {+1, +1, +1}, {+1, -1, +1}, {-1, -1, +1},
+    {-1, +1, -1}, {+1, +1, -1}, {+1, -1, -1}, {-1, -1, -1},
 };
 
 } // namespace
 
-OutlineView::OutlineView(QWidget* parent, const char* name)
-    : QWidget(parent)
+OutlineView::OutlineView(QWidget* parent, const char* name) : QWidget(parent)
 {
     if (name)
         setObjectName(QString::fromUtf8(name));
@@ -51,7 +49,7 @@ OutlineView::OutlineView(QWidget* parent, const char* name)
 
 double OutlineView::scale() const
 {
-    const int m = std::max({ 0, extent_[0], extent_[1], extent_[2] });
+    const int m = std::max({0, extent_[0], extent_[1], extent_[2]});
     const int side = std::min(width(), height());
     if (m <= 0 || side <= 0)
         return 0.0;
@@ -70,9 +68,9 @@ void OutlineView::setupBox(const int extent[3], const float orientation[3], cons
     std::copy(orientation, orientation + 3, orientation_);
     kind_ = view == QLatin1String("front") ? Front : Upright;
     for (int c = 0; c < 8; ++c) {
-        const Vector3 corner = { kCornerSigns[c][0] * extent_[0] * 0.5,
-                                 kCornerSigns[c][1] * extent_[1] * 0.5,
-                                 kCornerSigns[c][2] * extent_[2] * 0.5 };
+        const Vector3 corner = {kCornerSigns[c][0] * extent_[0] * 0.5,
+                                kCornerSigns[c][1] * extent_[1] * 0.5,
+                                kCornerSigns[c][2] * extent_[2] * 0.5};
         corners_[c] = velmora::turnByOrientation(corner, orientation_);
     }
 }
@@ -92,9 +90,8 @@ Vector3 OutlineView::pointFromPixels(const Vector3& fallback) const
     if (s <= 0.0)
         return fallback;
     const int halfW = width() / 2, halfH = height() / 2;
-    return { (pixelPoint_[0] - halfW) / s,
-             -(pixelPoint_[1] - halfH) / s,
-             (pixelPoint_[2] - halfH) / s };
+    return {(pixelPoint_[0] - halfW) / s, -(pixelPoint_[1] - halfH) / s,
+            (pixelPoint_[2] - halfH) / s};
 }
 
 void OutlineView::updateFocalPoint(int* pixelPoint)

@@ -73,9 +73,9 @@ protected:
 private:
     void drawBox(QPainter& painter, double scale) const;
 
-    int extent_[3] = { 0, 0, 0 };
-    float orientation_[3] = { 0, 0, 0 };
-    int ownPixelPoint_[3] = { 0, 0, 0 };
+    int extent_[3] = {0, 0, 0};
+    float orientation_[3] = {0, 0, 0};
+    int ownPixelPoint_[3] = {0, 0, 0};
     int* pixelPoint_ = ownPixelPoint_;
     bool pixelsFixed_ = false;
     Kind kind_ = Front;

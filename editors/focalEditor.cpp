@@ -4,8 +4,7 @@
 #include "ui_focalEditor.h"
 
 focalEditor::focalEditor(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , ui(std::make_unique<Ui::focalEditor>())
+    : QDialog(parent, flags), ui(std::make_unique<Ui::focalEditor>())
 {
     velmora::prepareForm(this, name, modal);
     ui->setupUi(this);

@@ -14,8 +14,8 @@ class focalEditor : public QDialog {
     Q_OBJECT
 
 public:
-    explicit focalEditor(QWidget* parent = nullptr, const char* name = nullptr,
-                         bool modal = false, Qt::WindowFlags flags = {});
+    explicit focalEditor(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
+                         Qt::WindowFlags flags = {});
     ~focalEditor() override;
 
 public slots:

@@ -3,16 +3,13 @@
 #include <QPainter>
 #include <QPen>
 
-focalWidget::focalWidget(QWidget* parent, const char* name)
-    : OutlineView(parent, name)
-{
-}
+focalWidget::focalWidget(QWidget* parent, const char* name) : OutlineView(parent, name) { }
 
 void focalWidget::setup(const int extent[3], const float orientation[3], const double point[3],
                         const QString& view)
 {
     setupBox(extent, orientation, view);
-    point_ = { point[0], point[1], point[2] };
+    point_ = {point[0], point[1], point[2]};
     placePixelPoint(point_);
     update();
 }

@@ -23,5 +23,5 @@ protected:
     void drawMarker(QPainter& painter, int x, int v, double scale) override;
 
 private:
-    velmora::Vector3 point_ = { 0, 0, 0 };
+    velmora::Vector3 point_ = {0, 0, 0};
 };

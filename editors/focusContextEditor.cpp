@@ -5,8 +5,7 @@
 
 focusContextEditor::focusContextEditor(QWidget* parent, const char* name, bool modal,
                                        Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , ui(std::make_unique<Ui::focusContextEditor>())
+    : QDialog(parent, flags), ui(std::make_unique<Ui::focusContextEditor>())
 {
     velmora::prepareForm(this, name, modal);
     ui->setupUi(this);
@@ -16,7 +15,7 @@ focusContextEditor::focusContextEditor(QWidget* parent, const char* name, bool m
     connect(ui->cancelButton, &QPushButton::clicked, this, &QWidget::close);
     connect(ui->okayButton, &QPushButton::clicked, this, &focusContextEditor::okayButtonPressed);
     OutlineView::pairViews(ui->frontView, ui->uprightView);
-    for (focusContextWidget* view : { ui->frontView, ui->uprightView }) {
+    for (focusContextWidget* view : {ui->frontView, ui->uprightView}) {
         connect(ui->radiusSlider, &QSlider::valueChanged, view, &focusContextWidget::setRadius);
         connect(ui->resetFocalPoint, &QPushButton::clicked, view,
                 &focusContextWidget::setCameraFocalPoint);

@@ -7,17 +7,16 @@ using velmora::truncToPixel;
 
 focusContextWidget::focusContextWidget(QWidget* parent, const char* name)
     : OutlineView(parent, name)
-{
-}
+{ }
 
 void focusContextWidget::setup(const int extent[3], const float orientation[3],
-                               const float cameraPoint[3], const float focusPoint[3],
-                               float radius, const QString& view)
+                               const float cameraPoint[3], const float focusPoint[3], float radius,
+                               const QString& view)
 {
     setupBox(extent, orientation, view);
-    cameraPoint_ = { cameraPoint[0], cameraPoint[1], cameraPoint[2] };
+    cameraPoint_ = {cameraPoint[0], cameraPoint[1], cameraPoint[2]};
     radius_ = truncToPixel(radius);
-    point_ = velmora::turnByOrientation({ focusPoint[0], focusPoint[1], focusPoint[2] },
+    point_ = velmora::turnByOrientation({focusPoint[0], focusPoint[1], focusPoint[2]},
                                         this->orientation());
     placePixelPoint(point_);
     update();

@@ -35,7 +35,7 @@ protected:
     void drawMarker(QPainter& painter, int x, int v, double scale) override;
 
 private:
-    velmora::Vector3 point_ = { 0, 0, 0 };       // view frame
-    velmora::Vector3 cameraPoint_ = { 0, 0, 0 }; // world, unturned
+    velmora::Vector3 point_ = {0, 0, 0}; // view frame
+    velmora::Vector3 cameraPoint_ = {0, 0, 0}; // world, unturned
     int radius_ = 0;
 };

@@ -23,7 +23,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace velmora::fuzz;
     Input input(data, size);
-    FocusContextReader reader(QString{});
+    FocusContextReader reader(QString {});
     if (!reader.read(input.device()))
         return 0;
     requireRoundTripSettles<FocusContextReader>(writtenText(reader), writtenText);

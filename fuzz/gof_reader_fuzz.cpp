@@ -10,11 +10,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace velmora::fuzz;
     Input input(data, size);
-    GradientFunctionReader reader(QString{});
+    GradientFunctionReader reader(QString {});
     if (!reader.read(input.device()) || reader.function()->GetSize() == 0)
         return 0;
     requireRoundTripSettles<GradientFunctionReader>(
-        GradientFunctionWriter::format(reader.function()),
-        [](const GradientFunctionReader& r) { return GradientFunctionWriter::format(r.function()); });
+        GradientFunctionWriter::format(reader.function()), [](const GradientFunctionReader& r) {
+            return GradientFunctionWriter::format(r.function());
+        });
     return 0;
 }

@@ -8,7 +8,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     using namespace velmora::fuzz;
     Input input(data, size);
-    TransferFunctionReader reader(QString{});
+    TransferFunctionReader reader(QString {});
     if (!reader.read(input.device()) || reader.list().isEmpty())
         return 0;
     requireRoundTripSettles<TransferFunctionReader>(

@@ -22,10 +22,10 @@ public:
 
     // A box offering the given buttons; returns the one pressed (the escape
     // button when the box was closed).
-    virtual QMessageBox::StandardButton question(
-        QWidget* parent, const QString& caption, const QString& text,
-        QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
-        QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
+    virtual QMessageBox::StandardButton
+    question(QWidget* parent, const QString& caption, const QString& text,
+             QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+             QMessageBox::StandardButton defaultButton = QMessageBox::NoButton) = 0;
 
     // File and directory dialogs return an empty string when cancelled.
     // `objectName` names the dialog widget so it can be found and styled.

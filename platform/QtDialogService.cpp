@@ -71,8 +71,7 @@ QString QtDialogService::getExistingDirectory(QWidget* parent, const QString& ca
                          QFileDialog::AcceptOpen, QFileDialog::Directory);
 }
 
-QColor QtDialogService::getColor(QWidget* parent, const QColor& initial,
-                                 const QString& objectName)
+QColor QtDialogService::getColor(QWidget* parent, const QColor& initial, const QString& objectName)
 {
     QColorDialog dialog(initial, parent);
     if (!objectName.isEmpty())

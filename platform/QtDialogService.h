@@ -10,15 +10,13 @@ public:
     void warning(QWidget* parent, const QString& caption, const QString& text) override;
     void critical(QWidget* parent, const QString& caption, const QString& text) override;
     QMessageBox::StandardButton question(QWidget* parent, const QString& caption,
-                                         const QString& text,
-                                         QMessageBox::StandardButtons buttons,
+                                         const QString& text, QMessageBox::StandardButtons buttons,
                                          QMessageBox::StandardButton defaultButton) override;
     QString getOpenFileName(QWidget* parent, const QString& caption, const QString& startPath,
                             const QString& filter, const QString& objectName) override;
     QString getSaveFileName(QWidget* parent, const QString& caption, const QString& startPath,
                             const QString& filter, const QString& objectName) override;
     QString getExistingDirectory(QWidget* parent, const QString& caption,
-                                 const QString& startDirectory,
-                                 const QString& objectName) override;
+                                 const QString& startDirectory, const QString& objectName) override;
     QColor getColor(QWidget* parent, const QColor& initial, const QString& objectName) override;
 };

@@ -20,10 +20,7 @@ QMessageBox::StandardButton escapeButton(QMessageBox::StandardButtons buttons)
 
 } // namespace
 
-ScriptedDialogService::ScriptedDialogService()
-    : previous_(DialogService::setInstance(this))
-{
-}
+ScriptedDialogService::ScriptedDialogService() : previous_(DialogService::setInstance(this)) { }
 
 ScriptedDialogService::~ScriptedDialogService()
 {
@@ -82,9 +79,10 @@ void ScriptedDialogService::critical(QWidget* parent, const QString& caption, co
     recordMessage(DialogCall::Critical, parent, caption, text);
 }
 
-QMessageBox::StandardButton ScriptedDialogService::question(
-    QWidget* parent, const QString& caption, const QString& text,
-    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton)
+QMessageBox::StandardButton ScriptedDialogService::question(QWidget* parent, const QString& caption,
+                                                            const QString& text,
+                                                            QMessageBox::StandardButtons buttons,
+                                                            QMessageBox::StandardButton)
 {
     recordMessage(DialogCall::Question, parent, caption, text);
     return takeOr(answers_, escapeButton(buttons));
@@ -110,8 +108,7 @@ QString ScriptedDialogService::getExistingDirectory(QWidget* parent, const QStri
                                                     const QString& startDirectory,
                                                     const QString& objectName)
 {
-    recordFileDialog(DialogCall::Directory, parent, caption, startDirectory, QString(),
-                     objectName);
+    recordFileDialog(DialogCall::Directory, parent, caption, startDirectory, QString(), objectName);
     return takeOr(directories_, QString());
 }
 

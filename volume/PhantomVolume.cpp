@@ -65,8 +65,8 @@ double tissueAt(const double p[3])
     }
     if (radius2 > 1.0)
         return insideSphere(p, NoseCentre, NoseRadius) || insideSphere(p, EarCentre, EarRadius)
-                   ? PhantomVolume::Skin
-                   : PhantomVolume::Air;
+            ? PhantomVolume::Skin
+            : PhantomVolume::Air;
     if (radius2 > SkinInner * SkinInner)
         return PhantomVolume::Skin;
     if (insideSphere(p, SphereCentre, SphereRadius))
@@ -83,10 +83,8 @@ double tissueAt(const double p[3])
 } // namespace
 
 PhantomVolume::PhantomVolume(int nx, int ny, int nz, int bits)
-    : dimensions_{nx, ny, nz}
-    , bits_(bits)
-{
-}
+    : dimensions_ {nx, ny, nz}, bits_(bits)
+{ }
 
 void PhantomVolume::setSpacing(double sx, double sy, double sz)
 {

@@ -63,7 +63,8 @@ public:
     QString writeTo(const QString& directory, QString* error = nullptr) const;
 
 private:
-    template <typename Sample> void fill(Sample* samples) const;
+    template <typename Sample>
+    void fill(Sample* samples) const;
 
     int dimensions_[3];
     int bits_;

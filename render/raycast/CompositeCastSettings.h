@@ -61,7 +61,7 @@ struct CompositeCastSettings {
     FocusWeights focus;
     float gradientRange = 256.0f; // N: 256 for 8-bit, 4096 for 16-bit data
     float silhouetteConstant = 0.05f; // Ksc / (Ksc + Kss)
-    float silhouetteSlope = 0.95f;    // Kss / (Ksc + Kss)
+    float silhouetteSlope = 0.95f; // Kss / (Ksc + Kss)
     float silhouetteExponent = 0.05f; // Kse
 
     float lampDirection[3] = {0.0f, 0.0f, 1.0f};

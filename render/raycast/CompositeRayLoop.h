@@ -75,7 +75,8 @@ inline int cellIndex(float p, int last)
 }
 
 // Cell of the sample at p: origin voxel and its offset.
-inline void locate(const CompositeCastSettings& c, const CellOffsets& o, const float p[3], Cell* cell)
+inline void locate(const CompositeCastSettings& c, const CellOffsets& o, const float p[3],
+                   Cell* cell)
 {
     cell->i = cellIndex(p[0], c.size[0] - 2);
     cell->j = cellIndex(p[1], c.size[1] - 2);
@@ -160,11 +161,11 @@ inline void loadCorners(const T* base, const CellOffsets& o, Float4* low, Float4
             _mm_unpacklo_epi16(_mm_cvtsi32_si128(pair[2]), _mm_cvtsi32_si128(pair[3])));
         words = _mm_unpacklo_epi8(bytes, zero);
     } else {
-        words = _mm_unpacklo_epi64(
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[0])),
-                               _mm_cvtsi32_si128(static_cast<int>(pair[1]))),
-            _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[2])),
-                               _mm_cvtsi32_si128(static_cast<int>(pair[3]))));
+        words =
+            _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[0])),
+                                                  _mm_cvtsi32_si128(static_cast<int>(pair[1]))),
+                               _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[2])),
+                                                  _mm_cvtsi32_si128(static_cast<int>(pair[3]))));
     }
     *low = reinterpret_cast<Float4>(_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero)));
     *high = reinterpret_cast<Float4>(_mm_cvtepi32_ps(_mm_unpackhi_epi16(words, zero)));
@@ -182,8 +183,8 @@ inline void loadCorners(const T* base, const CellOffsets& o, Float4* low, Float4
 // the nearest block that may (every block nearer is empty).
 inline int emptyRadius(const CompositeCastSettings& c, const Cell& cell)
 {
-    return c.emptyRadius ? c.emptyRadius[EmptySpaceMap::blockIndex(cell.i, cell.j, cell.k, c.blockCounts,
-                                                                   c.blockShift)]
+    return c.emptyRadius ? c.emptyRadius[EmptySpaceMap::blockIndex(cell.i, cell.j, cell.k,
+                                                                   c.blockCounts, c.blockShift)]
                          : 0;
 }
 
@@ -252,7 +253,8 @@ inline float axisGradient(const CellOffsets& o, const T* base, const Cell& cell,
             before = static_cast<float>(base[o.corner[n] - step]);
             after = static_cast<float>(base[o.corner[n + bit] + step]);
         }
-        sum += across * (weight[Axis][0] * (before - v[n + bit]) + weight[Axis][1] * (v[n] - after));
+        sum +=
+            across * (weight[Axis][0] * (before - v[n + bit]) + weight[Axis][1] * (v[n] - after));
     }
     return 0.5f * sum;
 }
@@ -267,7 +269,8 @@ inline void gradient(const CompositeCastSettings& c, const CellOffsets& o, const
     const std::int64_t rowOffset = cell.i + cell.j * o.dy;
     const T* base = data + cell.offset;
     g[0] = axisGradient<0>(o, base, cell, v, 1 < cell.i && cell.i < c.size[0] - 2);
-    g[1] = axisGradient<1>(o, base, cell, v, o.dy < rowOffset && rowOffset < o.dy * (c.size[1] - 2));
+    g[1] =
+        axisGradient<1>(o, base, cell, v, o.dy < rowOffset && rowOffset < o.dy * (c.size[1] - 2));
     g[2] = axisGradient<2>(o, base, cell, v,
                            o.dz < cell.offset && cell.offset < o.dz * (c.size[2] - 2));
 }
@@ -288,15 +291,16 @@ inline float silhouette(const CompositeCastSettings& c, const float g[3], const 
     float t = 1.0f - std::fabs(unit[0] * view[0] + unit[1] * view[1] + unit[2] * view[2]);
     t = std::min(1.0f, std::max(0.0f, t)); // rounding must not reach pow with a negative base
     const float strength = std::min(1.0f, magnitude / c.gradientRange);
-    return strength * (c.silhouetteConstant + c.silhouetteSlope * std::pow(t, c.silhouetteExponent));
+    return strength
+        * (c.silhouetteConstant + c.silhouetteSlope * std::pow(t, c.silhouetteExponent));
 }
 
 // The lamp rule: inside the cone (or the opposite one with backside) the
 // context goes; outside, the focus goes, softly over a band of the cosine.
 inline void applyLamp(const CompositeCastSettings& c, const float unit[3], float* o, float* k)
 {
-    const float dot = c.lampDirection[0] * unit[0] + c.lampDirection[1] * unit[1] +
-                      c.lampDirection[2] * unit[2];
+    const float dot =
+        c.lampDirection[0] * unit[0] + c.lampDirection[1] * unit[1] + c.lampDirection[2] * unit[2];
     if (dot > c.lampCosAngle || (c.lampBackside && dot < -c.lampCosAngle)) {
         *k = 0.0f;
         return;
@@ -314,8 +318,8 @@ inline void applyLamp(const CompositeCastSettings& c, const float unit[3], float
 
 // Focus opacity o and context opacity k of one sample after the method rules
 // (decision table and lamp). m is the dithering mask value.
-inline void applyMethods(const CompositeCastSettings& c, int m, float s, float q, float w, float red,
-                         const float unit[3], float* o, float* k)
+inline void applyMethods(const CompositeCastSettings& c, int m, float s, float q, float w,
+                         float red, const float unit[3], float* o, float* k)
 {
     const float context = s * q;
     if (c.focusContext && (!c.dithering || m == 1)) {
@@ -352,15 +356,17 @@ inline void greyEntries(const float* table, const unsigned short normal[4], Floa
     for (int n = 0; n < 4; ++n)
         entry[n] = table + 2 * static_cast<std::size_t>(normal[n]);
 #if defined(__SSE2__)
-    const __m128 first = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(entry[0])),
-                                      reinterpret_cast<const __m64*>(entry[1]));
-    const __m128 second = _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(entry[2])),
-                                       reinterpret_cast<const __m64*>(entry[3]));
+    const __m128 first =
+        _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(entry[0])),
+                     reinterpret_cast<const __m64*>(entry[1]));
+    const __m128 second =
+        _mm_loadh_pi(_mm_loadl_pi(_mm_setzero_ps(), reinterpret_cast<const __m64*>(entry[2])),
+                     reinterpret_cast<const __m64*>(entry[3]));
     *diffuse = reinterpret_cast<Float4>(_mm_shuffle_ps(first, second, _MM_SHUFFLE(2, 0, 2, 0)));
     *specular = reinterpret_cast<Float4>(_mm_shuffle_ps(first, second, _MM_SHUFFLE(3, 1, 3, 1)));
 #else
-    *diffuse = Float4{entry[0][0], entry[1][0], entry[2][0], entry[3][0]};
-    *specular = Float4{entry[0][1], entry[1][1], entry[2][1], entry[3][1]};
+    *diffuse = Float4 {entry[0][0], entry[1][0], entry[2][0], entry[3][0]};
+    *specular = Float4 {entry[0][1], entry[1][1], entry[2][1], entry[3][1]};
 #endif
 }
 
@@ -417,9 +423,9 @@ struct MethodSample {
 };
 
 template <typename T>
-inline void evaluateMethods(const CompositeCastSettings& c, const CellOffsets& offsets, const T* data,
-                            const Cell& cell, const float corners[8], const float p[3],
-                            const float view[3], int idx, MethodSample* sample)
+inline void evaluateMethods(const CompositeCastSettings& c, const CellOffsets& offsets,
+                            const T* data, const Cell& cell, const float corners[8],
+                            const float p[3], const float view[3], int idx, MethodSample* sample)
 {
     if (c.dithering) {
         const unsigned char value = c.mask[cell.offset];
@@ -481,8 +487,8 @@ inline bool shade(const CompositeCastSettings& c, const CellOffsets& offsets, co
 // Unit view direction of a ray; 0 for a ray that does not move.
 inline void viewDirection(const float increment[3], float view[3])
 {
-    const float length = std::sqrt(increment[0] * increment[0] + increment[1] * increment[1] +
-                                   increment[2] * increment[2]);
+    const float length = std::sqrt(increment[0] * increment[0] + increment[1] * increment[1]
+                                   + increment[2] * increment[2]);
     for (int a = 0; a < 3; ++a)
         view[a] = length > 0.0f ? increment[a] / length : 0.0f;
 }
@@ -511,7 +517,8 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
         ++taken;
         locate(c, offsets, p, &cell);
         if (const int radius = emptyRadius(c, cell)) {
-            taken = std::min(steps, taken + samplesLeftInEmptySpace(cell, p, increment, radius, c.blockShift));
+            taken = std::min(
+                steps, taken + samplesLeftInEmptySpace(cell, p, increment, radius, c.blockShift));
             continue;
         }
         weigh(p, &cell);

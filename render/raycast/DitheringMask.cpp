@@ -49,7 +49,8 @@ DitheringMask::Lattice DitheringMask::lattice(const int dims[3], const float spa
     return result;
 }
 
-DitheringMask DitheringMask::build(const int dims[3], const float spacing[3], const Pattern& pattern)
+DitheringMask DitheringMask::build(const int dims[3], const float spacing[3],
+                                   const Pattern& pattern)
 {
     DitheringMask mask;
     if (dims[0] <= 0 || dims[1] <= 0 || dims[2] <= 0)
@@ -155,8 +156,8 @@ void DitheringMask::put(int x, int y, int z, Value value)
 
 std::size_t DitheringMask::index(int x, int y, int z) const
 {
-    return static_cast<std::size_t>(x) +
-           static_cast<std::size_t>(dims_[0]) * (y + static_cast<std::size_t>(dims_[1]) * z);
+    return static_cast<std::size_t>(x)
+        + static_cast<std::size_t>(dims_[0]) * (y + static_cast<std::size_t>(dims_[1]) * z);
 }
 
 bool DitheringMask::contains(const int p[3]) const

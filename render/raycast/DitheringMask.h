@@ -21,7 +21,7 @@ public:
 
     struct Pattern {
         float distance = 1.0f; // D: free space between blocks, in block sizes
-        float size = 1.0f;     // Z: block size factor
+        float size = 1.0f; // Z: block size factor
         bool structure = true;
         bool secondRow = true;
         bool secondRowStructure = false;
@@ -29,7 +29,7 @@ public:
     static Pattern pattern(float distance, float size, bool structure, bool secondRow,
                            bool secondRowStructure)
     {
-        return Pattern{distance, size, structure, secondRow, secondRowStructure};
+        return Pattern {distance, size, structure, secondRow, secondRowStructure};
     }
 
     DitheringMask() = default;

@@ -23,14 +23,13 @@ bool anyInRange(const std::vector<int>& prefix, int lo, int hi)
 
 EmptySpaceMap::EmptySpaceMap(int blockShift)
     : shift_(std::clamp(blockShift, 1, 6)), block_(1 << shift_)
-{
-}
+{ }
 
 bool EmptySpaceMap::updateRanges(const void* samples, int scalarType, const int dims[3],
                                  unsigned long long version)
 {
-    const bool same = version != 0 && version == version_ && samples == samples_ &&
-                      scalarType == scalarType_ && std::equal(dims, dims + 3, dims_);
+    const bool same = version != 0 && version == version_ && samples == samples_
+        && scalarType == scalarType_ && std::equal(dims, dims + 3, dims_);
     if (same)
         return hasRanges();
     samples_ = samples;
@@ -63,7 +62,8 @@ bool EmptySpaceMap::buildRanges(const void* samples, int scalarType, const int d
     return true;
 }
 
-void EmptySpaceMap::updateGradientRanges(const unsigned char* magnitudes, unsigned long long version)
+void EmptySpaceMap::updateGradientRanges(const unsigned char* magnitudes,
+                                         unsigned long long version)
 {
     if (!hasRanges() || !magnitudes) {
         magnitudes_ = nullptr;
@@ -71,8 +71,8 @@ void EmptySpaceMap::updateGradientRanges(const unsigned char* magnitudes, unsign
         gradientMaximum_.clear();
         return;
     }
-    const bool same = version != 0 && version == gradientVersion_ && magnitudes == magnitudes_ &&
-                      gradientMinimum_.size() == minimum_.size();
+    const bool same = version != 0 && version == gradientVersion_ && magnitudes == magnitudes_
+        && gradientMinimum_.size() == minimum_.size();
     magnitudes_ = magnitudes;
     gradientVersion_ = version;
     if (!same)
@@ -93,7 +93,9 @@ void EmptySpaceMap::fill(const T* samples, std::vector<R>* lowest, std::vector<R
     const int lastVoxel[3] = {dims_[0] - 1, dims_[1] - 1, dims_[2] - 1};
     lowest->resize(static_cast<std::size_t>(bx) * by * bz);
     highest->resize(lowest->size());
-    auto last = [block, &lastVoxel](int b, int axis) { return std::min(b * block + block, lastVoxel[axis]); };
+    auto last = [block, &lastVoxel](int b, int axis) {
+        return std::min(b * block + block, lastVoxel[axis]);
+    };
     vtkSMPTools::For(0, bz, [&](vtkIdType firstSlab, vtkIdType lastSlab) {
         std::vector<T> lo(bx), hi(bx);
         for (int zb = static_cast<int>(firstSlab); zb < lastSlab; ++zb)
@@ -102,8 +104,8 @@ void EmptySpaceMap::fill(const T* samples, std::vector<R>* lowest, std::vector<R
                 std::fill(hi.begin(), hi.end(), T(0));
                 for (int z = zb * block; z <= last(zb, 2); ++z)
                     for (int y = yb * block; y <= last(yb, 1); ++y) {
-                        const T* row = samples + static_cast<std::size_t>(nx) *
-                                                     (y + static_cast<std::size_t>(ny) * z);
+                        const T* row = samples
+                            + static_cast<std::size_t>(nx) * (y + static_cast<std::size_t>(ny) * z);
                         for (int xb = 0; xb < bx; ++xb) {
                             T low = lo[xb], high = hi[xb];
                             for (int x = xb * block, end = last(xb, 0); x <= end; ++x) {
@@ -220,8 +222,8 @@ int EmptySpaceMap::radiusFromPassed(int x, int y, int z, int direction) const
                 if (dz == 0 && (dy < 0 || (dy == 0 && dx <= 0)))
                     continue;
                 const int nx = x - direction * dx, ny = y - direction * dy, nz = z - direction * dz;
-                if (nx < 0 || ny < 0 || nz < 0 || nx >= blocks_[0] || ny >= blocks_[1] ||
-                    nz >= blocks_[2])
+                if (nx < 0 || ny < 0 || nz < 0 || nx >= blocks_[0] || ny >= blocks_[1]
+                    || nz >= blocks_[2])
                     continue;
                 nearest = std::min(nearest, radius_[block(nx, ny, nz)] + 1);
             }

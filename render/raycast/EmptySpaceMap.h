@@ -81,7 +81,8 @@ private:
     int radiusFromPassed(int x, int y, int z, int direction) const;
     std::size_t block(int x, int y, int z) const
     {
-        return x + static_cast<std::size_t>(blocks_[0]) * (y + static_cast<std::size_t>(blocks_[1]) * z);
+        return x
+            + static_cast<std::size_t>(blocks_[0]) * (y + static_cast<std::size_t>(blocks_[1]) * z);
     }
 
     int shift_;

@@ -14,7 +14,7 @@ public:
     FocusWeights() = default;
     FocusWeights(const float center[3], float radius, float transferCoefficient,
                  float reductionOffset, float reductionFactor)
-        : center_{center[0], center[1], center[2]}, transferCoefficient_(transferCoefficient),
+        : center_ {center[0], center[1], center[2]}, transferCoefficient_(transferCoefficient),
           reductionOffset_(reductionOffset), reductionFactor_(reductionFactor)
     {
         // A radius of 0 (or one so small that 1/r^2 overflows) leaves no focus

@@ -7,9 +7,8 @@ bool InterleavedShading::update(const VolumeRayCastStaticInfo& info)
     const float* tables[6] = {info.RedDiffuseShadingTable,    info.GreenDiffuseShadingTable,
                               info.BlueDiffuseShadingTable,   info.RedSpecularShadingTable,
                               info.GreenSpecularShadingTable, info.BlueSpecularShadingTable};
-    const bool complete = info.EncodedNormals && std::none_of(tables, tables + 6, [](const float* t) {
-                              return t == nullptr;
-                          });
+    const bool complete = info.EncodedNormals
+        && std::none_of(tables, tables + 6, [](const float* t) { return t == nullptr; });
     const int* size = info.DataSize;
     grey_.clear();
     if (!complete || size[0] <= 0 || size[1] <= 0 || size[2] <= 0) {
@@ -19,8 +18,8 @@ bool InterleavedShading::update(const VolumeRayCastStaticInfo& info)
     }
     const std::size_t voxels = static_cast<std::size_t>(size[0]) * size[1] * size[2];
     const unsigned long long version = info.GradientDataVersion;
-    const bool known = version != 0 && version == version_ && info.EncodedNormals == normals_ &&
-                       voxels == voxels_;
+    const bool known =
+        version != 0 && version == version_ && info.EncodedNormals == normals_ && voxels == voxels_;
     if (!known)
         normalCount_ = *std::max_element(info.EncodedNormals, info.EncodedNormals + voxels) + 1;
     normals_ = info.EncodedNormals;
@@ -40,7 +39,8 @@ bool InterleavedShading::update(const VolumeRayCastStaticInfo& info)
     auto sameChannels = [bytes](const float* red, const float* green, const float* blue) {
         return std::memcmp(red, green, bytes) == 0 && std::memcmp(red, blue, bytes) == 0;
     };
-    if (sameChannels(tables[0], tables[1], tables[2]) && sameChannels(tables[3], tables[4], tables[5])) {
+    if (sameChannels(tables[0], tables[1], tables[2])
+        && sameChannels(tables[3], tables[4], tables[5])) {
         grey_.resize(static_cast<std::size_t>(normalCount_) * kGreyStride);
         for (int n = 0; n < normalCount_; ++n) {
             grey_[kGreyStride * static_cast<std::size_t>(n)] = tables[0][n];

@@ -46,8 +46,8 @@ bool RayCastGeometry::SetUp(const double worldToNdc[16], const double voxelToWor
     ViewportSize[1] = viewportSize[1];
     SampleDistance = sampleDistance;
 
-    if (!(sampleDistance > 0.0) || !std::isfinite(sampleDistance) || viewportSize[0] <= 0 ||
-        viewportSize[1] <= 0 || !Invertible(worldToNdc) || !Invertible(voxelToWorld)) {
+    if (!(sampleDistance > 0.0) || !std::isfinite(sampleDistance) || viewportSize[0] <= 0
+        || viewportSize[1] <= 0 || !Invertible(worldToNdc) || !Invertible(voxelToWorld)) {
         return false;
     }
     // A cell needs two samples along every axis.
@@ -117,8 +117,8 @@ void RayCastGeometry::GetImageBounds(int origin[2], int size[2]) const
     size[1] = Valid ? BoundsSize[1] : 0;
 }
 
-bool RayCastGeometry::ClipToVolume(const double start[3], const double increment[3],
-                                   double* enter, double* exit) const
+bool RayCastGeometry::ClipToVolume(const double start[3], const double increment[3], double* enter,
+                                   double* exit) const
 {
     double first = -std::numeric_limits<double>::infinity();
     double last = std::numeric_limits<double>::infinity();

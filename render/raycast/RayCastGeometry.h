@@ -54,7 +54,7 @@ private:
     double VoxelToWorld[16] = {};
     double NdcToVoxel[16] = {};
     double NearBase[4] = {}; // NdcToVoxel applied to (0, 0, -1, 1)
-    double FarBase[4] = {};  // and to (0, 0, 1, 1)
+    double FarBase[4] = {}; // and to (0, 0, 1, 1)
     int Dimensions[3] = {0, 0, 0};
     int ViewportSize[2] = {0, 0};
     double SampleDistance = 1.0;

@@ -115,14 +115,14 @@ void VolumeRayCastCompositeFunction::CastRay(VolumeRayCastDynamicInfo* ray,
     }
     // Only the trilinear interpolate-first RGB loops exist; the render view
     // never asks for another combination, and such a ray is left as it is.
-    if (info->InterpolationType != kLinearInterpolation || this->CompositeMethod != kInterpolateFirst ||
-        info->ColorChannels != 3)
+    if (info->InterpolationType != kLinearInterpolation
+        || this->CompositeMethod != kInterpolateFirst || info->ColorChannels != 3)
         return;
 
-    const bool prepared = this->PreparedFor == info && this->PreparedTime == this->MTime.GetMTime() &&
-                          this->PreparedScalars == info->ScalarDataPointer &&
-                          std::equal(info->DataSize, info->DataSize + 3, this->Prepared.size) &&
-                          this->Prepared.arraySize == info->ArraySize;
+    const bool prepared = this->PreparedFor == info && this->PreparedTime == this->MTime.GetMTime()
+        && this->PreparedScalars == info->ScalarDataPointer
+        && std::equal(info->DataSize, info->DataSize + 3, this->Prepared.size)
+        && this->Prepared.arraySize == info->ArraySize;
     CompositeCastSettings local;
     if (!prepared)
         local = this->Settings(*info);
@@ -170,9 +170,9 @@ void VolumeRayCastCompositeFunction::PrepareEmptySpace(vtkVolume* volume,
                                                        const VolumeRayCastStaticInfo& info,
                                                        CompositeCastSettings* c)
 {
-    if (!c->castable ||
-        !this->Space.updateRanges(info.ScalarDataPointer, info.ScalarDataType, info.DataSize,
-                                  scalarsVersion(volume, info.ScalarDataPointer)))
+    if (!c->castable
+        || !this->Space.updateRanges(info.ScalarDataPointer, info.ScalarDataType, info.DataSize,
+                                     scalarsVersion(volume, info.ScalarDataPointer)))
         return;
     const std::vector<unsigned char>* lines = nullptr;
     if (c->dithering) {
@@ -218,7 +218,8 @@ void VolumeRayCastCompositeFunction::TabulateContext(int arraySize)
     this->ContextOpacityTable.resize(arraySize);
     this->ContextColorTable.resize(3 * static_cast<std::size_t>(arraySize));
     for (int index = 0; index < arraySize; ++index) {
-        this->ContextOpacityTable[index] = static_cast<float>(this->ContextOpacity->GetValue(index));
+        this->ContextOpacityTable[index] =
+            static_cast<float>(this->ContextOpacity->GetValue(index));
         double rgb[3];
         this->ContextColor->GetColor(index, rgb);
         for (int ch = 0; ch < 3; ++ch)
@@ -228,7 +229,8 @@ void VolumeRayCastCompositeFunction::TabulateContext(int arraySize)
     this->ContextTableTime = time;
 }
 
-CompositeCastSettings VolumeRayCastCompositeFunction::Settings(const VolumeRayCastStaticInfo& info) const
+CompositeCastSettings
+VolumeRayCastCompositeFunction::Settings(const VolumeRayCastStaticInfo& info) const
 {
     CompositeCastSettings c;
     std::copy(info.DataSize, info.DataSize + 3, c.size);
@@ -236,12 +238,12 @@ CompositeCastSettings VolumeRayCastCompositeFunction::Settings(const VolumeRayCa
     c.arraySize = info.ArraySize;
     c.scalarOpacity = info.CorrectedScalarOpacityArray;
     c.rgb = info.RGBArray;
-    c.castable = info.ScalarDataPointer && c.scalarOpacity && c.rgb && c.arraySize > 0 &&
-                 c.size[0] >= 2 && c.size[1] >= 2 && c.size[2] >= 2;
+    c.castable = info.ScalarDataPointer && c.scalarOpacity && c.rgb && c.arraySize > 0
+        && c.size[0] >= 2 && c.size[1] >= 2 && c.size[2] >= 2;
 
     // Without a table or magnitudes the gradient opacity cannot apply: 1.
-    c.useGradientOpacityTable = info.GradientOpacityConstant < 0.0f && info.GradientOpacityArray &&
-                                info.GradientMagnitudes;
+    c.useGradientOpacityTable =
+        info.GradientOpacityConstant < 0.0f && info.GradientOpacityArray && info.GradientMagnitudes;
     c.gradientOpacityConstant =
         info.GradientOpacityConstant >= 0.0f ? info.GradientOpacityConstant : 1.0f;
     c.gradientOpacity = info.GradientOpacityArray;
@@ -254,8 +256,8 @@ CompositeCastSettings VolumeRayCastCompositeFunction::Settings(const VolumeRayCa
     c.specular[0] = info.RedSpecularShadingTable;
     c.specular[1] = info.GreenSpecularShadingTable;
     c.specular[2] = info.BlueSpecularShadingTable;
-    c.shaded = info.Shading && c.normals && c.diffuse[0] && c.diffuse[1] && c.diffuse[2] &&
-               c.specular[0] && c.specular[1] && c.specular[2];
+    c.shaded = info.Shading && c.normals && c.diffuse[0] && c.diffuse[1] && c.diffuse[2]
+        && c.specular[0] && c.specular[1] && c.specular[2];
 
     // A mask built for other dimensions cannot be looked up: dithering is
     // then left out rather than read out of bounds.
@@ -266,8 +268,8 @@ CompositeCastSettings VolumeRayCastCompositeFunction::Settings(const VolumeRayCa
     c.magicLamp = this->MagicLamp;
     c.anyMethod = c.focusContext || c.dithering || c.magicLamp;
     c.needQuantities = c.focusContext || c.magicLamp || (c.dithering && c.ditherContext);
-    const bool tabulated = this->ContextTableSize >= c.arraySize && c.arraySize > 0 &&
-                           this->ContextTableTime == this->ContextFunctionsTime();
+    const bool tabulated = this->ContextTableSize >= c.arraySize && c.arraySize > 0
+        && this->ContextTableTime == this->ContextFunctionsTime();
     c.contextOpacity = tabulated ? this->ContextOpacityTable.data() : nullptr;
     c.contextColor = tabulated ? this->ContextColorTable.data() : nullptr;
 
@@ -293,7 +295,8 @@ void VolumeRayCastCompositeFunction::Warn(const char* message, int line) const
         return;
     std::ostringstream text;
     text << this->GetClassName() << " (" << static_cast<const void*>(this) << "): " << message;
-    vtkOutputWindowDisplayWarningText("VolumeRayCastCompositeFunction.cpp", line, text.str().c_str(),
+    vtkOutputWindowDisplayWarningText("VolumeRayCastCompositeFunction.cpp", line,
+                                      text.str().c_str(),
                                       const_cast<VolumeRayCastCompositeFunction*>(this));
 }
 

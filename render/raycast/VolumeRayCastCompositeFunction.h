@@ -84,7 +84,10 @@ public:
     bool GetDithering() const { return this->Dithering; }
     bool GetMaskReady() const { return this->MaskReady; }
     // Null until a mask has been built.
-    const DitheringMask* GetDitheringMask() const { return this->MaskReady ? &this->Mask : nullptr; }
+    const DitheringMask* GetDitheringMask() const
+    {
+        return this->MaskReady ? &this->Mask : nullptr;
+    }
     bool GetDitherContext() const { return this->DitherContext; }
     bool GetDitherStructure() const { return this->DitherStructure; }
     bool GetDitherSecondRow() const { return this->DitherSecondRow; }
@@ -161,7 +164,7 @@ private:
     // dithering lines per mask, the visible blocks per image. Blocks of 4^3
     // cells: on CT data they hide clearly more samples than 8^3 blocks, for
     // little more work per volume and image.
-    EmptySpaceMap Space{2};
+    EmptySpaceMap Space {2};
     std::vector<unsigned char> LineBlocks;
     unsigned long LineBlocksMask = 0; // MaskGeneration they were found in
 
@@ -175,5 +178,5 @@ private:
     vtkMTimeType PreparedTime = 0;
 
     // The unsupported-type warning is issued once per image, not per ray.
-    mutable std::atomic<bool> TypeWarningIssued{false};
+    mutable std::atomic<bool> TypeWarningIssued {false};
 };

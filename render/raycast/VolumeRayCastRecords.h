@@ -17,18 +17,18 @@ struct VolumeRayCastStaticInfo {
     // Scalar data: VTK_UNSIGNED_CHAR or VTK_UNSIGNED_SHORT samples.
     const void* ScalarDataPointer = nullptr;
     int ScalarDataType = 0;
-    int DataSize[3] = {0, 0, 0};      // nx, ny, nz
+    int DataSize[3] = {0, 0, 0}; // nx, ny, nz
     int DataIncrement[3] = {0, 0, 0}; // 1, nx, nx*ny
 
     int InterpolationType = 1; // VTK_NEAREST_INTERPOLATION (0) or VTK_LINEAR_INTERPOLATION (1)
-    int Shading = 1;           // 0 off, 1 on
-    int ColorChannels = 3;     // 1 grey, 3 RGB
+    int Shading = 1; // 0 off, 1 on
+    int ColorChannels = 3; // 1 grey, 3 RGB
 
     // Classification tables, indexed by integer scalar value, ArraySize entries.
     const float* CorrectedScalarOpacityArray = nullptr; // already corrected for the sample distance
-    const float* RGBArray = nullptr;                    // 3 floats per value
-    const float* GrayArray = nullptr;                   // 1 float per value
-    int ArraySize = 0;                                  // table length L
+    const float* RGBArray = nullptr; // 3 floats per value
+    const float* GrayArray = nullptr; // 1 float per value
+    int ArraySize = 0; // table length L
 
     // Gradient opacity: 256 entries by gradient magnitude, or a constant >= 0
     // that replaces the table (negative: the table applies).

@@ -11,8 +11,12 @@ vtkTypeBool vtkQtOpenGLRenderWindow::IsTypeOf(const char* type)
 {
     // vtkGenericOpenGLRenderWindow is the platform window class here; code
     // that down-casts to it (Qt's own VTK widgets do) must keep working.
-    static const char* const names[] = {"vtkQtRenderWindow", "vtkGenericOpenGLRenderWindow",
-        "vtkOpenGLRenderWindow", "vtkRenderWindow", "vtkWindow", "vtkObject"};
+    static const char* const names[] = {"vtkQtRenderWindow",
+                                        "vtkGenericOpenGLRenderWindow",
+                                        "vtkOpenGLRenderWindow",
+                                        "vtkRenderWindow",
+                                        "vtkWindow",
+                                        "vtkObject"};
     for (const char* name : names) {
         if (type && std::strcmp(type, name) == 0) {
             return 1;
@@ -28,8 +32,9 @@ vtkTypeBool vtkQtOpenGLRenderWindow::IsA(const char* type)
 
 vtkQtOpenGLRenderWindow* vtkQtOpenGLRenderWindow::SafeDownCast(vtkObjectBase* object)
 {
-    return object && object->IsA("vtkQtRenderWindow") ? static_cast<vtkQtOpenGLRenderWindow*>(object)
-                                                      : nullptr;
+    return object && object->IsA("vtkQtRenderWindow")
+        ? static_cast<vtkQtOpenGLRenderWindow*>(object)
+        : nullptr;
 }
 
 const char* vtkQtOpenGLRenderWindow::GetClassNameInternal() const

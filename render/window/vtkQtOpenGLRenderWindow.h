@@ -13,8 +13,7 @@
 
 class vtkQtRenderWindow;
 
-class vtkQtOpenGLRenderWindow : public vtkGenericOpenGLRenderWindow
-{
+class vtkQtOpenGLRenderWindow : public vtkGenericOpenGLRenderWindow {
 public:
     static vtkQtOpenGLRenderWindow* New();
     using Superclass = vtkGenericOpenGLRenderWindow;

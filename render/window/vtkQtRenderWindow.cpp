@@ -18,14 +18,14 @@
 // VTK's own debug macro compiles to nothing in release builds, but these
 // lines are wanted whenever the window's debug flag is on. Same text, same
 // output path (observers, then VTK's output window).
-#define vtkQtWindowDebug(window, x)                                                               \
-    do {                                                                                          \
-        vtkObject* object_ = (window);                                                            \
-        if (object_ && object_->GetDebug() && vtkObject::GetGlobalWarningDisplay()) {             \
-            std::ostringstream message_;                                                          \
-            message_ << object_->GetClassName() << " (" << object_ << "): " << x;                 \
-            vtkOutputWindowDisplayDebugText(__FILE__, __LINE__, message_.str().c_str(), object_); \
-        }                                                                                         \
+#define vtkQtWindowDebug(window, x)                                                                \
+    do {                                                                                           \
+        vtkObject* object_ = (window);                                                             \
+        if (object_ && object_->GetDebug() && vtkObject::GetGlobalWarningDisplay()) {              \
+            std::ostringstream message_;                                                           \
+            message_ << object_->GetClassName() << " (" << object_ << "): " << x;                  \
+            vtkOutputWindowDisplayDebugText(__FILE__, __LINE__, message_.str().c_str(), object_);  \
+        }                                                                                          \
     } while (false)
 
 namespace {
@@ -49,7 +49,7 @@ QOpenGLFunctions_1_1* legacyFunctions(QOpenGLContext* context)
 // accepted and dropped, so that it changes nothing.
 template <typename Event>
 void forwardTo(vtkQtRenderWindowInteractor* interactor,
-    void (vtkQtRenderWindowInteractor::*handler)(Event*), Event* event)
+               void (vtkQtRenderWindowInteractor::*handler)(Event*), Event* event)
 {
     if (interactor) {
         (interactor->*handler)(event);
@@ -59,8 +59,8 @@ void forwardTo(vtkQtRenderWindowInteractor* interactor,
 } // namespace
 
 vtkQtRenderWindow::vtkQtRenderWindow(QWidget* parent, const char* name, Qt::WindowFlags flags)
-    : QVTKOpenGLNativeWidget(vtkSmartPointer<vtkQtOpenGLRenderWindow>::New().Get(), parent, flags)
-    , Window(vtkQtOpenGLRenderWindow::SafeDownCast(RenderWindow))
+    : QVTKOpenGLNativeWidget(vtkSmartPointer<vtkQtOpenGLRenderWindow>::New().Get(), parent, flags),
+      Window(vtkQtOpenGLRenderWindow::SafeDownCast(RenderWindow))
 {
     if (name) {
         setObjectName(QString::fromUtf8(name));
@@ -122,7 +122,8 @@ vtkQtRenderWindow* vtkQtRenderWindow::New()
         QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
         new QApplication(argc, argv);
     } else if (!qobject_cast<QApplication*>(QCoreApplication::instance())) {
-        vtkGenericWarningMacro(<< "vtkQtRenderWindow needs a QApplication, not a console application");
+        vtkGenericWarningMacro(
+            << "vtkQtRenderWindow needs a QApplication, not a console application");
         return nullptr;
     }
     auto* window = new vtkQtRenderWindow();
@@ -348,6 +349,4 @@ void vtkQtRenderWindow::focusInEvent(QFocusEvent*)
     // No repaint on focus changes: a frame may take long to cast.
 }
 
-void vtkQtRenderWindow::focusOutEvent(QFocusEvent*)
-{
-}
+void vtkQtRenderWindow::focusOutEvent(QFocusEvent*) { }

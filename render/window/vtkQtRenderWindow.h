@@ -59,13 +59,12 @@ class vtkRenderer;
 class vtkRendererCollection;
 class vtkRenderWindowInteractor;
 
-class vtkQtRenderWindow : public QVTKOpenGLNativeWidget
-{
+class vtkQtRenderWindow : public QVTKOpenGLNativeWidget {
     Q_OBJECT
 
 public:
-    explicit vtkQtRenderWindow(
-        QWidget* parent = nullptr, const char* name = nullptr, Qt::WindowFlags flags = {});
+    explicit vtkQtRenderWindow(QWidget* parent = nullptr, const char* name = nullptr,
+                               Qt::WindowFlags flags = {});
     ~vtkQtRenderWindow() override;
 
     static vtkQtRenderWindow* New();

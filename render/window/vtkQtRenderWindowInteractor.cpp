@@ -22,23 +22,36 @@ namespace {
 const char* keySymOfTextlessKey(int key)
 {
     switch (key) {
-    case Qt::Key_Left: return "Left";
-    case Qt::Key_Up: return "Up";
-    case Qt::Key_Right: return "Right";
-    case Qt::Key_Down: return "Down";
-    case Qt::Key_PageUp: return "Prior";
-    case Qt::Key_PageDown: return "Next";
-    case Qt::Key_Home: return "Home";
-    case Qt::Key_End: return "End";
-    case Qt::Key_Insert: return "Insert";
-    case Qt::Key_Shift: return "Shift_L";
-    case Qt::Key_Control: return "Control_L";
-    case Qt::Key_Alt: return "Alt_L";
-    default: break;
+    case Qt::Key_Left:
+        return "Left";
+    case Qt::Key_Up:
+        return "Up";
+    case Qt::Key_Right:
+        return "Right";
+    case Qt::Key_Down:
+        return "Down";
+    case Qt::Key_PageUp:
+        return "Prior";
+    case Qt::Key_PageDown:
+        return "Next";
+    case Qt::Key_Home:
+        return "Home";
+    case Qt::Key_End:
+        return "End";
+    case Qt::Key_Insert:
+        return "Insert";
+    case Qt::Key_Shift:
+        return "Shift_L";
+    case Qt::Key_Control:
+        return "Control_L";
+    case Qt::Key_Alt:
+        return "Alt_L";
+    default:
+        break;
     }
     if (key >= Qt::Key_F1 && key <= Qt::Key_F12) {
-        static const char* const functionKeys[] = {
-            "F1", "F2", "F3", "F4", "F5", "F6", "F7", "F8", "F9", "F10", "F11", "F12"};
+        static const char* const functionKeys[] = {"F1", "F2", "F3", "F4",  "F5",  "F6",
+                                                   "F7", "F8", "F9", "F10", "F11", "F12"};
         return functionKeys[key - Qt::Key_F1];
     }
     return "";
@@ -56,10 +69,7 @@ bool isAscii(const QString& text)
 
 } // namespace
 
-vtkQtRenderWindowInteractor::vtkQtRenderWindowInteractor()
-    : Timer(this)
-{
-}
+vtkQtRenderWindowInteractor::vtkQtRenderWindowInteractor() : Timer(this) { }
 
 vtkQtRenderWindowInteractor::~vtkQtRenderWindowInteractor()
 {
@@ -127,7 +137,7 @@ int vtkQtRenderWindowInteractor::CreateTimer(int timerType)
     if (timerType == VTKI_TIMER_FIRST) {
         // Unique: creating the timer twice must not deliver every tick twice.
         QObject::connect(&Timer, &QTimer::timeout, this, &vtkQtRenderWindowInteractor::timer,
-            Qt::UniqueConnection);
+                         Qt::UniqueConnection);
         Timer.start(10);
     }
     return 1;
@@ -152,8 +162,8 @@ void vtkQtRenderWindowInteractor::timer()
     }
 }
 
-void vtkQtRenderWindowInteractor::takeEventState(
-    Qt::KeyboardModifiers modifiers, const QPoint& position)
+void vtkQtRenderWindowInteractor::takeEventState(Qt::KeyboardModifiers modifiers,
+                                                 const QPoint& position)
 {
     if (QtWindow) {
         const int* size = QtWindow->GetSize();

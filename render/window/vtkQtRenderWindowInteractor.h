@@ -30,8 +30,7 @@ class QKeyEvent;
 class QMouseEvent;
 class vtkQtRenderWindow;
 
-class vtkQtRenderWindowInteractor : public QObject, public vtkRenderWindowInteractor
-{
+class vtkQtRenderWindowInteractor : public QObject, public vtkRenderWindowInteractor {
     Q_OBJECT
 
 public:

@@ -9,20 +9,26 @@ using namespace velmora::test;
 
 namespace {
 
-QDial* sideDial(QWidget& dialog) { return part<QDial>(dialog, "ML_sideView"); }
-QDial* uprightDial(QWidget& dialog) { return part<QDial>(dialog, "ML_uprightView"); }
+QDial* sideDial(QWidget& dialog)
+{
+    return part<QDial>(dialog, "ML_sideView");
+}
+QDial* uprightDial(QWidget& dialog)
+{
+    return part<QDial>(dialog, "ML_uprightView");
+}
 
 } // namespace
 
 TEST(MLDirectionEditor, OpensWithDialsOffsetFromTheAngles)
 {
-    struct Case { int side, upright, sideDialValue, uprightDialValue; };
+    struct Case {
+        int side, upright, sideDialValue, uprightDialValue;
+    };
     const Case cases[] = {
-        { 0, 0, 90, 180 },     // the form's own initial values
-        { 270, 180, 0, 0 },
-        { 269, 179, 359, 359 },
-        { 45, 300, 135, 120 },
-        { -90, 450, 0, 270 },  // angles outside 0..359 still land on the dial
+        {0, 0, 90, 180}, // the form's own initial values
+        {270, 180, 0, 0},    {269, 179, 359, 359},
+        {45, 300, 135, 120}, {-90, 450, 0, 270}, // angles outside 0..359 still land on the dial
     };
     for (const Case& c : cases) {
         MLDirectionEditorImpl editor(nullptr, "MLDirEditor", c.side, c.upright);
@@ -44,14 +50,12 @@ TEST(MLDirectionEditor, OkWithoutTurningIsNotAccepted)
 
 TEST(MLDirectionEditor, DialValuesGiveAnglesOnOk)
 {
-    struct Case { int sideDialValue, uprightDialValue, side, upright; };
+    struct Case {
+        int sideDialValue, uprightDialValue, side, upright;
+    };
     const Case cases[] = {
-        { 0, 180, 270, 0 },
-        { 359, 180, 269, 0 },
-        { 90, 0, 0, 180 },
-        { 90, 359, 0, 179 },
-        { 89, 179, 359, 359 },
-        { 180, 270, 90, 90 },
+        {0, 180, 270, 0},  {359, 180, 269, 0},  {90, 0, 0, 180},
+        {90, 359, 0, 179}, {89, 179, 359, 359}, {180, 270, 90, 90},
     };
     for (const Case& c : cases) {
         MLDirectionEditorImpl editor(nullptr, "MLDirEditor", 0, 0);
@@ -80,7 +84,7 @@ TEST(MLDirectionEditor, TurningADialWithTheKeyboardIsAccepted)
 
 TEST(MLDirectionEditor, CancelAndCloseKeepTheAngles)
 {
-    for (const char* how : { "cancel", "close" }) {
+    for (const char* how : {"cancel", "close"}) {
         MLDirectionEditorImpl editor(nullptr, "MLDirEditor", 10, 20);
         sideDial(editor)->setValue(300);
         uprightDial(editor)->setValue(5);

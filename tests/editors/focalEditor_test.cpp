@@ -12,12 +12,21 @@ using namespace velmora::test;
 
 namespace {
 
-const int kExtent[3] = { 256, 200, 120 };
+const int kExtent[3] = {256, 200, 120};
 
-focalWidget* frontView(QWidget& dialog) { return part<focalWidget>(dialog, "frontView"); }
-focalWidget* uprightView(QWidget& dialog) { return part<focalWidget>(dialog, "uprightView"); }
+focalWidget* frontView(QWidget& dialog)
+{
+    return part<focalWidget>(dialog, "frontView");
+}
+focalWidget* uprightView(QWidget& dialog)
+{
+    return part<focalWidget>(dialog, "uprightView");
+}
 
-QPoint viewCentre(QWidget* view) { return QPoint(view->width() / 2, view->height() / 2); }
+QPoint viewCentre(QWidget* view)
+{
+    return QPoint(view->width() / 2, view->height() / 2);
+}
 
 struct Point3 {
     double x, y, z;
@@ -26,15 +35,15 @@ struct Point3 {
 Point3 result(const focalEditorImpl& editor)
 {
     const double* p = editor.focalPoint();
-    return { p[0], p[1], p[2] };
+    return {p[0], p[1], p[2]};
 }
 
 // Opens the editor as the main panel does, on screen and painted once.
 std::unique_ptr<focalEditorImpl> openEditor(const float orientation[3], const double point[3],
                                             const int extent[3] = kExtent)
 {
-    auto editor = std::make_unique<focalEditorImpl>(nullptr, "Renderer - Set Focal Point",
-                                                    extent, orientation, point);
+    auto editor = std::make_unique<focalEditorImpl>(nullptr, "Renderer - Set Focal Point", extent,
+                                                    orientation, point);
     showAndWait(*editor);
     return editor;
 }
@@ -53,13 +62,13 @@ Point3 pressOk(focalEditorImpl& editor)
 TEST(focalEditor, OkWithoutClickReturnsTheInitialPoint)
 {
     const float orientations[][3] = {
-        { 0, 0, 0 }, { 30, 45, 60 }, { 90, 0, 0 }, { -120, 200, 15 }, { 0, 0, 270 },
+        {0, 0, 0}, {30, 45, 60}, {90, 0, 0}, {-120, 200, 15}, {0, 0, 270},
     };
     const double points[][3] = {
-        { 128, 100, 60 },     // the box centre
-        { 10.7, 190.2, 3.9 },
-        { -40, 250, 300 },    // outside the box
-        { 256, 0, 120 },      // a corner
+        {128, 100, 60}, // the box centre
+        {10.7, 190.2, 3.9},
+        {-40, 250, 300}, // outside the box
+        {256, 0, 120}, // a corner
     };
     for (const auto& o : orientations)
         for (const auto& p : points) {
@@ -77,8 +86,8 @@ TEST(focalEditor, OkWithoutClickReturnsTheInitialPoint)
 
 TEST(focalEditor, ClicksMoveThePointInTheAxesOfTheClickedView)
 {
-    const float orientation[3] = { 20, 10, 0 };
-    const double start[3] = { 60, 50, 40 };
+    const float orientation[3] = {20, 10, 0};
+    const double start[3] = {60, 50, 40};
     auto editor = openEditor(orientation, start);
     focalWidget* front = frontView(*editor);
     focalWidget* upright = uprightView(*editor);
@@ -102,8 +111,8 @@ TEST(focalEditor, ClicksMoveThePointInTheAxesOfTheClickedView)
 
 TEST(focalEditor, AClickInUprightViewOnlyChangesXAndZ)
 {
-    const float orientation[3] = { 0, 0, 0 };
-    const double start[3] = { 30, 170, 90 };
+    const float orientation[3] = {0, 0, 0};
+    const double start[3] = {30, 170, 90};
     auto editor = openEditor(orientation, start);
     focalWidget* upright = uprightView(*editor);
     const double s = upright->scale();
@@ -116,8 +125,8 @@ TEST(focalEditor, AClickInUprightViewOnlyChangesXAndZ)
 
 TEST(focalEditor, TheOtherViewsCrossFollowsAClickSideways)
 {
-    const float orientation[3] = { 0, 0, 0 };
-    const double start[3] = { 128, 100, 60 };
+    const float orientation[3] = {0, 0, 0};
+    const double start[3] = {128, 100, 60};
     auto editor = openEditor(orientation, start);
     focalWidget* front = frontView(*editor);
     focalWidget* upright = uprightView(*editor);
@@ -137,8 +146,8 @@ TEST(focalEditor, TheOtherViewsCrossFollowsAClickSideways)
 
 TEST(focalEditor, CancelAndCloseAreNotAccepted)
 {
-    const float orientation[3] = { 0, 0, 0 };
-    const double start[3] = { 1, 2, 3 };
+    const float orientation[3] = {0, 0, 0};
+    const double start[3] = {1, 2, 3};
     {
         auto editor = openEditor(orientation, start);
         QTest::mouseClick(frontView(*editor), Qt::LeftButton, {}, QPoint(10, 10));
@@ -155,8 +164,8 @@ TEST(focalEditor, CancelAndCloseAreNotAccepted)
 
 TEST(focalEditor, OkEndsTheModalRunAccepted)
 {
-    const float orientation[3] = { 10, 20, 30 };
-    const double start[3] = { 100, 80, 20 };
+    const float orientation[3] = {10, 20, 30};
+    const double start[3] = {100, 80, 20};
     focalEditorImpl editor(nullptr, "Renderer - Set Focal Point", kExtent, orientation, start);
     // OK comes as soon as the modal run starts, before the views were drawn.
     EXPECT_EQ(execAndClick(editor, "okayButton"), QDialog::Accepted);
@@ -172,8 +181,8 @@ TEST(focalEditor, OkEndsTheModalRunAccepted)
 // the cross on its pixels, so the point it stands for moves.
 TEST(focalEditor, ResizingKeepsTheCrossOnItsPixels)
 {
-    const float orientation[3] = { 0, 0, 0 };
-    const double start[3] = { 200, 150, 60 };
+    const float orientation[3] = {0, 0, 0};
+    const double start[3] = {200, 150, 60};
     auto editor = openEditor(orientation, start);
     focalWidget* front = frontView(*editor);
     const double s0 = front->scale();
@@ -193,9 +202,9 @@ TEST(focalEditor, ResizingKeepsTheCrossOnItsPixels)
 // nothing and OK hands back the point as it came in.
 TEST(focalEditor, ZeroExtentShowsEmptyViewsAndKeepsThePoint)
 {
-    const int zero[3] = { 0, 0, 0 };
-    const float orientation[3] = { 30, 0, 0 };
-    const double start[3] = { 5.5, -3, 7 };
+    const int zero[3] = {0, 0, 0};
+    const float orientation[3] = {30, 0, 0};
+    const double start[3] = {5.5, -3, 7};
     auto editor = openEditor(orientation, start, zero);
     EXPECT_EQ(frontView(*editor)->scale(), 0.0);
     EXPECT_TRUE(allWhite(snapshot(frontView(*editor))));

@@ -50,10 +50,9 @@ TEST(ScriptedDialogService, RecordsEveryCallInOrderWithItsArguments)
 
     const QVector<DialogCall>& calls = dialogs.calls();
     ASSERT_EQ(calls.size(), 8);
-    const DialogCall::Kind kinds[] = {DialogCall::Information, DialogCall::Warning,
-                                      DialogCall::Critical,    DialogCall::Question,
-                                      DialogCall::OpenFile,    DialogCall::SaveFile,
-                                      DialogCall::Directory,   DialogCall::Color};
+    const DialogCall::Kind kinds[] = {
+        DialogCall::Information, DialogCall::Warning,  DialogCall::Critical,  DialogCall::Question,
+        DialogCall::OpenFile,    DialogCall::SaveFile, DialogCall::Directory, DialogCall::Color};
     for (int n = 0; n < calls.size(); ++n)
         EXPECT_EQ(calls[n].kind, kinds[n]) << "call " << n;
 
@@ -140,13 +139,14 @@ TEST(QtDialogService, DirectoryDialogIsNamedShowsDirectoriesOnlyAndCancelsToEmpt
         auto* dialog = qobject_cast<QFileDialog*>(modal);
         ASSERT_NE(dialog, nullptr);
         seenName = dialog->objectName();
-        directoriesOnly = dialog->fileMode() == QFileDialog::Directory &&
-                          dialog->testOption(QFileDialog::ShowDirsOnly) &&
-                          !dialog->testOption(QFileDialog::DontResolveSymlinks);
+        directoriesOnly = dialog->fileMode() == QFileDialog::Directory
+            && dialog->testOption(QFileDialog::ShowDirsOnly)
+            && !dialog->testOption(QFileDialog::DontResolveSymlinks);
         dialog->reject();
     });
-    EXPECT_TRUE(qt.getExistingDirectory(nullptr, "Choose a directory", "/", "get existing directory")
-                    .isEmpty());
+    EXPECT_TRUE(
+        qt.getExistingDirectory(nullptr, "Choose a directory", "/", "get existing directory")
+            .isEmpty());
     EXPECT_EQ(seenName, "get existing directory");
     EXPECT_TRUE(directoriesOnly);
 }

@@ -94,10 +94,8 @@ ReferenceComparison::ReferenceComparison(vtkImageData* image, vtkVolumeProperty*
     : Kernel(vtkSmartPointer<VolumeRayCastCompositeFunction>::New()),
       OurMapper(vtkSmartPointer<VolumeRayCastMapper>::New()),
       VtkMapper(vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New()),
-      OurVolume(vtkSmartPointer<vtkVolume>::New()),
-      VtkVolume(vtkSmartPointer<vtkVolume>::New()),
-      Renderer(vtkSmartPointer<vtkRenderer>::New()),
-      Window(vtkSmartPointer<vtkRenderWindow>::New())
+      OurVolume(vtkSmartPointer<vtkVolume>::New()), VtkVolume(vtkSmartPointer<vtkVolume>::New()),
+      Renderer(vtkSmartPointer<vtkRenderer>::New()), Window(vtkSmartPointer<vtkRenderWindow>::New())
 {
     OurMapper->SetInputData(image);
     OurMapper->SetVolumeRayCastFunction(Kernel);
@@ -178,7 +176,8 @@ double ReferenceComparison::Render(Pipeline pipeline)
 
 std::vector<unsigned char> ReferenceComparison::Capture()
 {
-    vtkSmartPointer<vtkWindowToImageFilter> capture = vtkSmartPointer<vtkWindowToImageFilter>::New();
+    vtkSmartPointer<vtkWindowToImageFilter> capture =
+        vtkSmartPointer<vtkWindowToImageFilter>::New();
     capture->SetInput(Window);
     capture->SetInputBufferTypeToRGB();
     capture->ReadFrontBufferOff();

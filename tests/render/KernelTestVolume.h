@@ -17,8 +17,8 @@
 
 #include <cmath>
 #include <cstdint>
-#include <thread>
 #include <string>
+#include <thread>
 #include <vector>
 
 template <typename T>
@@ -27,11 +27,10 @@ public:
     static constexpr int kNormals = 4;
 
     KernelTestVolume(int nx, int ny, int nz, int arraySize)
-        : dims{nx, ny, nz}, arraySize(arraySize),
-          samples(static_cast<std::size_t>(nx) * ny * nz, 0),
-          magnitudes(samples.size(), 0), normals(samples.size(), 0),
-          opacity(arraySize, 0.0f), rgb(3 * static_cast<std::size_t>(arraySize), 1.0f),
-          gradientOpacity(256, 1.0f)
+        : dims {nx, ny, nz}, arraySize(arraySize),
+          samples(static_cast<std::size_t>(nx) * ny * nz, 0), magnitudes(samples.size(), 0),
+          normals(samples.size(), 0), opacity(arraySize, 0.0f),
+          rgb(3 * static_cast<std::size_t>(arraySize), 1.0f), gradientOpacity(256, 1.0f)
     {
         for (int ch = 0; ch < 3; ++ch) {
             diffuse[ch].assign(kNormals, 1.0f);
@@ -41,7 +40,8 @@ public:
 
     std::size_t index(int x, int y, int z) const
     {
-        return static_cast<std::size_t>(x) + static_cast<std::size_t>(dims[0]) * (y + static_cast<std::size_t>(dims[1]) * z);
+        return static_cast<std::size_t>(x)
+            + static_cast<std::size_t>(dims[0]) * (y + static_cast<std::size_t>(dims[1]) * z);
     }
 
     // Sets every voxel from f(x, y, z).
@@ -54,10 +54,7 @@ public:
                     samples[index(x, y, z)] = static_cast<T>(f(x, y, z));
     }
 
-    void setOpacity(float value)
-    {
-        opacity.assign(arraySize, value);
-    }
+    void setOpacity(float value) { opacity.assign(arraySize, value); }
 
     void setColor(float r, float g, float b)
     {
@@ -140,7 +137,7 @@ VolumeRayCastDynamicInfo castSample(VolumeRayCastCompositeFunction* kernel,
     static const float alongY[3] = {0.0f, 1.0f, 0.0f};
     const float* v = direction ? direction : alongY;
     VolumeRayCastStaticInfo info = volume.info();
-    return castRay(kernel, &info, Ray{{x, y, z}, {v[0], v[1], v[2]}, 1});
+    return castRay(kernel, &info, Ray {{x, y, z}, {v[0], v[1], v[2]}, 1});
 }
 
 // Collects the texts of the warnings an object sends to its observers.
@@ -195,7 +192,7 @@ struct MethodScene {
 
     static constexpr float kS = 20.0f / 256.0f;
 
-    KernelTestVolume<unsigned char> volume{8, 8, 8, 256};
+    KernelTestVolume<unsigned char> volume {8, 8, 8, 256};
     vtkNew<VolumeRayCastCompositeFunction> kernel;
     vtkNew<vtkColorTransferFunction> contextColor;
     vtkNew<vtkPiecewiseFunction> contextOpacity;
@@ -209,7 +206,8 @@ inline KernelTestVolume<unsigned short> sphericalPhantom()
     const int n = 40;
     KernelTestVolume<unsigned short> volume(n, n, n, 4096);
     volume.fill([](int x, int y, int z) {
-        const float r = std::sqrt(float((x - 20) * (x - 20) + (y - 19) * (y - 19) + (z - 21) * (z - 21)));
+        const float r =
+            std::sqrt(float((x - 20) * (x - 20) + (y - 19) * (y - 19) + (z - 21) * (z - 21)));
         return r < 8 ? 3000 : (r < 14 ? 1500 + 60 * (14 - r) : (r < 18 ? 600 : 0));
     });
     for (int i = 0; i < volume.arraySize; ++i) {
@@ -256,8 +254,8 @@ struct Image {
 // A 48x48 image of slightly tilted rays through a 40^3 volume, along +z or
 // (backwards) along -z without an x component; rows whose index modulo
 // threadCount equals a thread's number are cast by that thread.
-inline Image castImage(const VolumeRayCastCompositeFunction* kernel, const VolumeRayCastStaticInfo* info,
-                       int threadCount, bool backwards = false)
+inline Image castImage(const VolumeRayCastCompositeFunction* kernel,
+                       const VolumeRayCastStaticInfo* info, int threadCount, bool backwards = false)
 {
     const int size = 48;
     Image image;
@@ -292,7 +290,6 @@ inline Image castImage(const VolumeRayCastCompositeFunction* kernel, const Volum
         t.join();
     return image;
 }
-
 
 // Images equal to the bit, with at least `visible` rays of some opacity.
 inline void expectSameImage(const Image& a, const Image& b, int visible)

@@ -88,8 +88,7 @@ inline vtkStandardNewMacro(RecordingOutputWindow);
 // Installs a RecordingOutputWindow for the lifetime of the object.
 class CapturedVtkOutput {
 public:
-    CapturedVtkOutput()
-        : previous_(vtkOutputWindow::GetInstance())
+    CapturedVtkOutput() : previous_(vtkOutputWindow::GetInstance())
     {
         vtkOutputWindow::SetInstance(window_);
     }

@@ -44,7 +44,8 @@ TEST(PhantomVolume, ImageHasTheRequestedSizeTypeSpacingAndTissues)
         EXPECT_EQ(phantom.fullScale(), full);
         EXPECT_EQ(image->GetScalarComponentAsDouble(0, 0, 0, 0), 0) << "corner is air";
         EXPECT_EQ(image->GetScalarComponentAsDouble(20, 16, 24, 0),
-                  qRound(PhantomVolume::Brain * full)) << "centre is brain";
+                  qRound(PhantomVolume::Brain * full))
+            << "centre is brain";
 
         // Walking out from the centre along x meets bone, soft tissue, skin, air.
         QVector<double> seen;
@@ -83,13 +84,48 @@ TEST(PhantomVolume, NoQuarterTurnOrMirrorMapsThePhantomOntoItself)
         const char* name;
         IndexMap map;
     } transforms[] = {
-        {"turn about x", [](int m, const int p[3], int q[3]) { q[0] = p[0]; q[1] = m - 1 - p[2]; q[2] = p[1]; }},
-        {"turn about y", [](int m, const int p[3], int q[3]) { q[0] = p[2]; q[1] = p[1]; q[2] = m - 1 - p[0]; }},
-        {"turn about z", [](int m, const int p[3], int q[3]) { q[0] = m - 1 - p[1]; q[1] = p[0]; q[2] = p[2]; }},
-        {"half turn about z", [](int m, const int p[3], int q[3]) { q[0] = m - 1 - p[0]; q[1] = m - 1 - p[1]; q[2] = p[2]; }},
-        {"mirror x", [](int m, const int p[3], int q[3]) { q[0] = m - 1 - p[0]; q[1] = p[1]; q[2] = p[2]; }},
-        {"mirror y", [](int m, const int p[3], int q[3]) { q[0] = p[0]; q[1] = m - 1 - p[1]; q[2] = p[2]; }},
-        {"mirror z", [](int m, const int p[3], int q[3]) { q[0] = p[0]; q[1] = p[1]; q[2] = m - 1 - p[2]; }},
+        {"turn about x",
+         [](int m, const int p[3], int q[3]) {
+             q[0] = p[0];
+             q[1] = m - 1 - p[2];
+             q[2] = p[1];
+         }},
+        {"turn about y",
+         [](int m, const int p[3], int q[3]) {
+             q[0] = p[2];
+             q[1] = p[1];
+             q[2] = m - 1 - p[0];
+         }},
+        {"turn about z",
+         [](int m, const int p[3], int q[3]) {
+             q[0] = m - 1 - p[1];
+             q[1] = p[0];
+             q[2] = p[2];
+         }},
+        {"half turn about z",
+         [](int m, const int p[3], int q[3]) {
+             q[0] = m - 1 - p[0];
+             q[1] = m - 1 - p[1];
+             q[2] = p[2];
+         }},
+        {"mirror x",
+         [](int m, const int p[3], int q[3]) {
+             q[0] = m - 1 - p[0];
+             q[1] = p[1];
+             q[2] = p[2];
+         }},
+        {"mirror y",
+         [](int m, const int p[3], int q[3]) {
+             q[0] = p[0];
+             q[1] = m - 1 - p[1];
+             q[2] = p[2];
+         }},
+        {"mirror z",
+         [](int m, const int p[3], int q[3]) {
+             q[0] = p[0];
+             q[1] = p[1];
+             q[2] = m - 1 - p[2];
+         }},
     };
     for (const auto& t : transforms) {
         int differing = 0;
@@ -173,8 +209,8 @@ TEST(PhantomVolume, WrittenFileIsNamedByTheRulesAndReadsBackSampleForSample)
         for (int k = 0; k < c.dims[2]; ++k)
             for (int j = 0; j < c.dims[1]; ++j)
                 for (int i = 0; i < c.dims[0]; ++i)
-                    mismatches += image->GetScalarComponentAsDouble(i, j, k, 0) !=
-                                  phantom.valueAt(i, j, k);
+                    mismatches +=
+                        image->GetScalarComponentAsDouble(i, j, k, 0) != phantom.valueAt(i, j, k);
         EXPECT_EQ(mismatches, 0);
     }
 }

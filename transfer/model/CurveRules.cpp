@@ -27,8 +27,8 @@ std::optional<QVector<CurvePoint>> gradientCurveFromFunction(vtkPiecewiseFunctio
                                                              float maxValue)
 {
     // One point more than the curve: the (M, 1) every saved function ends with.
-    auto curve = curvemapping::toCurve(function, maxValue * gradientPositionScale, 1.0f,
-                                       maxCurvePoints + 1);
+    auto curve =
+        curvemapping::toCurve(function, maxValue * gradientPositionScale, 1.0f, maxCurvePoints + 1);
     if (curve && !curve->isEmpty())
         curve->removeLast();
     return curve;

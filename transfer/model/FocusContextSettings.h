@@ -19,10 +19,9 @@ struct FocusContextSettings {
     bool operator==(const FocusContextSettings& other) const
     {
         return contextColor == other.contextColor
-               && transferCoefficient == other.transferCoefficient && ksc == other.ksc
-               && kss == other.kss && kse == other.kse
-               && reductionOffset == other.reductionOffset
-               && reductionFactor == other.reductionFactor;
+            && transferCoefficient == other.transferCoefficient && ksc == other.ksc
+            && kss == other.kss && kse == other.kse && reductionOffset == other.reductionOffset
+            && reductionFactor == other.reductionFactor;
     }
     bool operator!=(const FocusContextSettings& other) const { return !(*this == other); }
 };

@@ -18,8 +18,8 @@ struct TransferFunction {
     bool operator==(const TransferFunction& other) const
     {
         return name == other.name && color == other.color && opacity == other.opacity
-               && begin == other.begin && width == other.width
-               && slopeLeft == other.slopeLeft && slopeRight == other.slopeRight;
+            && begin == other.begin && width == other.width && slopeLeft == other.slopeLeft
+            && slopeRight == other.slopeRight;
     }
     bool operator!=(const TransferFunction& other) const { return !(*this == other); }
 };

@@ -18,9 +18,9 @@ constexpr double colorChannelFactor = 0.00390625;
 
 // The four corner positions of a trapezoid in sample values.
 struct TrapezoidCorners {
-    double leftFoot;  // x0
-    double topStart;  // x1
-    double topEnd;    // x2
+    double leftFoot; // x0
+    double topStart; // x1
+    double topEnd; // x2
     double rightFoot; // x3
 };
 
@@ -35,5 +35,5 @@ vtkSmartPointer<vtkPiecewiseFunction> buildOpacityFunction(const TransferFunctio
 // Colour: each element's colour on its flat top with black feet; corners that
 // lie inside another trapezoid take the opacity-weighted blend of both colours.
 // An empty list gives a single near-white point at 0.
-vtkSmartPointer<vtkColorTransferFunction> buildColorTransferFunction(
-    const TransferFunctionList& list, double scalarScale);
+vtkSmartPointer<vtkColorTransferFunction>
+buildColorTransferFunction(const TransferFunctionList& list, double scalarScale);

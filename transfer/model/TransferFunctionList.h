@@ -25,7 +25,10 @@ public:
     QVector<TransferFunction>::const_iterator begin() const { return elements_.cbegin(); }
     QVector<TransferFunction>::const_iterator end() const { return elements_.cend(); }
 
-    bool operator==(const TransferFunctionList& other) const { return elements_ == other.elements_; }
+    bool operator==(const TransferFunctionList& other) const
+    {
+        return elements_ == other.elements_;
+    }
     bool operator!=(const TransferFunctionList& other) const { return !(*this == other); }
 
 private:

@@ -12,7 +12,7 @@ using velmora::viewerpainting::truncPixel;
 
 void DisplayHistogram::prepare(const int* bins)
 {
-    std::array<std::uint32_t, binCount> source{};
+    std::array<std::uint32_t, binCount> source {};
     if (bins)
         for (int k = 0; k < binCount; ++k)
             source[static_cast<size_t>(k)] = static_cast<std::uint32_t>(std::max(bins[k], 0));

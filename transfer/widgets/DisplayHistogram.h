@@ -24,5 +24,5 @@ public:
     void draw(QPainter& painter, int width, int height, const QColor& color) const;
 
 private:
-    std::array<std::uint32_t, binCount> heights_{};
+    std::array<std::uint32_t, binCount> heights_ {};
 };

@@ -39,7 +39,7 @@ protected:
     void setModified() { modified_ = true; }
 
     // Drawn before the points and lines, for a background layer such as a histogram.
-    virtual void paintBehindCurve(QPainter&) {}
+    virtual void paintBehindCurve(QPainter&) { }
 
     void paintEvent(QPaintEvent* event) override;
     void mousePressEvent(QMouseEvent* event) override;

@@ -1,7 +1,7 @@
 #include "transfer/widgets/transferFunctionEditorImpl.h"
 
-#include "platform/DialogService.h"
 #include "core/text/TextFile.h"
+#include "platform/DialogService.h"
 #include "transfer/files/TransferFunctionName.h"
 #include "transfer/files/TransferFunctionReader.h"
 #include "transfer/files/TransferFunctionWriter.h"

@@ -11,8 +11,7 @@
 
 using velmora::viewerpainting::truncPixel;
 
-transferFunctionViewer::transferFunctionViewer(QWidget* parent, const char* name)
-    : QWidget(parent)
+transferFunctionViewer::transferFunctionViewer(QWidget* parent, const char* name) : QWidget(parent)
 {
     if (name)
         setObjectName(QString::fromLatin1(name));
@@ -58,7 +57,8 @@ void transferFunctionViewer::drawTransferFunctions(QPainter& painter) const
         const int xBegin = truncPixel(f.begin * sx);
         const int xEnd = truncPixel((double(f.begin) + f.width) * sx);
         const int xLeft = truncPixel(
-            (f.begin - flankAxisLength * o * std::tan(f.slopeLeft * velmora::kDegreesToRadians)) * sx);
+            (f.begin - flankAxisLength * o * std::tan(f.slopeLeft * velmora::kDegreesToRadians))
+            * sx);
         const int xRight = truncPixel(
             xEnd + flankAxisLength * o * std::tan(f.slopeRight * velmora::kDegreesToRadians) * sx);
         painter.drawLine(xLeft, h, xBegin, top);

@@ -11,8 +11,7 @@ const char* const MessageCaption = "Velmora";
 
 DimDialog::DimDialog(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
     : DimDialogForm(parent, name, modal, flags)
-{
-}
+{ }
 
 void DimDialog::getDimensions(int dimensions[3]) const
 {

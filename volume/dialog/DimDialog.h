@@ -9,8 +9,8 @@ class DimDialog : public DimDialogForm {
     Q_OBJECT
 
 public:
-    explicit DimDialog(QWidget* parent = nullptr, const char* name = nullptr,
-                       bool modal = false, Qt::WindowFlags flags = {});
+    explicit DimDialog(QWidget* parent = nullptr, const char* name = nullptr, bool modal = false,
+                       Qt::WindowFlags flags = {});
 
     bool isAccepted() const { return accepted_; }
     int xDim() const { return dimensions_[0]; }

@@ -2,10 +2,8 @@
 
 #include "ui_DimDialogForm.h"
 
-DimDialogForm::DimDialogForm(QWidget* parent, const char* name, bool modal,
-                             Qt::WindowFlags flags)
-    : QDialog(parent, flags)
-    , ui(std::make_unique<Ui::DimDialogForm>())
+DimDialogForm::DimDialogForm(QWidget* parent, const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags), ui(std::make_unique<Ui::DimDialogForm>())
 {
     if (name)
         setObjectName(QString::fromLatin1(name));

@@ -232,9 +232,9 @@ TEST(WindowToImageFilter, MagnifiedCaptureIsTheSameViewAtHigherResolution)
     for (int y = 0; y < 60; ++y) {
         for (int x = 0; x < 80; ++x) {
             const bool background = isBackground(plain, x, y);
-            const bool block = isBackground(large, 2 * x, 2 * y) && isBackground(large, 2 * x + 1, 2 * y) &&
-                               isBackground(large, 2 * x, 2 * y + 1) &&
-                               isBackground(large, 2 * x + 1, 2 * y + 1);
+            const bool block = isBackground(large, 2 * x, 2 * y)
+                && isBackground(large, 2 * x + 1, 2 * y) && isBackground(large, 2 * x, 2 * y + 1)
+                && isBackground(large, 2 * x + 1, 2 * y + 1);
             ++compared;
             matching += background == block ? 1 : 0;
         }

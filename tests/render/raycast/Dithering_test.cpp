@@ -15,7 +15,8 @@ DitheringMask buildMask(int n, float distance = 1.0f, float size = 1.0f, bool st
     const int dims[3] = {n, n, n};
     const float spacing[3] = {1, 1, 1};
     return DitheringMask::build(
-        dims, spacing, DitheringMask::pattern(distance, size, structure, secondRow, secondRowStructure));
+        dims, spacing,
+        DitheringMask::pattern(distance, size, structure, secondRow, secondRowStructure));
 }
 
 // Builds the scene's dithering mask for a volume of n^3 and switches it on.
@@ -126,16 +127,12 @@ TEST(DitheringMask, DegenerateInputsGiveADefinedMask)
         std::size_t voxels;
     };
     const Case cases[] = {
-        {{0, 5, 5}, {1, 1, 1}, 1, 1, 0},             // no voxels at all
-        {{-4, 5, 5}, {1, 1, 1}, 1, 1, 0},
-        {{1, 1, 1}, {1, 1, 1}, 1, 1, 1},             // h = 0: no levels
-        {{3, 1, 2}, {1, 1, 1}, 1, 1, 6},
-        {{6, 6, 6}, {0, 0, 0}, 1, 1, 216},           // zero spacing
-        {{6, 6, 6}, {-1, 2, 1}, 1, 1, 216},
-        {{6, 6, 6}, {1, 1, 1}, -2, 1, 216},          // zero period
-        {{6, 6, 6}, {1, 1, 1}, 1, -5, 216},          // negative size
-        {{6, 6, 6}, {1, 1, 1}, 0, 0, 216},
-        {{6, 6, 6}, {1, 1, 1}, 1e30f, 1e30f, 216},   // huge
+        {{0, 5, 5}, {1, 1, 1}, 1, 1, 0}, // no voxels at all
+        {{-4, 5, 5}, {1, 1, 1}, 1, 1, 0},   {{1, 1, 1}, {1, 1, 1}, 1, 1, 1}, // h = 0: no levels
+        {{3, 1, 2}, {1, 1, 1}, 1, 1, 6},    {{6, 6, 6}, {0, 0, 0}, 1, 1, 216}, // zero spacing
+        {{6, 6, 6}, {-1, 2, 1}, 1, 1, 216}, {{6, 6, 6}, {1, 1, 1}, -2, 1, 216}, // zero period
+        {{6, 6, 6}, {1, 1, 1}, 1, -5, 216}, // negative size
+        {{6, 6, 6}, {1, 1, 1}, 0, 0, 216},  {{6, 6, 6}, {1, 1, 1}, 1e30f, 1e30f, 216}, // huge
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << c.dims[0] << "x" << c.dims[1] << "x" << c.dims[2]
@@ -146,7 +143,8 @@ TEST(DitheringMask, DegenerateInputsGiveADefinedMask)
         p.secondRowStructure = true;
         const DitheringMask mask = DitheringMask::build(c.dims, c.spacing, p);
         EXPECT_EQ(mask.voxelCount(), c.voxels);
-        const DitheringMask::Lattice l = DitheringMask::lattice(c.dims, c.spacing, c.distance, c.size);
+        const DitheringMask::Lattice l =
+            DitheringMask::lattice(c.dims, c.spacing, c.distance, c.size);
         for (int a = 0; a < 3; ++a) {
             EXPECT_GE(l.blockSize[a], 0.0f);
             EXPECT_GE(l.period[a], 1.0f);
@@ -219,7 +217,8 @@ TEST(Dithering, DecisionTableRows)
         MethodScene scene(0.8f);
         const int dims[3] = {8, 8, 8};
         const float spacing[3] = {1, 1, 1};
-        scene.kernel->BuildDitheringStructure(dims, spacing, 1.0f, 1.0f, c.context, true, true, false);
+        scene.kernel->BuildDitheringStructure(dims, spacing, 1.0f, 1.0f, c.context, true, true,
+                                              false);
         if (c.dithering)
             scene.kernel->DitheringOn();
         if (c.focusContext)

@@ -21,7 +21,8 @@ int chessboardDistance(const BlockList& visible, int x, int y, int z)
 {
     int best = EmptySpaceMap::kMaxRadius;
     for (const auto& b : visible)
-        best = std::min(best, std::max({std::abs(b[0] - x), std::abs(b[1] - y), std::abs(b[2] - z)}));
+        best =
+            std::min(best, std::max({std::abs(b[0] - x), std::abs(b[1] - y), std::abs(b[2] - z)}));
     return best;
 }
 
@@ -34,13 +35,14 @@ KernelTestVolume<unsigned char> markedVolume(int shift, const BlockList& marked)
     const int block = 1 << shift;
     KernelTestVolume<unsigned char> volume(7 * block + 1, 7 * block + 1, 7 * block + 1, 256);
     for (const auto& b : marked)
-        volume.samples[volume.index(block * b[0] + block / 2, block * b[1] + block / 2, block * b[2] + block / 2)] =
-            200;
+        volume.samples[volume.index(block * b[0] + block / 2, block * b[1] + block / 2,
+                                    block * b[2] + block / 2)] = 200;
     return volume;
 }
 
 // Classifies with opacity only at 200 (or nowhere) and checks every radius.
-void expectRadii(EmptySpaceMap* map, KernelTestVolume<unsigned char>* volume, const BlockList& visible)
+void expectRadii(EmptySpaceMap* map, KernelTestVolume<unsigned char>* volume,
+                 const BlockList& visible)
 {
     std::fill(volume->opacity.begin(), volume->opacity.end(), 0.0f);
     if (!visible.empty())
@@ -54,20 +56,22 @@ void expectRadii(EmptySpaceMap* map, KernelTestVolume<unsigned char>* volume, co
     for (int z = 0; z < 7; ++z)
         for (int y = 0; y < 7; ++y)
             for (int x = 0; x < 7; ++x)
-                ASSERT_EQ(map->emptyRadius()[x + 7 * (y + 7 * z)], chessboardDistance(visible, x, y, z))
+                ASSERT_EQ(map->emptyRadius()[x + 7 * (y + 7 * z)],
+                          chessboardDistance(visible, x, y, z))
                     << "block " << x << " " << y << " " << z;
 }
 
 TEST(EmptySpaceJumps, RadiusIsTheDistanceToTheNearestVisibleBlock)
 {
     const std::vector<BlockList> cases = {
-        {{2, 3, 4}},                       // one block
-        {{0, 0, 0}, {6, 6, 6}},            // opposite corners
+        {{2, 3, 4}}, // one block
+        {{0, 0, 0}, {6, 6, 6}}, // opposite corners
         {{1, 5, 2}, {5, 1, 5}, {3, 3, 3}}, // three, the nearest differs by region
     };
     for (const int shift : {2, 3})
         for (const BlockList& visible : cases) {
-            SCOPED_TRACE(testing::Message() << "shift " << shift << ", " << visible.size() << " visible");
+            SCOPED_TRACE(testing::Message()
+                         << "shift " << shift << ", " << visible.size() << " visible");
             KernelTestVolume<unsigned char> volume = markedVolume(shift, visible);
             EmptySpaceMap map(shift);
             ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
@@ -117,8 +121,9 @@ TEST(EmptySpaceJumps, LongJumpsLeaveEveryRayUnchanged)
     vtkNew<VolumeRayCastCompositeFunction> kernel;
     kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
 
-    const float directions[][3] = {{1, 0, 0},     {-1, 0, 0},     {0.9f, 0.3f, 0.2f},
-                                   {-0.5f, -0.5f, -0.7f}, {0.6f, 0.6f, 0.6f}, {0.05f, -0.02f, 1.0f},
+    const float directions[][3] = {{1, 0, 0},          {-1, 0, 0},
+                                   {0.9f, 0.3f, 0.2f}, {-0.5f, -0.5f, -0.7f},
+                                   {0.6f, 0.6f, 0.6f}, {0.05f, -0.02f, 1.0f},
                                    {-0.8f, 0.1f, 0.4f}};
     int shown = 0;
     for (const auto& direction : directions)
@@ -129,7 +134,8 @@ TEST(EmptySpaceJumps, LongJumpsLeaveEveryRayUnchanged)
                     for (VolumeRayCastDynamicInfo& ray : rays) {
                         // Starts spread over the face the ray enters through
                         // (the one across its largest component).
-                        const float across[3] = {2.0f + 6.4f * a, 2.0f + 6.4f * b, 1.0f + 6.4f * ((a + b) % 12)};
+                        const float across[3] = {2.0f + 6.4f * a, 2.0f + 6.4f * b,
+                                                 1.0f + 6.4f * ((a + b) % 12)};
                         int main = 0;
                         for (int c = 1; c < 3; ++c)
                             if (std::abs(direction[c]) > std::abs(direction[main]))
@@ -137,15 +143,16 @@ TEST(EmptySpaceJumps, LongJumpsLeaveEveryRayUnchanged)
                         for (int c = 0; c < 3; ++c) {
                             ray.TransformedIncrement[c] = step * direction[c];
                             ray.TransformedStart[c] = c != main ? across[c]
-                                                      : direction[c] > 0.0f ? 0.5f
-                                                                            : n - 1.5f;
+                                : direction[c] > 0.0f           ? 0.5f
+                                                                : n - 1.5f;
                         }
                         // As many steps as keep every sample inside the cells.
                         int steps = 0;
                         for (;; ++steps) {
                             bool inside = true;
                             for (int c = 0; c < 3; ++c) {
-                                const float p = ray.TransformedStart[c] + steps * ray.TransformedIncrement[c];
+                                const float p =
+                                    ray.TransformedStart[c] + steps * ray.TransformedIncrement[c];
                                 inside = inside && p >= 0.0f && p < n - 1.0f;
                             }
                             if (!inside)

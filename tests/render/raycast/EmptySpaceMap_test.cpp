@@ -48,11 +48,11 @@ TEST(EmptySpaceMap, BlocksShowWhatTheirCellsRead)
 {
     // Voxel 8 is the upper corner of cell 7 (block 0) and the lower corner
     // of cell 8 (block 1) on every axis.
-    EXPECT_EQ(visibleBlocksAround(8, 8, 8), (std::set<int>{0, 1, 2, 3, 4, 5, 6, 7}));
-    EXPECT_EQ(visibleBlocksAround(3, 3, 3), (std::set<int>{0}));
-    EXPECT_EQ(visibleBlocksAround(3, 3, 12), (std::set<int>{4}));
-    EXPECT_EQ(visibleBlocksAround(8, 3, 12), (std::set<int>{4, 5}));
-    EXPECT_EQ(visibleBlocksAround(16, 16, 16), (std::set<int>{7}));
+    EXPECT_EQ(visibleBlocksAround(8, 8, 8), (std::set<int> {0, 1, 2, 3, 4, 5, 6, 7}));
+    EXPECT_EQ(visibleBlocksAround(3, 3, 3), (std::set<int> {0}));
+    EXPECT_EQ(visibleBlocksAround(3, 3, 12), (std::set<int> {4}));
+    EXPECT_EQ(visibleBlocksAround(8, 3, 12), (std::set<int> {4, 5}));
+    EXPECT_EQ(visibleBlocksAround(16, 16, 16), (std::set<int> {7}));
 }
 
 TEST(EmptySpaceMap, ContextOpacityAndLinesMakeBlocksVisible)
@@ -155,15 +155,16 @@ TEST(EmptySpaceMap, JumpsStopAtTheFirstSampleThatCanShow)
     for (const bool backwards : {false, true}) {
         SCOPED_TRACE(backwards ? "along -z" : "along +z");
         KernelTestVolume<unsigned char> volume(40, 40, 40, 256);
-        volume.fill([backwards](int, int, int z) { return (backwards ? z <= 23 : z >= 17) ? 200 : 0; });
+        volume.fill(
+            [backwards](int, int, int z) { return (backwards ? z <= 23 : z >= 17) ? 200 : 0; });
         for (int i = 50; i < 256; ++i)
             volume.opacity[i] = 0.1f;
         VolumeRayCastStaticInfo info = volume.info();
         const VolumeRayCastStaticInfo unprepared = info;
         vtkNew<VolumeRayCastCompositeFunction> kernel;
         kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
-        expectSameImage(castImage(kernel, &info, 1, backwards), castImage(kernel, &unprepared, 1, backwards),
-                        48 * 48);
+        expectSameImage(castImage(kernel, &info, 1, backwards),
+                        castImage(kernel, &unprepared, 1, backwards), 48 * 48);
     }
 }
 
@@ -217,10 +218,12 @@ TEST(EmptySpaceMap, SkippingByGradientLeavesEveryRayUnchanged)
     for (int z = 0; z < n; ++z)
         for (int y = 0; y < n; ++y)
             for (int x = 0; x < n; ++x) {
-                const float g[3] = {at(x + 1, y, z) - at(x - 1, y, z), at(x, y + 1, z) - at(x, y - 1, z),
+                const float g[3] = {at(x + 1, y, z) - at(x - 1, y, z),
+                                    at(x, y + 1, z) - at(x, y - 1, z),
                                     at(x, y, z + 1) - at(x, y, z - 1)};
                 const float m = 0.5f * std::sqrt(g[0] * g[0] + g[1] * g[1] + g[2] * g[2]) / 16.0f;
-                volume.magnitudes[volume.index(x, y, z)] = static_cast<unsigned char>(std::min(255.0f, m));
+                volume.magnitudes[volume.index(x, y, z)] =
+                    static_cast<unsigned char>(std::min(255.0f, m));
             }
     for (int i = 0; i < 256; ++i)
         volume.gradientOpacity[i] = i < 3 ? 0.0f : 1.0f;

@@ -29,13 +29,13 @@ TEST(FocusWeights, FollowTheDistanceFromTheCentre)
         float w, red;
     };
     const Case cases[] = {
-        {0.0f, 2, 1, 1, 0.0f, 1.0f},       // centre: focus only
-        {0.25f, 2, 1, 1, 0.0625f, 1.0f},   // inside: w = d^2
-        {0.25f, 1, 1, 1, 0.25f, 1.0f},     // transfer coefficient 1: w = d
-        {1.0f, 2, 1, 1, 1.0f, 1.0f},       // on the sphere
-        {4.0f, 2, 1, 1, 1.0f, 0.25f},      // red = 1 / (4 - 1 + 1)
-        {9.0f, 2, 1, 1, 1.0f, 0.2f},       // 1/9 is raised to the floor 0.2
-        {2.0f, 2, 1, 2, 1.0f, 0.25f},      // factor 2: (1/2)^2
+        {0.0f, 2, 1, 1, 0.0f, 1.0f}, // centre: focus only
+        {0.25f, 2, 1, 1, 0.0625f, 1.0f}, // inside: w = d^2
+        {0.25f, 1, 1, 1, 0.25f, 1.0f}, // transfer coefficient 1: w = d
+        {1.0f, 2, 1, 1, 1.0f, 1.0f}, // on the sphere
+        {4.0f, 2, 1, 1, 1.0f, 0.25f}, // red = 1 / (4 - 1 + 1)
+        {9.0f, 2, 1, 1, 1.0f, 0.2f}, // 1/9 is raised to the floor 0.2
+        {2.0f, 2, 1, 2, 1.0f, 0.25f}, // factor 2: (1/2)^2
         {0.64f, 2, 0.5f, 1, 0.4096f, 1.0f / 1.14f}, // reduction starts inside the sphere
     };
     for (const Case& c : cases) {
@@ -115,10 +115,8 @@ TEST(FocusContext, BlendsFocusIntoContextAcrossTheSphere)
         float o, k;
     };
     const Case cases[] = {
-        {"centre", 0.0f, 0.5f, 0.0f},
-        {"d = 0.25", 1.0f, 0.5f * (1 - 0.0625f), k * 0.0625f},
-        {"on the sphere", 2.0f, 0.0f, k},
-        {"d = 4", 4.0f, 0.0f, k * 0.25f},
+        {"centre", 0.0f, 0.5f, 0.0f},     {"d = 0.25", 1.0f, 0.5f * (1 - 0.0625f), k * 0.0625f},
+        {"on the sphere", 2.0f, 0.0f, k}, {"d = 4", 4.0f, 0.0f, k * 0.25f},
         {"d = 9", 6.0f, 0.0f, k * 0.2f},
     };
     scene.kernel->FocusContextOn();

@@ -39,8 +39,9 @@ void CameraMatrix(const View& view, const int viewport[2], double worldToNdc[16]
         camera->SetViewAngle(view.scaleOrAngle);
     }
     camera->SetClippingRange(0.5, 1000.0);
-    vtkMatrix4x4::DeepCopy(worldToNdc, camera->GetCompositeProjectionTransformMatrix(
-                                           double(viewport[0]) / viewport[1], -1.0, 1.0));
+    vtkMatrix4x4::DeepCopy(worldToNdc,
+                           camera->GetCompositeProjectionTransformMatrix(
+                               double(viewport[0]) / viewport[1], -1.0, 1.0));
 }
 
 // voxel -> world: scale by spacing, then the given rotation about the volume
@@ -116,7 +117,7 @@ double Inset(const double p[3], const int dims[3])
     return nearest;
 }
 
-const View Front{"front", {15.5, 15.5, 200}, {15.5, 15.5, 15.5}, {0, 1, 0}, true, 20};
+const View Front {"front", {15.5, 15.5, 200}, {15.5, 15.5, 15.5}, {0, 1, 0}, true, 20};
 
 } // namespace
 
@@ -149,13 +150,13 @@ TEST(RayCastGeometry, SpacingAndVolumeScaleTurnTheWorldStepIntoVoxels)
     const int dims[3] = {16, 16, 16};
     const int viewport[2] = {32, 32};
     const double spacing[3] = {1, 1, 2.5};
-    const View view{"front", {7.5, 7.5, 300}, {7.5, 7.5, 18.75}, {0, 1, 0}, true, 20};
+    const View view {"front", {7.5, 7.5, 300}, {7.5, 7.5, 18.75}, {0, 1, 0}, true, 20};
     RayCastGeometry geometry;
     ASSERT_TRUE(SetUpGeometry(&geometry, view, dims, viewport, spacing, None, None, 1.0));
     VolumeRayCastDynamicInfo ray;
     const int steps = geometry.ComputeRay(16, 16, &ray);
     EXPECT_FLOAT_EQ(ray.TransformedIncrement[2], -0.4f); // 1 world unit = 0.4 voxel along z
-    EXPECT_EQ(steps, 38);                                 // 15 / 0.4 = 37.5 -> 38 samples
+    EXPECT_EQ(steps, 38); // 15 / 0.4 = 37.5 -> 38 samples
 }
 
 TEST(RayCastGeometry, PerspectiveRayStartsAtTheNearPlaneInsideTheVolume)
@@ -164,7 +165,7 @@ TEST(RayCastGeometry, PerspectiveRayStartsAtTheNearPlaneInsideTheVolume)
     const int viewport[2] = {40, 30};
     const double spacing[3] = {1, 1, 1};
     // The eye sits inside the volume; the near plane is 0.5 in front of it.
-    const View inside{"inside", {15.5, 15.5, 20}, {15.5, 15.5, 0}, {0, 1, 0}, false, 30};
+    const View inside {"inside", {15.5, 15.5, 20}, {15.5, 15.5, 0}, {0, 1, 0}, false, 30};
     RayCastGeometry geometry;
     ASSERT_TRUE(SetUpGeometry(&geometry, inside, dims, viewport, spacing, None, None, 1.0));
     int origin[2];
@@ -176,10 +177,9 @@ TEST(RayCastGeometry, PerspectiveRayStartsAtTheNearPlaneInsideTheVolume)
     VolumeRayCastDynamicInfo ray;
     ASSERT_GT(geometry.ComputeRay(20, 15, &ray), 0);
     EXPECT_NEAR(ray.TransformedStart[2], 19.5, 0.02);
-    const double length =
-        std::sqrt(ray.TransformedIncrement[0] * ray.TransformedIncrement[0] +
-                  ray.TransformedIncrement[1] * ray.TransformedIncrement[1] +
-                  ray.TransformedIncrement[2] * ray.TransformedIncrement[2]);
+    const double length = std::sqrt(ray.TransformedIncrement[0] * ray.TransformedIncrement[0]
+                                    + ray.TransformedIncrement[1] * ray.TransformedIncrement[1]
+                                    + ray.TransformedIncrement[2] * ray.TransformedIncrement[2]);
     EXPECT_NEAR(length, 1.0, 1e-5);
     EXPECT_LT(ray.TransformedIncrement[2], 0.0f);
 }
@@ -201,13 +201,13 @@ TEST(RayCastGeometry, SamplesStayInsideTheCellsAndUseTheWholeRay)
         const double c[3] = {9.5 * spacing[0], 6 * spacing[1], 3 * spacing[2]};
         // Eyes from far outside to inside the volume, parallel and perspective.
         const double distance = (trial % 4 == 0) ? 2.0 : 60.0;
-        const View view{"random",
-                        {c[0] + distance * unit(random), c[1] + distance * unit(random),
-                         c[2] + distance},
-                        {c[0], c[1], c[2]},
-                        {0, 1, 0},
-                        trial % 2 == 0,
-                        trial % 2 == 0 ? 15.0 : 50.0};
+        const View view {
+            "random",
+            {c[0] + distance * unit(random), c[1] + distance * unit(random), c[2] + distance},
+            {c[0], c[1], c[2]},
+            {0, 1, 0},
+            trial % 2 == 0,
+            trial % 2 == 0 ? 15.0 : 50.0};
         RayCastGeometry geometry;
         ASSERT_TRUE(SetUpGeometry(&geometry, view, dims, viewport, spacing, rotation, None,
                                   0.3 + 0.2 * (trial % 5)));
@@ -266,7 +266,8 @@ TEST(RayCastGeometry, SamplesOnTheFarFaceAreNotTaken)
                 }
                 ++hits;
                 EXPECT_GE(steps, 62) << view.name;
-                ASSERT_TRUE(SampleInside(ray, steps - 1, dims)) << view.name << " " << x << " " << y;
+                ASSERT_TRUE(SampleInside(ray, steps - 1, dims))
+                    << view.name << " " << x << " " << y;
                 ASSERT_TRUE(WalkInside(ray, dims)) << view.name << " " << x << " " << y;
             }
         }
@@ -282,7 +283,7 @@ TEST(RayCastGeometry, VanishingTurnKeepsEveryStep)
     const int viewport[2] = {32, 32};
     const double spacing[3] = {1, 1, 1};
     const double vanishing[3] = {1e-19, -1e-19, 0};
-    const View view{"front", {31.5, 31.5, 300}, {31.5, 31.5, 31.5}, {0, 1, 0}, true, 40};
+    const View view {"front", {31.5, 31.5, 300}, {31.5, 31.5, 31.5}, {0, 1, 0}, true, 40};
     RayCastGeometry plain;
     RayCastGeometry turned;
     ASSERT_TRUE(SetUpGeometry(&plain, view, dims, viewport, spacing, None, None, 1.0));
@@ -308,8 +309,8 @@ TEST(RayCastGeometry, ImageBoundsHoldEveryPixelThatHits)
     const double rotation[3] = {25, 40, 10};
     const double shift[3] = {8, -3, 0};
     for (bool parallel : {true, false}) {
-        const View view{"oblique", {20, 20, 120}, {16, 10, 12}, {0, 1, 0}, parallel,
-                        parallel ? 30.0 : 40.0};
+        const View view {"oblique", {20, 20, 120}, {16, 10, 12},
+                         {0, 1, 0}, parallel,      parallel ? 30.0 : 40.0};
         RayCastGeometry geometry;
         ASSERT_TRUE(SetUpGeometry(&geometry, view, dims, viewport, spacing, rotation, shift, 1.0));
         int origin[2];
@@ -323,8 +324,8 @@ TEST(RayCastGeometry, ImageBoundsHoldEveryPixelThatHits)
                 if (geometry.TraceRay(x, y).Steps == 0) {
                     continue;
                 }
-                EXPECT_TRUE(x >= origin[0] && x < origin[0] + size[0] && y >= origin[1] &&
-                            y < origin[1] + size[1])
+                EXPECT_TRUE(x >= origin[0] && x < origin[0] + size[0] && y >= origin[1]
+                            && y < origin[1] + size[1])
                     << x << " " << y;
                 ++hitsInside;
             }
@@ -361,8 +362,8 @@ TEST(RayCastGeometry, RefusesWhatCannotBeCast)
         double voxelToWorld[16];
         VolumeMatrix(c.dims, spacing, None, None, voxelToWorld);
         RayCastGeometry geometry;
-        EXPECT_FALSE(geometry.SetUp(worldToNdc, c.singularVolume ? singular : voxelToWorld,
-                                    c.dims, c.viewport, c.sampleDistance))
+        EXPECT_FALSE(geometry.SetUp(worldToNdc, c.singularVolume ? singular : voxelToWorld, c.dims,
+                                    c.viewport, c.sampleDistance))
             << c.name;
         VolumeRayCastDynamicInfo ray;
         EXPECT_EQ(geometry.ComputeRay(8, 8, &ray), 0) << c.name;
@@ -379,7 +380,7 @@ TEST(RayCastGeometry, VolumeBehindTheCameraIsNotHit)
     const int dims[3] = {8, 8, 8};
     const int viewport[2] = {16, 16};
     const double spacing[3] = {1, 1, 1};
-    const View away{"away", {3.5, 3.5, 20}, {3.5, 3.5, 40}, {0, 1, 0}, false, 30};
+    const View away {"away", {3.5, 3.5, 20}, {3.5, 3.5, 40}, {0, 1, 0}, false, 30};
     RayCastGeometry geometry;
     ASSERT_TRUE(SetUpGeometry(&geometry, away, dims, viewport, spacing, None, None, 1.0));
     for (int y = 0; y < viewport[1]; ++y) {
@@ -437,14 +438,19 @@ TEST(ImageAccumulator, PartialPassesAverageOverEveryPass)
     accumulator.Add(pair, overhanging, twoPixels, 3, 2);
     unsigned char out[24];
     accumulator.Average(out);
-    EXPECT_EQ(out[0], 170);            // (1 + 0 + 1) / 3 at (0, 0)
-    EXPECT_EQ(out[4], 0);              // (1, 0) never reached
+    EXPECT_EQ(out[0], 170); // (1 + 0 + 1) / 3 at (0, 0)
+    EXPECT_EQ(out[4], 0); // (1, 0) never reached
     EXPECT_EQ(out[(1 * 3 + 2) * 4], 85); // (2, 1): 1 / 3
 }
 
 TEST(ImageAccumulator, ConversionRoundsAndClamps)
 {
-    const float values[] = {0.0f, 1.0f, 0.5f, -0.3f, 1.7f, std::numeric_limits<float>::quiet_NaN(),
+    const float values[] = {0.0f,
+                            1.0f,
+                            0.5f,
+                            -0.3f,
+                            1.7f,
+                            std::numeric_limits<float>::quiet_NaN(),
                             1.0f / 255.0f * 10.4f};
     unsigned char out[7];
     ConvertToBytes(values, 7, 1.0, out);

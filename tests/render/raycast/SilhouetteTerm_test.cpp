@@ -65,19 +65,28 @@ TEST(SilhouetteTerm, UsesOneSidedDifferencesAtTheBorder)
         bool central;
     };
     const Case cases[] = {
-        {0, {0.5f, 3, 3}, false},  {0, {1.25f, 3, 3}, false}, {0, {2.25f, 3, 3}, true},
-        {0, {5.0f, 3, 3}, true},   {0, {6.5f, 3, 3}, false},
+        {0, {0.5f, 3, 3}, false},
+        {0, {1.25f, 3, 3}, false},
+        {0, {2.25f, 3, 3}, true},
+        {0, {5.0f, 3, 3}, true},
+        {0, {6.5f, 3, 3}, false},
         // y: nx < i + nx*j < nx*(ny - 2)
-        {1, {0, 1.25f, 3}, false}, {1, {1, 1.25f, 3}, true},  {1, {3, 5.0f, 3}, true},
-        {1, {0, 6.0f, 3}, false},  {1, {3, 6.5f, 3}, false},
+        {1, {0, 1.25f, 3}, false},
+        {1, {1, 1.25f, 3}, true},
+        {1, {3, 5.0f, 3}, true},
+        {1, {0, 6.0f, 3}, false},
+        {1, {3, 6.5f, 3}, false},
         // z: nx*ny < offset < nx*ny*nz - 2*nx*ny
-        {2, {0, 0, 1.0f}, false},  {2, {3, 3, 1.0f}, true},   {2, {3, 3, 0.5f}, false},
-        {2, {3, 3, 5.5f}, true},   {2, {0, 0, 6.0f}, false},
+        {2, {0, 0, 1.0f}, false},
+        {2, {3, 3, 1.0f}, true},
+        {2, {3, 3, 0.5f}, false},
+        {2, {3, 3, 5.5f}, true},
+        {2, {0, 0, 6.0f}, false},
     };
     const float* views[3] = {kAlongY, kAlongZ, kAlongX}; // across each ramp: t = 1
     for (const Case& c : cases) {
-        SCOPED_TRACE(::testing::Message() << "axis " << c.axis << " at (" << c.p[0] << ", " << c.p[1]
-                                          << ", " << c.p[2] << ")");
+        SCOPED_TRACE(::testing::Message() << "axis " << c.axis << " at (" << c.p[0] << ", "
+                                          << c.p[1] << ", " << c.p[2] << ")");
         MethodScene scene(1.0f, c.axis);
         showContextOnly(scene.kernel);
         const VolumeRayCastDynamicInfo d = scene.sample(c.p[0], c.p[1], c.p[2], views[c.axis]);

@@ -38,7 +38,7 @@ VolumeRayCastDynamicInfo castConstant(float opacity, int steps)
     volume.setColor(0.5f, 0.25f, 1.0f);
     VolumeRayCastStaticInfo info = volume.info();
     vtkNew<VolumeRayCastCompositeFunction> kernel;
-    return castRay(kernel, &info, Ray{{1.5f, 1.5f, 0.0f}, {0.0f, 0.0f, 1.0f}, steps});
+    return castRay(kernel, &info, Ray {{1.5f, 1.5f, 0.0f}, {0.0f, 0.0f, 1.0f}, steps});
 }
 
 } // namespace
@@ -49,7 +49,8 @@ TEST(CompositeKernel, KeepsTheBaseClassNameAndInterpolatesFirst)
     EXPECT_STREQ(kernel->GetClassName(), "vtkVolumeRayCastFunction");
     EXPECT_TRUE(kernel->IsA("vtkVolumeRayCastFunction"));
     EXPECT_TRUE(kernel->IsA("vtkObject"));
-    EXPECT_EQ(VolumeRayCastCompositeFunction::SafeDownCast(kernel.GetPointer()), kernel.GetPointer());
+    EXPECT_EQ(VolumeRayCastCompositeFunction::SafeDownCast(kernel.GetPointer()),
+              kernel.GetPointer());
     vtkNew<vtkPiecewiseFunction> other;
     EXPECT_EQ(VolumeRayCastCompositeFunction::SafeDownCast(other.GetPointer()), nullptr);
     EXPECT_EQ(kernel->GetCompositeMethod(), 1);
@@ -119,11 +120,12 @@ TEST(CompositeKernel, ConstantVolumeAccumulatesOneMinusTransparency)
         float opacity;
         int steps;
     };
-    for (const Case c : {Case{0.1f, 1}, Case{0.1f, 5}, Case{0.1f, 20}, Case{0.3f, 5}}) {
+    for (const Case c : {Case {0.1f, 1}, Case {0.1f, 5}, Case {0.1f, 20}, Case {0.3f, 5}}) {
         SCOPED_TRACE(::testing::Message() << "a = " << c.opacity << ", k = " << c.steps);
         const float alpha = 1.0f - std::pow(1.0f - c.opacity, c.steps);
         for (const VolumeRayCastDynamicInfo& d :
-             {castConstant<unsigned char>(c.opacity, c.steps), castConstant<unsigned short>(c.opacity, c.steps)}) {
+             {castConstant<unsigned char>(c.opacity, c.steps),
+              castConstant<unsigned short>(c.opacity, c.steps)}) {
             EXPECT_EQ(d.NumberOfStepsTaken, c.steps);
             expectColor(d, 0.5f * alpha, 0.25f * alpha, alpha, alpha);
         }
@@ -156,10 +158,11 @@ TEST(CompositeKernel, ClampsColourChannelsAtOne)
     KernelTestVolume<unsigned char> volume(4, 4, 16, 256);
     volume.fill([](int, int, int) { return 10; });
     volume.setOpacity(0.5f);
-    volume.specular[0].assign(KernelTestVolume<unsigned char>::kNormals, 2.0f); // red: 0.5 * (1 + 2) per sample
+    volume.specular[0].assign(KernelTestVolume<unsigned char>::kNormals,
+                              2.0f); // red: 0.5 * (1 + 2) per sample
     VolumeRayCastStaticInfo info = volume.info();
     vtkNew<VolumeRayCastCompositeFunction> kernel;
-    const VolumeRayCastDynamicInfo d = castRay(kernel, &info, Ray{{1, 1, 0}, {0, 0, 1}, 3});
+    const VolumeRayCastDynamicInfo d = castRay(kernel, &info, Ray {{1, 1, 0}, {0, 0, 1}, 3});
     EXPECT_EQ(d.NumberOfStepsTaken, 3);
     expectColor(d, 1.0f, 0.875f, 0.875f, 0.875f);
 }
@@ -226,7 +229,7 @@ TEST(CompositeKernel, ShadingInterpolatesDiffuseAndSpecularOfTheCornerNormals)
     // Without shading the transfer function colour is used as it is.
     VolumeRayCastStaticInfo unlit = volume.info();
     unlit.Shading = 0;
-    expectColor(castRay(kernel, &unlit, Ray{{1.25f, 1, 1}, {0, 1, 0}, 1}), 0.5f, 1.0f, 0.0f, 1.0f);
+    expectColor(castRay(kernel, &unlit, Ray {{1.25f, 1, 1}, {0, 1, 0}, 1}), 0.5f, 1.0f, 0.0f, 1.0f);
 }
 
 TEST(CompositeKernel, OtherSampleTypesWarnOncePerImageAndLeaveTheRayAlone)
@@ -247,8 +250,9 @@ TEST(CompositeKernel, OtherSampleTypesWarnOncePerImageAndLeaveTheRayAlone)
     kernel->CastRay(&d, &info);
     ASSERT_EQ(warnings.messages.size(), 1u);
     std::ostringstream expected;
-    expected << "vtkVolumeRayCastFunction (" << static_cast<const void*>(kernel.GetPointer())
-             << "): Unsigned char and unsigned short are the only supported datatypes for rendering\n\n";
+    expected
+        << "vtkVolumeRayCastFunction (" << static_cast<const void*>(kernel.GetPointer())
+        << "): Unsigned char and unsigned short are the only supported datatypes for rendering\n\n";
     const std::string& text = warnings.messages[0];
     EXPECT_EQ(text.rfind("Warning: In VolumeRayCastCompositeFunction.cpp, line ", 0), 0u) << text;
     EXPECT_NE(text.find("\n" + expected.str()), std::string::npos) << text;
@@ -273,7 +277,7 @@ TEST(CompositeKernel, CombinationsWithoutALoopLeaveTheRayAlone)
             info.InterpolationType = 0;
         else
             info.ColorChannels = 1;
-        const VolumeRayCastDynamicInfo d = castRay(kernel, &info, Ray{{1, 1, 1}, {0, 1, 0}, 1});
+        const VolumeRayCastDynamicInfo d = castRay(kernel, &info, Ray {{1, 1, 1}, {0, 1, 0}, 1});
         EXPECT_EQ(d.NumberOfStepsTaken, 0);
         EXPECT_EQ(d.Color[3], 0.0f);
     }
@@ -291,7 +295,7 @@ TEST(CompositeKernel, InputsThatCannotBeSampledGiveATransparentRay)
     infos[2].ScalarDataPointer = nullptr;
     infos[3].ArraySize = 0;
     for (VolumeRayCastStaticInfo& info : infos) {
-        VolumeRayCastDynamicInfo d = castRay(kernel, &info, Ray{{0, 1, 1}, {0, 1, 0}, 2});
+        VolumeRayCastDynamicInfo d = castRay(kernel, &info, Ray {{0, 1, 1}, {0, 1, 0}, 2});
         EXPECT_EQ(d.NumberOfStepsTaken, 0);
         expectColor(d, 0, 0, 0, 0);
     }
@@ -371,10 +375,12 @@ TEST(CompositeKernel, ShadingFollowsTheNormalsInUse)
         vtkNew<VolumeRayCastCompositeFunction> kernel;
         VolumeRayCastStaticInfo info = volume.info();
         info.GradientDataVersion = firstVersion;
-        EXPECT_NEAR(castRay(kernel, &info, Ray{{1, 1, 1}, {0, 1, 0}, 1}).Color[0], 1.0f, kTolerance);
+        EXPECT_NEAR(castRay(kernel, &info, Ray {{1, 1, 1}, {0, 1, 0}, 1}).Color[0], 1.0f,
+                    kTolerance);
 
         std::fill(volume.normals.begin(), volume.normals.end(), 3);
         info.GradientDataVersion = firstVersion == 0 ? 0 : firstVersion + 1;
-        EXPECT_NEAR(castRay(kernel, &info, Ray{{1, 1, 1}, {0, 1, 0}, 1}).Color[0], 0.25f, kTolerance);
+        EXPECT_NEAR(castRay(kernel, &info, Ray {{1, 1, 1}, {0, 1, 0}, 1}).Color[0], 0.25f,
+                    kTolerance);
     }
 }

@@ -23,8 +23,8 @@
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
-#include <vtkNew.h>
 #include <gtest/gtest.h>
+#include <vtkNew.h>
 
 #include <sys/resource.h>
 #include <sys/wait.h>

@@ -40,7 +40,7 @@ protected:
     }
 
     void sendMouse(QEvent::Type type, Qt::MouseButton button, QPoint position,
-        Qt::KeyboardModifiers modifiers = Qt::NoModifier)
+                   Qt::KeyboardModifiers modifiers = Qt::NoModifier)
     {
         const Qt::MouseButtons held = type == QEvent::MouseButtonRelease ? Qt::NoButton : button;
         QMouseEvent event(type, QPointF(position), button, held, modifiers);
@@ -55,7 +55,7 @@ protected:
 
     vtkQtRenderWindow window;
     vtkNew<vtkQtRenderWindowInteractor> interactor;
-    VtkEventLog log{interactor};
+    VtkEventLog log {interactor};
 };
 
 TEST(QtRenderWindowInteractor, ClassNameTypeQueriesAndTheOneSlot)
@@ -63,7 +63,7 @@ TEST(QtRenderWindowInteractor, ClassNameTypeQueriesAndTheOneSlot)
     vtkNew<vtkQtRenderWindowInteractor> interactor;
     EXPECT_STREQ(interactor->GetClassName(), "vtkQtRenderWindowInteractor");
     for (const char* type : {"vtkQtRenderWindowInteractor", "vtkRenderWindowInteractor",
-             "vtkObject", "vtkObjectBase"}) {
+                             "vtkObject", "vtkObjectBase"}) {
         EXPECT_TRUE(interactor->IsA(type)) << type;
     }
     for (const char* type : {"vtkRenderWindow", "vtkQtRenderWindow", "QObject", ""}) {
@@ -86,23 +86,38 @@ TEST_F(AttachedInteractor, EventTranslationTable)
         Events expected;
     };
     const Case cases[] = {
-        {"left press", QEvent::MouseButtonPress, Qt::LeftButton, {vtkCommand::LeftButtonPressEvent}},
-        {"right press", QEvent::MouseButtonPress, Qt::RightButton,
-            {vtkCommand::RightButtonPressEvent}},
-        {"middle press", QEvent::MouseButtonPress, Qt::MiddleButton,
-            {vtkCommand::MiddleButtonPressEvent}},
-        {"left release", QEvent::MouseButtonRelease, Qt::LeftButton,
-            {vtkCommand::LeftButtonReleaseEvent}},
-        {"right release", QEvent::MouseButtonRelease, Qt::RightButton,
-            {vtkCommand::RightButtonReleaseEvent}},
-        {"middle release", QEvent::MouseButtonRelease, Qt::MiddleButton,
-            {vtkCommand::MiddleButtonReleaseEvent}},
+        {"left press",
+         QEvent::MouseButtonPress,
+         Qt::LeftButton,
+         {vtkCommand::LeftButtonPressEvent}},
+        {"right press",
+         QEvent::MouseButtonPress,
+         Qt::RightButton,
+         {vtkCommand::RightButtonPressEvent}},
+        {"middle press",
+         QEvent::MouseButtonPress,
+         Qt::MiddleButton,
+         {vtkCommand::MiddleButtonPressEvent}},
+        {"left release",
+         QEvent::MouseButtonRelease,
+         Qt::LeftButton,
+         {vtkCommand::LeftButtonReleaseEvent}},
+        {"right release",
+         QEvent::MouseButtonRelease,
+         Qt::RightButton,
+         {vtkCommand::RightButtonReleaseEvent}},
+        {"middle release",
+         QEvent::MouseButtonRelease,
+         Qt::MiddleButton,
+         {vtkCommand::MiddleButtonReleaseEvent}},
         {"back button press", QEvent::MouseButtonPress, Qt::BackButton, {}},
         {"back button release", QEvent::MouseButtonRelease, Qt::BackButton, {}},
         {"move, left held", QEvent::MouseMove, Qt::LeftButton, {vtkCommand::MouseMoveEvent}},
         {"move, right held", QEvent::MouseMove, Qt::RightButton, {vtkCommand::MouseMoveEvent}},
-        {"double click", QEvent::MouseButtonDblClick, Qt::LeftButton,
-            {vtkCommand::LeftButtonPressEvent}}, // Qt delivers it as a second press
+        {"double click",
+         QEvent::MouseButtonDblClick,
+         Qt::LeftButton,
+         {vtkCommand::LeftButtonPressEvent}}, // Qt delivers it as a second press
     };
     for (const Case& c : cases) {
         log.clear();
@@ -112,13 +127,13 @@ TEST_F(AttachedInteractor, EventTranslationTable)
 
     log.clear();
     sendKey(Qt::Key_A, "a");
-    EXPECT_EQ(log.events(), (Events{vtkCommand::KeyPressEvent, vtkCommand::CharEvent}));
+    EXPECT_EQ(log.events(), (Events {vtkCommand::KeyPressEvent, vtkCommand::CharEvent}));
 
     log.clear();
     QKeyEvent release(QEvent::KeyRelease, Qt::Key_A, Qt::NoModifier, "a");
     QCoreApplication::sendEvent(&window, &release);
     QWheelEvent wheel(QPointF(5, 5), QPointF(5, 5), QPoint(), QPoint(0, 120), Qt::NoButton,
-        Qt::NoModifier, Qt::NoScrollPhase, false);
+                      Qt::NoModifier, Qt::NoScrollPhase, false);
     QCoreApplication::sendEvent(&window, &wheel);
     EXPECT_TRUE(log.events().empty()) << "key releases and wheel turns are not translated";
 }
@@ -144,10 +159,8 @@ TEST_F(AttachedInteractor, ControlAndShiftFollowTheModifiers)
         int shift;
     };
     const Case cases[] = {
-        {Qt::NoModifier, 0, 0},
-        {Qt::ControlModifier, 1, 0},
-        {Qt::ShiftModifier, 0, 1},
-        {Qt::ControlModifier | Qt::ShiftModifier, 1, 1},
+        {Qt::NoModifier, 0, 0},    {Qt::ControlModifier, 1, 0},
+        {Qt::ShiftModifier, 0, 1}, {Qt::ControlModifier | Qt::ShiftModifier, 1, 1},
         {Qt::AltModifier, 0, 0},
     };
     for (const Case& c : cases) {
@@ -215,7 +228,7 @@ TEST_F(AttachedInteractor, EachQtEventIsTranslatedOnce)
     log.clear(); // showing renders, and the first render initializes the interactor
     QTest::mouseClick(&window, Qt::LeftButton, Qt::NoModifier, QPoint(10, 10));
     EXPECT_EQ(log.events(),
-        (Events{vtkCommand::LeftButtonPressEvent, vtkCommand::LeftButtonReleaseEvent}));
+              (Events {vtkCommand::LeftButtonPressEvent, vtkCommand::LeftButtonReleaseEvent}));
 }
 
 TEST_F(AttachedInteractor, DisabledInteractorIgnoresEverything)
@@ -290,14 +303,14 @@ TEST_F(AttachedInteractor, TimerTicksAreNotDoubledAndOtherTypesDoNothing)
     timer->stop();
     log.clear();
     QMetaObject::invokeMethod(timer, "timeout");
-    EXPECT_EQ(log.events(), Events{vtkCommand::TimerEvent});
+    EXPECT_EQ(log.events(), Events {vtkCommand::TimerEvent});
     interactor->DestroyTimer();
 }
 
 TEST_F(AttachedInteractor, TimerSlotInvokesOnlyWhileEnabled)
 {
     interactor->timer();
-    EXPECT_EQ(log.events(), Events{vtkCommand::TimerEvent});
+    EXPECT_EQ(log.events(), Events {vtkCommand::TimerEvent});
     const int x = interactor->GetEventPosition()[0];
     log.clear();
     interactor->Disable();

@@ -8,12 +8,12 @@
 #include <QApplication>
 #include <QColor>
 #include <QImage>
-#include <QPixmap>
-#include <QScreen>
 #include <QOpenGLContext>
-#include <QProcess>
 #include <QOpenGLFunctions>
+#include <QPixmap>
 #include <QPointer>
+#include <QProcess>
+#include <QScreen>
 #include <QTest>
 #include <vtkActor.h>
 #include <vtkCamera.h>
@@ -100,8 +100,8 @@ void showAndExpose(vtkQtRenderWindow& window, int width, int height)
 // Exposes the protected Qt callbacks of the window to the tests.
 class OpenWindow : public vtkQtRenderWindow {
 public:
-    using vtkQtRenderWindow::vtkQtRenderWindow;
     using vtkQtRenderWindow::resizeGL;
+    using vtkQtRenderWindow::vtkQtRenderWindow;
 };
 
 TEST(QtRenderWindow, ConstructionSetsVtkState)
@@ -478,8 +478,9 @@ TEST(QtRenderWindowWithoutApplication, NewCreatesTheApplication)
     child.setProcessEnvironment(environment);
     child.setProcessChannelMode(QProcess::MergedChannels);
     child.start(QCoreApplication::applicationFilePath(),
-        {"--gtest_also_run_disabled_tests",
-            "--gtest_filter=QtRenderWindowWithoutApplication.DISABLED_ChildOfNewCreatesTheApplication"});
+                {"--gtest_also_run_disabled_tests",
+                 "--gtest_filter=QtRenderWindowWithoutApplication.DISABLED_"
+                 "ChildOfNewCreatesTheApplication"});
     ASSERT_TRUE(child.waitForFinished(120000));
     const QString output = QString::fromLocal8Bit(child.readAll());
     EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
@@ -527,9 +528,9 @@ TEST(QtRenderWindow, DebugLinesOfInitializationAndResize)
     window.SetDebug(true);
     showAndExpose(window, 60, 60);
     window.SetSize(61, 60);
-    for (const char* line : {"): InitializeGL\n", "): glMatrixMode ModelView\n",
-             "): zbuffer enabled\n", "): texture stuff\n", "): blend func stuff\n",
-             "): SetSize\n"}) {
+    for (const char* line :
+         {"): InitializeGL\n", "): glMatrixMode ModelView\n", "): zbuffer enabled\n",
+          "): texture stuff\n", "): blend func stuff\n", "): SetSize\n"}) {
         EXPECT_NE(output.text().find(line), std::string::npos) << line;
     }
 }

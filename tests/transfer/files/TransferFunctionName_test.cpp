@@ -1,7 +1,7 @@
 // What a transfer function name must be for its file to give it back, and
 // the extension rule of the save dialogs.
-#include "tests/transfer/TransferTestSupport.h"
 #include "core/text/TextFile.h"
+#include "tests/transfer/TransferTestSupport.h"
 #include "transfer/files/TransferFunctionName.h"
 #include "transfer/files/TransferFunctionReader.h"
 #include "transfer/files/TransferFunctionWriter.h"

@@ -41,12 +41,9 @@ TEST(TransferFunctionList, RemoveAtKeepsTheOrderOfTheRest)
         QStringList expected;
     };
     const Case cases[] = {
-        {0, {"b", "c"}},
-        {1, {"a", "c"}},
-        {2, {"a", "b"}},
-        {3, {"a", "b"}},  // beyond the last element removes the last one
-        {99, {"a", "b"}},
-        {-1, {"a", "b", "c"}},  // a negative index removes nothing
+        {0, {"b", "c"}},  {1, {"a", "c"}},
+        {2, {"a", "b"}},  {3, {"a", "b"}}, // beyond the last element removes the last one
+        {99, {"a", "b"}}, {-1, {"a", "b", "c"}}, // a negative index removes nothing
     };
     for (const Case& c : cases) {
         TransferFunctionList list = namedList({"a", "b", "c"});
@@ -68,7 +65,7 @@ TEST(TransferFunctionList, CopiesAreIndependent)
     TransferFunctionList copy = original;
     copy[0].name = "changed";
     copy[1].opacity = 0.5f;
-    copy.append(TransferFunction{});
+    copy.append(TransferFunction {});
     EXPECT_EQ(names(original), QStringList({"a", "b"}));
     EXPECT_EQ(original[1].opacity, 0.0f);
     EXPECT_EQ(original.count(), 2);

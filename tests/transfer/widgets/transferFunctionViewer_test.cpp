@@ -48,7 +48,7 @@ TEST(transferFunctionViewer, FreshViewerPaintsOnlyItsBackground)
 
 TEST(transferFunctionViewer, HistogramHeightsAreSquareRootCompressed)
 {
-    std::array<int, 256> bins{};
+    std::array<int, 256> bins {};
     bins[0] = 1000; // larger than every other bin: left out and drawn as 0
     bins[1] = 100;
     bins[2] = 25;
@@ -59,17 +59,17 @@ TEST(transferFunctionViewer, HistogramHeightsAreSquareRootCompressed)
     const DisplayHistogram& h = viewer.histogram();
     EXPECT_EQ(h.height(0), 0u);
     EXPECT_EQ(h.height(1), 100u);
-    EXPECT_EQ(h.height(2), 50u);  // trunc(sqrt(100 / 25) * 25)
-    EXPECT_EQ(h.height(3), 10u);  // trunc(sqrt(100) * 1)
-    EXPECT_EQ(h.height(4), 51u);  // quotient 3 truncated before the root: trunc(1.732 * 30)
+    EXPECT_EQ(h.height(2), 50u); // trunc(sqrt(100 / 25) * 25)
+    EXPECT_EQ(h.height(3), 10u); // trunc(sqrt(100) * 1)
+    EXPECT_EQ(h.height(4), 51u); // quotient 3 truncated before the root: trunc(1.732 * 30)
     EXPECT_EQ(h.height(5), 0u);
 }
 
 TEST(transferFunctionViewer, SecondHistogramKeepsNothingOfTheFirst)
 {
-    std::array<int, 256> first{};
+    std::array<int, 256> first {};
     first.fill(7);
-    std::array<int, 256> second{};
+    std::array<int, 256> second {};
     second[10] = 3;
     transferFunctionViewer viewer;
     viewer.setHistogram(first.data());
@@ -80,7 +80,7 @@ TEST(transferFunctionViewer, SecondHistogramKeepsNothingOfTheFirst)
 
 TEST(transferFunctionViewer, OnlyBinZeroDrawsNoHistogram)
 {
-    std::array<int, 256> bins{};
+    std::array<int, 256> bins {};
     bins[0] = 500;
     transferFunctionViewer viewer;
     viewer.setHistogram(bins.data());
@@ -89,7 +89,7 @@ TEST(transferFunctionViewer, OnlyBinZeroDrawsNoHistogram)
 
 TEST(transferFunctionViewer, HistogramPolylineReachesOneInOnePointOneOfTheHeight)
 {
-    std::array<int, 256> bins{};
+    std::array<int, 256> bins {};
     bins.fill(100);
     transferFunctionViewer viewer;
     viewer.setHistogram(bins.data());

@@ -32,19 +32,19 @@ bool Invertible(const double matrix[16])
 
 } // namespace
 
-bool RayCastGeometry::SetUp(const double worldToNdc[16], const double voxelToWorld[16],
+bool RayCastGeometry::setUp(const double worldToNdc[16], const double voxelToWorld[16],
                             const int dimensions[3], const int viewportSize[2],
                             double sampleDistance)
 {
-    Valid = false;
-    BoundsOrigin[0] = BoundsOrigin[1] = 0;
-    BoundsSize[0] = BoundsSize[1] = 0;
+    valid_ = false;
+    boundsOrigin_[0] = boundsOrigin_[1] = 0;
+    boundsSize_[0] = boundsSize_[1] = 0;
     for (int i = 0; i < 3; ++i) {
-        Dimensions[i] = dimensions[i];
+        dimensions_[i] = dimensions[i];
     }
-    ViewportSize[0] = viewportSize[0];
-    ViewportSize[1] = viewportSize[1];
-    SampleDistance = sampleDistance;
+    viewportSize_[0] = viewportSize[0];
+    viewportSize_[1] = viewportSize[1];
+    sampleDistance_ = sampleDistance;
 
     if (!(sampleDistance > 0.0) || !std::isfinite(sampleDistance) || viewportSize[0] <= 0
         || viewportSize[1] <= 0 || !Invertible(worldToNdc) || !Invertible(voxelToWorld)) {
@@ -54,45 +54,45 @@ bool RayCastGeometry::SetUp(const double worldToNdc[16], const double voxelToWor
     if (dimensions[0] < 2 || dimensions[1] < 2 || dimensions[2] < 2) {
         return false;
     }
-    vtkMatrix4x4::DeepCopy(WorldToNdc, worldToNdc);
-    vtkMatrix4x4::DeepCopy(VoxelToWorld, voxelToWorld);
+    vtkMatrix4x4::DeepCopy(worldToNdc_, worldToNdc);
+    vtkMatrix4x4::DeepCopy(voxelToWorld_, voxelToWorld);
     double ndcToWorld[16];
     vtkMatrix4x4::Invert(worldToNdc, ndcToWorld);
     double worldToVoxel[16];
     vtkMatrix4x4::Invert(voxelToWorld, worldToVoxel);
-    vtkMatrix4x4::Multiply4x4(worldToVoxel, ndcToWorld, NdcToVoxel);
+    vtkMatrix4x4::Multiply4x4(worldToVoxel, ndcToWorld, ndcToVoxel_);
     for (int i = 0; i < 4; ++i) {
         // Columns: x, y, z (near -1, far +1) and the constant.
-        NearBase[i] = NdcToVoxel[4 * i + 3] - NdcToVoxel[4 * i + 2];
-        FarBase[i] = NdcToVoxel[4 * i + 3] + NdcToVoxel[4 * i + 2];
+        nearBase_[i] = ndcToVoxel_[4 * i + 3] - ndcToVoxel_[4 * i + 2];
+        farBase_[i] = ndcToVoxel_[4 * i + 3] + ndcToVoxel_[4 * i + 2];
     }
-    Valid = true;
-    ComputeImageBounds();
+    valid_ = true;
+    computeImageBounds();
     return true;
 }
 
-void RayCastGeometry::ComputeImageBounds()
+void RayCastGeometry::computeImageBounds()
 {
     double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     double hi[2] = {-lo[0], -lo[1]};
     for (int corner = 0; corner < 8; ++corner) {
-        const double voxel[4] = {(corner & 1) ? Dimensions[0] - 1.0 : 0.0,
-                                 (corner & 2) ? Dimensions[1] - 1.0 : 0.0,
-                                 (corner & 4) ? Dimensions[2] - 1.0 : 0.0, 1.0};
+        const double voxel[4] = {(corner & 1) ? dimensions_[0] - 1.0 : 0.0,
+                                 (corner & 2) ? dimensions_[1] - 1.0 : 0.0,
+                                 (corner & 4) ? dimensions_[2] - 1.0 : 0.0, 1.0};
         double world[4];
         double ndc[4];
-        vtkMatrix4x4::MultiplyPoint(VoxelToWorld, voxel, world);
-        vtkMatrix4x4::MultiplyPoint(WorldToNdc, world, ndc);
+        vtkMatrix4x4::MultiplyPoint(voxelToWorld_, voxel, world);
+        vtkMatrix4x4::MultiplyPoint(worldToNdc_, world, ndc);
         if (!(ndc[3] > 1e-12)) {
             // A corner behind the eye: its projection is meaningless, so every
             // pixel may see the volume.
-            BoundsOrigin[0] = BoundsOrigin[1] = 0;
-            BoundsSize[0] = ViewportSize[0];
-            BoundsSize[1] = ViewportSize[1];
+            boundsOrigin_[0] = boundsOrigin_[1] = 0;
+            boundsSize_[0] = viewportSize_[0];
+            boundsSize_[1] = viewportSize_[1];
             return;
         }
         for (int i = 0; i < 2; ++i) {
-            const double pixel = (ndc[i] / ndc[3] + 1.0) * 0.5 * ViewportSize[i];
+            const double pixel = (ndc[i] / ndc[3] + 1.0) * 0.5 * viewportSize_[i];
             lo[i] = std::min(lo[i], pixel);
             hi[i] = std::max(hi[i], pixel);
         }
@@ -100,30 +100,30 @@ void RayCastGeometry::ComputeImageBounds()
     for (int i = 0; i < 2; ++i) {
         // One pixel of slack on each side; rays that miss cost almost nothing.
         const double first = std::max(0.0, std::floor(lo[i]) - 1.0);
-        const double last = std::min(ViewportSize[i] - 1.0, std::ceil(hi[i]));
-        BoundsOrigin[i] = last >= first ? static_cast<int>(first) : 0;
-        BoundsSize[i] = last >= first ? static_cast<int>(last - first) + 1 : 0;
+        const double last = std::min(viewportSize_[i] - 1.0, std::ceil(hi[i]));
+        boundsOrigin_[i] = last >= first ? static_cast<int>(first) : 0;
+        boundsSize_[i] = last >= first ? static_cast<int>(last - first) + 1 : 0;
     }
-    if (BoundsSize[0] == 0 || BoundsSize[1] == 0) {
-        BoundsSize[0] = BoundsSize[1] = 0;
+    if (boundsSize_[0] == 0 || boundsSize_[1] == 0) {
+        boundsSize_[0] = boundsSize_[1] = 0;
     }
 }
 
-void RayCastGeometry::GetImageBounds(int origin[2], int size[2]) const
+void RayCastGeometry::imageBounds(int origin[2], int size[2]) const
 {
-    origin[0] = BoundsOrigin[0];
-    origin[1] = BoundsOrigin[1];
-    size[0] = Valid ? BoundsSize[0] : 0;
-    size[1] = Valid ? BoundsSize[1] : 0;
+    origin[0] = boundsOrigin_[0];
+    origin[1] = boundsOrigin_[1];
+    size[0] = valid_ ? boundsSize_[0] : 0;
+    size[1] = valid_ ? boundsSize_[1] : 0;
 }
 
-bool RayCastGeometry::ClipToVolume(const double start[3], const double increment[3], double* enter,
+bool RayCastGeometry::clipToVolume(const double start[3], const double increment[3], double* enter,
                                    double* exit) const
 {
     double first = -std::numeric_limits<double>::infinity();
     double last = std::numeric_limits<double>::infinity();
     for (int i = 0; i < 3; ++i) {
-        const double hi = Dimensions[i] - 1.0;
+        const double hi = dimensions_[i] - 1.0;
         if (increment[i] == 0.0) {
             if (start[i] < 0.0 || start[i] > hi) {
                 return false;
@@ -144,22 +144,22 @@ bool RayCastGeometry::ClipToVolume(const double start[3], const double increment
     return first <= last;
 }
 
-RaySegment RayCastGeometry::TraceRay(int x, int y) const
+RaySegment RayCastGeometry::traceRay(int x, int y) const
 {
     RaySegment segment;
-    if (!Valid || x < 0 || y < 0 || x >= ViewportSize[0] || y >= ViewportSize[1]) {
+    if (!valid_ || x < 0 || y < 0 || x >= viewportSize_[0] || y >= viewportSize_[1]) {
         return segment;
     }
     // The pixel centre on the near and the far plane, straight in voxel
     // coordinates: both are affine in the pixel's position before the divide.
-    const double ndcX = 2.0 * (x + 0.5) / ViewportSize[0] - 1.0;
-    const double ndcY = 2.0 * (y + 0.5) / ViewportSize[1] - 1.0;
+    const double ndcX = 2.0 * (x + 0.5) / viewportSize_[0] - 1.0;
+    const double ndcY = 2.0 * (y + 0.5) / viewportSize_[1] - 1.0;
     double nearPoint[4];
     double farPoint[4];
     for (int i = 0; i < 4; ++i) {
-        const double across = ndcX * NdcToVoxel[4 * i] + ndcY * NdcToVoxel[4 * i + 1];
-        nearPoint[i] = NearBase[i] + across;
-        farPoint[i] = FarBase[i] + across;
+        const double across = ndcX * ndcToVoxel_[4 * i] + ndcY * ndcToVoxel_[4 * i + 1];
+        nearPoint[i] = nearBase_[i] + across;
+        farPoint[i] = farBase_[i] + across;
     }
     if (!(std::abs(nearPoint[3]) > 1e-300) || !(std::abs(farPoint[3]) > 1e-300)) {
         return segment;
@@ -172,7 +172,7 @@ RaySegment RayCastGeometry::TraceRay(int x, int y) const
     }
     // The sample distance is a world length.
     double world[3];
-    TransformVector(VoxelToWorld, direction, world);
+    TransformVector(voxelToWorld_, direction, world);
     const double length =
         std::sqrt(world[0] * world[0] + world[1] * world[1] + world[2] * world[2]);
     if (!(length > 0.0) || !std::isfinite(length)) {
@@ -180,12 +180,12 @@ RaySegment RayCastGeometry::TraceRay(int x, int y) const
     }
     double increment[3];
     for (int i = 0; i < 3; ++i) {
-        increment[i] = direction[i] * (SampleDistance / length);
+        increment[i] = direction[i] * (sampleDistance_ / length);
     }
 
     double enter = 0.0;
     double exit = 0.0;
-    if (!ClipToVolume(start, increment, &enter, &exit)) {
+    if (!clipToVolume(start, increment, &enter, &exit)) {
         return segment;
     }
     enter = std::max(enter, 0.0); // nothing in front of the near plane
@@ -193,31 +193,31 @@ RaySegment RayCastGeometry::TraceRay(int x, int y) const
         return segment;
     }
     const double span = std::min(exit - enter, MaximumSteps);
-    segment.Steps = static_cast<int>(std::floor(span)) + 1;
+    segment.steps = static_cast<int>(std::floor(span)) + 1;
     for (int i = 0; i < 3; ++i) {
-        segment.Start[i] = start[i] + enter * increment[i];
-        segment.Increment[i] = increment[i];
+        segment.start[i] = start[i] + enter * increment[i];
+        segment.increment[i] = increment[i];
     }
     return segment;
 }
 
-int RayCastGeometry::FillRayInfo(const RaySegment& segment, VolumeRayCastDynamicInfo* ray) const
+int RayCastGeometry::fillRayInfo(const RaySegment& segment, VolumeRayCastDynamicInfo* ray) const
 {
     ray->NumberOfStepsToTake = 0;
     ray->NumberOfStepsTaken = 0;
-    if (segment.Steps <= 0) {
+    if (segment.steps <= 0) {
         return 0;
     }
-    int steps = segment.Steps;
+    int steps = segment.steps;
     for (int i = 0; i < 3; ++i) {
         // The first sample is read exactly as given: keep it inside the cells.
-        const float hi = static_cast<float>(Dimensions[i] - 1);
-        float start = static_cast<float>(segment.Start[i]);
+        const float hi = static_cast<float>(dimensions_[i] - 1);
+        float start = static_cast<float>(segment.start[i]);
         start = std::max(start, 0.0f);
         if (start >= hi) {
             start = std::nextafter(hi, 0.0f);
         }
-        const float increment = static_cast<float>(segment.Increment[i]);
+        const float increment = static_cast<float>(segment.increment[i]);
         ray->TransformedStart[i] = start;
         ray->TransformedIncrement[i] = increment;
         if (increment == 0.0f) {
@@ -246,7 +246,7 @@ int RayCastGeometry::FillRayInfo(const RaySegment& segment, VolumeRayCastDynamic
     return steps;
 }
 
-int RayCastGeometry::ComputeRay(int x, int y, VolumeRayCastDynamicInfo* ray) const
+int RayCastGeometry::computeRay(int x, int y, VolumeRayCastDynamicInfo* ray) const
 {
-    return FillRayInfo(TraceRay(x, y), ray);
+    return fillRayInfo(traceRay(x, y), ray);
 }

@@ -11,11 +11,11 @@
 
 struct VolumeRayCastDynamicInfo;
 
-// A clipped ray: sample k lies at Start + k * Increment, k = 0 .. Steps - 1.
+// A clipped ray: sample k lies at start + k * increment, k = 0 .. steps - 1.
 struct RaySegment {
-    double Start[3] = {0, 0, 0};
-    double Increment[3] = {0, 0, 0};
-    int Steps = 0;
+    double start[3] = {0, 0, 0};
+    double increment[3] = {0, 0, 0};
+    int steps = 0;
 };
 
 class RayCastGeometry {
@@ -25,39 +25,39 @@ public:
     // voxelToWorld: voxel index coordinates to world coordinates, row major.
     // Returns false when the matrices are singular, a size is not positive or
     // the sample distance is not a positive finite number; no ray hits then.
-    bool SetUp(const double worldToNdc[16], const double voxelToWorld[16], const int dimensions[3],
+    bool setUp(const double worldToNdc[16], const double voxelToWorld[16], const int dimensions[3],
                const int viewportSize[2], double sampleDistance);
 
     // The pixel rectangle that can show the volume (origin and size in
     // viewport pixels); empty (size 0) when nothing can be hit.
-    void GetImageBounds(int origin[2], int size[2]) const;
+    void imageBounds(int origin[2], int size[2]) const;
 
     // The clipped ray through pixel (x, y); Steps is 0 when it misses.
-    RaySegment TraceRay(int x, int y) const;
+    RaySegment traceRay(int x, int y) const;
 
     // Converts a segment into the kernel's ray record, shortening it where the
     // float walk could drift out of the data. Returns the number of steps.
-    int FillRayInfo(const RaySegment& segment, VolumeRayCastDynamicInfo* ray) const;
+    int fillRayInfo(const RaySegment& segment, VolumeRayCastDynamicInfo* ray) const;
 
-    // Convenience: TraceRay followed by FillRayInfo.
-    int ComputeRay(int x, int y, VolumeRayCastDynamicInfo* ray) const;
+    // Convenience: traceRay followed by fillRayInfo.
+    int computeRay(int x, int y, VolumeRayCastDynamicInfo* ray) const;
 
-    const int* GetDimensions() const { return Dimensions; }
+    const int* dimensions() const { return dimensions_; }
 
 private:
-    void ComputeImageBounds();
-    bool ClipToVolume(const double start[3], const double increment[3], double* enter,
+    void computeImageBounds();
+    bool clipToVolume(const double start[3], const double increment[3], double* enter,
                       double* exit) const;
 
-    bool Valid = false;
-    double WorldToNdc[16] = {};
-    double VoxelToWorld[16] = {};
-    double NdcToVoxel[16] = {};
-    double NearBase[4] = {}; // NdcToVoxel applied to (0, 0, -1, 1)
-    double FarBase[4] = {}; // and to (0, 0, 1, 1)
-    int Dimensions[3] = {0, 0, 0};
-    int ViewportSize[2] = {0, 0};
-    double SampleDistance = 1.0;
-    int BoundsOrigin[2] = {0, 0};
-    int BoundsSize[2] = {0, 0};
+    bool valid_ = false;
+    double worldToNdc_[16] = {};
+    double voxelToWorld_[16] = {};
+    double ndcToVoxel_[16] = {};
+    double nearBase_[4] = {}; // ndcToVoxel_ applied to (0, 0, -1, 1)
+    double farBase_[4] = {}; // and to (0, 0, 1, 1)
+    int dimensions_[3] = {0, 0, 0};
+    int viewportSize_[2] = {0, 0};
+    double sampleDistance_ = 1.0;
+    int boundsOrigin_[2] = {0, 0};
+    int boundsSize_[2] = {0, 0};
 };

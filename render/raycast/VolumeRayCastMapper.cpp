@@ -120,9 +120,9 @@ void VolumeRayCastMapper::Internals::FinishAverage()
     const size_t pixels = static_cast<size_t>(ImageSize[0]) * ImageSize[1];
     LastImage.resize(pixels * 4);
     CompositedImage.resize(pixels * 3);
-    Accumulator.Average(LastImage.data());
+    Accumulator.average(LastImage.data());
     AverageImage.resize(pixels * 4);
-    Accumulator.Average(AverageImage.data());
+    Accumulator.average(AverageImage.data());
     CompositeOverBackground(AverageImage.data(), pixels, Background, CompositedImage.data());
 }
 
@@ -139,7 +139,7 @@ void VolumeRayCastMapper::PrintSelf(ostream& os, vtkIndent indent)
     os << indent << "Number Of Threads: " << Impl->Threads << "\n";
     os << indent << "Number Of Casts: " << Impl->Casts << "\n";
     os << indent << "Accumulate: " << (Impl->Accumulate ? "On" : "Off") << " ("
-       << Impl->Accumulator.GetPasses() << " passes)\n";
+       << Impl->Accumulator.passes() << " passes)\n";
 }
 
 void VolumeRayCastMapper::SetVolumeRayCastFunction(VolumeRayCastFunction* function)
@@ -196,7 +196,7 @@ void VolumeRayCastMapper::SetAccumulate(bool on)
     if (Impl->Accumulate != on) {
         Impl->FinishAverage();
         Impl->Accumulate = on;
-        Impl->Accumulator.Reset();
+        Impl->Accumulator.reset();
     }
 }
 
@@ -208,12 +208,12 @@ bool VolumeRayCastMapper::GetAccumulate() const
 void VolumeRayCastMapper::ResetAccumulation()
 {
     Impl->FinishAverage();
-    Impl->Accumulator.Reset();
+    Impl->Accumulator.reset();
 }
 
 int VolumeRayCastMapper::GetAccumulatedPasses() const
 {
-    return Impl->Accumulate ? Impl->Accumulator.GetPasses() : 0;
+    return Impl->Accumulate ? Impl->Accumulator.passes() : 0;
 }
 
 const unsigned char* VolumeRayCastMapper::GetLastImage() const
@@ -395,7 +395,7 @@ bool VolumeRayCastMapper::SetUpGeometry(vtkRenderer* renderer, vtkVolume* volume
     double voxelToWorld[16];
     vtkMatrix4x4::Multiply4x4(volume->GetMatrix()->GetData(), voxelToPhysical, voxelToWorld);
 
-    return Impl->Geometry.SetUp(worldToNdc, voxelToWorld, input->GetDimensions(), viewport,
+    return Impl->Geometry.setUp(worldToNdc, voxelToWorld, input->GetDimensions(), viewport,
                                 Impl->SampleDistance);
 }
 
@@ -405,7 +405,7 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
     d.ImageSize[0] = viewport[0];
     d.ImageSize[1] = viewport[1];
     // Only the pixels that can show the volume are cast and kept.
-    d.Geometry.GetImageBounds(d.CastOrigin, d.CastSize);
+    d.Geometry.imageBounds(d.CastOrigin, d.CastSize);
     d.CastImage.assign(static_cast<size_t>(d.CastSize[0]) * d.CastSize[1] * 4, 0.0f);
 
     const int* origin = d.CastOrigin;
@@ -428,7 +428,7 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
             for (int y = y0; y < y1; ++y) {
                 size_t out = (static_cast<size_t>(y) * size[0] + x0) * 4;
                 for (int x = x0; x < x1; ++x, out += 4) {
-                    if (geometry.ComputeRay(origin[0] + x, origin[1] + y, &ray) <= 0) {
+                    if (geometry.computeRay(origin[0] + x, origin[1] + y, &ray) <= 0) {
                         continue;
                     }
                     std::fill(ray.Color, ray.Color + 4, 0.0f);
@@ -450,7 +450,7 @@ void VolumeRayCastMapper::FinishImage()
     const int height = d.ImageSize[1];
     if (d.Accumulate) {
         // Passes may each cover another part: the average covers the viewport.
-        d.Accumulator.Add(d.CastImage.data(), d.CastOrigin, d.CastSize, width, height);
+        d.Accumulator.add(d.CastImage.data(), d.CastOrigin, d.CastSize, width, height);
         d.AverageStale = true;
         return;
     }
@@ -469,7 +469,7 @@ void VolumeRayCastMapper::FinishImage()
     for (int row = 0; row < size[1]; ++row) {
         const size_t from = static_cast<size_t>(row) * size[0] * 4;
         const size_t to = (static_cast<size_t>(origin[1]) + row) * width + origin[0];
-        ConvertToBytes(d.CastImage.data() + from, static_cast<long long>(size[0]) * 4, 1.0,
+        convertToBytes(d.CastImage.data() + from, static_cast<long long>(size[0]) * 4, 1.0,
                        d.LastImage.data() + to * 4);
         CompositeOverBackground(d.CastImage.data() + from, static_cast<size_t>(size[0]),
                                 d.Background, d.CompositedImage.data() + to * 3);

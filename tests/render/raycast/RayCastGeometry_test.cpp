@@ -72,7 +72,7 @@ bool SetUpGeometry(RayCastGeometry* geometry, const View& view, const int dims[3
     double voxelToWorld[16];
     CameraMatrix(view, viewport, worldToNdc);
     VolumeMatrix(dims, spacing, rotation, shift, voxelToWorld);
-    return geometry->SetUp(worldToNdc, voxelToWorld, dims, viewport, sampleDistance);
+    return geometry->setUp(worldToNdc, voxelToWorld, dims, viewport, sampleDistance);
 }
 
 const double None[3] = {0, 0, 0};
@@ -132,7 +132,7 @@ TEST(RayCastGeometry, ParallelFrontRayRunsStraightThroughTheVolume)
     // Pixel 32 has its centre 0.5 pixel right of the image centre: 20 world
     // units per 32 pixels, so x = 15.5 + 0.5 * 20 / 32.
     VolumeRayCastDynamicInfo ray;
-    const int steps = geometry.ComputeRay(32, 32, &ray);
+    const int steps = geometry.computeRay(32, 32, &ray);
     EXPECT_NEAR(ray.TransformedStart[0], 15.5 + 10.0 / 32, 1e-4);
     EXPECT_NEAR(ray.TransformedStart[1], 15.5 + 10.0 / 32, 1e-4);
     EXPECT_NEAR(ray.TransformedStart[2], 31.0, 1e-3); // enters at the front face
@@ -154,7 +154,7 @@ TEST(RayCastGeometry, SpacingAndVolumeScaleTurnTheWorldStepIntoVoxels)
     RayCastGeometry geometry;
     ASSERT_TRUE(SetUpGeometry(&geometry, view, dims, viewport, spacing, None, None, 1.0));
     VolumeRayCastDynamicInfo ray;
-    const int steps = geometry.ComputeRay(16, 16, &ray);
+    const int steps = geometry.computeRay(16, 16, &ray);
     EXPECT_FLOAT_EQ(ray.TransformedIncrement[2], -0.4f); // 1 world unit = 0.4 voxel along z
     EXPECT_EQ(steps, 38); // 15 / 0.4 = 37.5 -> 38 samples
 }
@@ -170,12 +170,12 @@ TEST(RayCastGeometry, PerspectiveRayStartsAtTheNearPlaneInsideTheVolume)
     ASSERT_TRUE(SetUpGeometry(&geometry, inside, dims, viewport, spacing, None, None, 1.0));
     int origin[2];
     int size[2];
-    geometry.GetImageBounds(origin, size);
+    geometry.imageBounds(origin, size);
     EXPECT_EQ(size[0], viewport[0]); // corners behind the eye: every pixel may hit
     EXPECT_EQ(size[1], viewport[1]);
 
     VolumeRayCastDynamicInfo ray;
-    ASSERT_GT(geometry.ComputeRay(20, 15, &ray), 0);
+    ASSERT_GT(geometry.computeRay(20, 15, &ray), 0);
     EXPECT_NEAR(ray.TransformedStart[2], 19.5, 0.02);
     const double length = std::sqrt(ray.TransformedIncrement[0] * ray.TransformedIncrement[0]
                                     + ray.TransformedIncrement[1] * ray.TransformedIncrement[1]
@@ -213,10 +213,10 @@ TEST(RayCastGeometry, SamplesStayInsideTheCellsAndUseTheWholeRay)
                                   0.3 + 0.2 * (trial % 5)));
         for (int y = 0; y < viewport[1]; ++y) {
             for (int x = 0; x < viewport[0]; ++x) {
-                const RaySegment segment = geometry.TraceRay(x, y);
+                const RaySegment segment = geometry.traceRay(x, y);
                 VolumeRayCastDynamicInfo ray;
-                const int steps = geometry.FillRayInfo(segment, &ray);
-                ASSERT_LE(steps, segment.Steps);
+                const int steps = geometry.fillRayInfo(segment, &ray);
+                ASSERT_LE(steps, segment.steps);
                 if (steps == 0) {
                     continue;
                 }
@@ -260,7 +260,7 @@ TEST(RayCastGeometry, SamplesOnTheFarFaceAreNotTaken)
         for (int y = 0; y < viewport[1]; ++y) {
             for (int x = 0; x < viewport[0]; ++x) {
                 VolumeRayCastDynamicInfo ray;
-                const int steps = geometry.ComputeRay(x, y, &ray);
+                const int steps = geometry.computeRay(x, y, &ray);
                 if (steps == 0) {
                     continue;
                 }
@@ -292,13 +292,13 @@ TEST(RayCastGeometry, VanishingTurnKeepsEveryStep)
         for (int x = 0; x < viewport[0]; ++x) {
             VolumeRayCastDynamicInfo a;
             VolumeRayCastDynamicInfo b;
-            ASSERT_EQ(turned.ComputeRay(x, y, &b), plain.ComputeRay(x, y, &a)) << x << " " << y;
+            ASSERT_EQ(turned.computeRay(x, y, &b), plain.computeRay(x, y, &a)) << x << " " << y;
             ASSERT_TRUE(WalkInside(b, dims)) << x << " " << y;
         }
     }
     // 64 voxels deep: 64 samples, less at most the one on the far face.
     VolumeRayCastDynamicInfo centre;
-    EXPECT_GE(turned.ComputeRay(16, 16, &centre), 63);
+    EXPECT_GE(turned.computeRay(16, 16, &centre), 63);
 }
 
 TEST(RayCastGeometry, ImageBoundsHoldEveryPixelThatHits)
@@ -315,13 +315,13 @@ TEST(RayCastGeometry, ImageBoundsHoldEveryPixelThatHits)
         ASSERT_TRUE(SetUpGeometry(&geometry, view, dims, viewport, spacing, rotation, shift, 1.0));
         int origin[2];
         int size[2];
-        geometry.GetImageBounds(origin, size);
+        geometry.imageBounds(origin, size);
         ASSERT_GT(size[0], 0);
         EXPECT_LT(size[0] * size[1], viewport[0] * viewport[1]) << "bounds should be tight";
         int hitsInside = 0;
         for (int y = 0; y < viewport[1]; ++y) {
             for (int x = 0; x < viewport[0]; ++x) {
-                if (geometry.TraceRay(x, y).Steps == 0) {
+                if (geometry.traceRay(x, y).steps == 0) {
                     continue;
                 }
                 EXPECT_TRUE(x >= origin[0] && x < origin[0] + size[0] && y >= origin[1]
@@ -362,15 +362,15 @@ TEST(RayCastGeometry, RefusesWhatCannotBeCast)
         double voxelToWorld[16];
         VolumeMatrix(c.dims, spacing, None, None, voxelToWorld);
         RayCastGeometry geometry;
-        EXPECT_FALSE(geometry.SetUp(worldToNdc, c.singularVolume ? singular : voxelToWorld, c.dims,
+        EXPECT_FALSE(geometry.setUp(worldToNdc, c.singularVolume ? singular : voxelToWorld, c.dims,
                                     c.viewport, c.sampleDistance))
             << c.name;
         VolumeRayCastDynamicInfo ray;
-        EXPECT_EQ(geometry.ComputeRay(8, 8, &ray), 0) << c.name;
+        EXPECT_EQ(geometry.computeRay(8, 8, &ray), 0) << c.name;
         EXPECT_EQ(ray.NumberOfStepsToTake, 0) << c.name;
         int origin[2];
         int size[2];
-        geometry.GetImageBounds(origin, size);
+        geometry.imageBounds(origin, size);
         EXPECT_EQ(size[0] * size[1], 0) << c.name;
     }
 }
@@ -385,7 +385,7 @@ TEST(RayCastGeometry, VolumeBehindTheCameraIsNotHit)
     ASSERT_TRUE(SetUpGeometry(&geometry, away, dims, viewport, spacing, None, None, 1.0));
     for (int y = 0; y < viewport[1]; ++y) {
         for (int x = 0; x < viewport[0]; ++x) {
-            ASSERT_EQ(geometry.TraceRay(x, y).Steps, 0) << x << " " << y;
+            ASSERT_EQ(geometry.traceRay(x, y).steps, 0) << x << " " << y;
         }
     }
 }
@@ -397,11 +397,11 @@ TEST(ImageAccumulator, ShowsTheAverageOfThePassesAndRestartsOnResize)
     const int corner[2] = {0, 0};
     const float first[8] = {0.2f, 0.0f, 1.0f, 0.5f, 0.0f, 0.0f, 0.0f, 0.0f};
     const float second[8] = {0.6f, 1.0f, 1.0f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f};
-    accumulator.Add(first, corner, whole, 2, 1);
-    accumulator.Add(second, corner, whole, 2, 1);
-    EXPECT_EQ(accumulator.GetPasses(), 2);
+    accumulator.add(first, corner, whole, 2, 1);
+    accumulator.add(second, corner, whole, 2, 1);
+    EXPECT_EQ(accumulator.passes(), 2);
     unsigned char out[8];
-    accumulator.Average(out);
+    accumulator.average(out);
     const unsigned char expected[8] = {102, 128, 255, 128, 128, 128, 128, 128};
     for (int i = 0; i < 8; ++i) {
         EXPECT_EQ(out[i], expected[i]) << i;
@@ -409,15 +409,15 @@ TEST(ImageAccumulator, ShowsTheAverageOfThePassesAndRestartsOnResize)
 
     const int one[2] = {1, 1};
     const float other[4] = {1.0f, 1.0f, 1.0f, 1.0f};
-    accumulator.Add(other, corner, one, 1, 1); // a new size starts a new sum
-    EXPECT_EQ(accumulator.GetPasses(), 1);
+    accumulator.add(other, corner, one, 1, 1); // a new size starts a new sum
+    EXPECT_EQ(accumulator.passes(), 1);
     unsigned char single[4];
-    accumulator.Average(single);
+    accumulator.average(single);
     EXPECT_EQ(single[0], 255);
 
-    accumulator.Reset();
-    EXPECT_EQ(accumulator.GetPasses(), 0);
-    accumulator.Average(single);
+    accumulator.reset();
+    EXPECT_EQ(accumulator.passes(), 0);
+    accumulator.average(single);
     EXPECT_EQ(single[0], 0);
 }
 
@@ -430,14 +430,14 @@ TEST(ImageAccumulator, PartialPassesAverageOverEveryPass)
     const int leftOrigin[2] = {0, 0};
     const int rightOrigin[2] = {2, 1};
     const int onePixel[2] = {1, 1};
-    accumulator.Add(left, leftOrigin, onePixel, 3, 2);
-    accumulator.Add(left, rightOrigin, onePixel, 3, 2);
+    accumulator.add(left, leftOrigin, onePixel, 3, 2);
+    accumulator.add(left, rightOrigin, onePixel, 3, 2);
     const int overhanging[2] = {-1, 0}; // only its right half lies in the image
     const int twoPixels[2] = {2, 1};
     const float pair[8] = {0.5f, 0.5f, 0.5f, 0.5f, 1.0f, 1.0f, 1.0f, 1.0f};
-    accumulator.Add(pair, overhanging, twoPixels, 3, 2);
+    accumulator.add(pair, overhanging, twoPixels, 3, 2);
     unsigned char out[24];
-    accumulator.Average(out);
+    accumulator.average(out);
     EXPECT_EQ(out[0], 170); // (1 + 0 + 1) / 3 at (0, 0)
     EXPECT_EQ(out[4], 0); // (1, 0) never reached
     EXPECT_EQ(out[(1 * 3 + 2) * 4], 85); // (2, 1): 1 / 3
@@ -453,7 +453,7 @@ TEST(ImageAccumulator, ConversionRoundsAndClamps)
                             std::numeric_limits<float>::quiet_NaN(),
                             1.0f / 255.0f * 10.4f};
     unsigned char out[7];
-    ConvertToBytes(values, 7, 1.0, out);
+    convertToBytes(values, 7, 1.0, out);
     const unsigned char expected[7] = {0, 255, 128, 0, 255, 0, 10};
     for (int i = 0; i < 7; ++i) {
         EXPECT_EQ(out[i], expected[i]) << i;

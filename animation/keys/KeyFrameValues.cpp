@@ -1,9 +1,6 @@
 #include "animation/keys/KeyFrameValues.h"
 
 #include "animation/keys/RotationRules.h"
-#include "core/Units.h"
-
-#include <cmath>
 
 namespace velmora::keys {
 
@@ -153,24 +150,6 @@ std::optional<MLFrame> mlFrame(const MLAnimPoint* points, int count, int m)
             frame.transferFactor = linearFloat(p.transferFactor, t.transferFactor, at);
             frame.backside = points[0].backside;
         });
-}
-
-void lampDirectionInVolume(const float direction[3], const double orientation[3], float turned[3])
-{
-    const double a = -orientation[2] * kDegreesToRadians;
-    const double x1 = direction[0] * std::cos(a) - direction[1] * std::sin(a);
-    const double y1 = direction[0] * std::sin(a) + direction[1] * std::cos(a);
-    const double b = -orientation[1] * kDegreesToRadians;
-    const double z2 = direction[2] * std::cos(b) - x1 * std::sin(b);
-    const double x2 = x1 * std::cos(b) + direction[2] * std::sin(b);
-    const double c = -orientation[0] * kDegreesToRadians;
-    const double y3 = y1 * std::cos(c) - z2 * std::sin(c);
-    const double z3 = y1 * std::sin(c) + z2 * std::cos(c);
-    const double length = std::sqrt(x2 * x2 + y3 * y3 + z3 * z3);
-    const double scale = length > 0 ? 1.0 / length : 0.0;
-    turned[0] = static_cast<float>(x2 * scale);
-    turned[1] = static_cast<float>(y3 * scale);
-    turned[2] = static_cast<float>(z3 * scale);
 }
 
 } // namespace velmora::keys

@@ -62,7 +62,7 @@ struct MLFrame {
     FramePlace place;
     FramePose pose;
     // Interpolated componentwise, so not of unit length between key points;
-    // in world directions (see lampDirectionInVolume).
+    // in the view's frame (the render pipeline turns it into the volume's).
     float direction[3] = {0, 0, 1};
     float angle = 0, transferFactor = 0;
     bool backside = false; // the start point's, for the whole film
@@ -77,11 +77,5 @@ int filmFrameCount(const MLAnimPoint* points, int count);
 std::optional<FCFrame> fcFrame(const FCAnimPoint* points, int count, int m);
 std::optional<DithFrame> dithFrame(const DithAnimPoint* points, int count, int m);
 std::optional<MLFrame> mlFrame(const MLAnimPoint* points, int count, int m);
-
-// The lamp direction turned into the volume's own frame for a volume
-// orientation (degrees about x, y, z, as the volume keeps it): about z by
-// -oz, then about y by -oy, then about x by -ox; normalised. A zero vector
-// stays zero.
-void lampDirectionInVolume(const float direction[3], const double orientation[3], float turned[3]);
 
 } // namespace velmora::keys

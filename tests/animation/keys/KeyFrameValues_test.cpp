@@ -167,28 +167,3 @@ TEST(KeyFrameValues, MagicLampInterpolatesTheDirectionComponentsAndKeepsTheStart
     EXPECT_FLOAT_EQ(half.angle, 55.0f);
     EXPECT_TRUE(half.backside);
 }
-
-TEST(KeyFrameValues, LampDirectionTurnsIntoTheVolumeFrameZThenYThenX)
-{
-    struct Case {
-        float direction[3];
-        double orientation[3];
-        float turned[3];
-    };
-    const Case cases[] = {
-        {{1, 0, 0}, {0, 0, 0}, {1, 0, 0}},
-        {{1, 0, 0}, {0, 0, 90}, {0, -1, 0}},
-        {{0, 0, 1}, {0, 90, 0}, {-1, 0, 0}},
-        {{0, 1, 0}, {90, 0, 0}, {0, 0, -1}},
-        // z first: the z turn takes x to -y, then the x turn takes -y to z.
-        {{1, 0, 0}, {90, 0, 90}, {0, 0, 1}},
-        {{0, 0, 2}, {0, 0, 0}, {0, 0, 1}}, // normalised
-        {{0, 0, 0}, {10, 20, 30}, {0, 0, 0}},
-    };
-    for (const Case& c : cases) {
-        float turned[3];
-        lampDirectionInVolume(c.direction, c.orientation, turned);
-        for (int i = 0; i < 3; ++i)
-            EXPECT_NEAR(turned[i], c.turned[i], 1e-6) << "component " << i;
-    }
-}

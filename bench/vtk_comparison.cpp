@@ -4,7 +4,8 @@
 // and first-frame times (wall clock, and CPU time of all threads, which a
 // loaded machine disturbs less), their ratios, each pipeline's peak heap
 // memory, our memory per voxel beyond the samples and the PSNR between the two
-// images, one table row per volume. Needs a display (VTK's caster draws):
+// images, and our cast alone in memory on 1 and on 2 threads (thread
+// scaling), one table row per volume. Needs a display (VTK's caster draws):
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench_vtk_comparison            (256^3 phantom)
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench_vtk_comparison
 //   /tmp/headsq_64x64x93_3.2-3.2-1.5.dat xvfb-run -a -s "-screen 0 1600x1200x24"
@@ -323,6 +324,8 @@ struct Row {
     std::string label;
     long long voxels = 0;
     PipelineResult results[2];
+    // Our cast alone, in memory, on 1 and on 2 threads.
+    std::vector<double> casts[2];
     double psnr = 0.0;
 };
 
@@ -366,6 +369,11 @@ Row Measure(const Options& o, vtkImageData* image, double maxValue, const std::s
             }
         }
     }
+    for (int f = 0; f < o.frames; ++f) {
+        for (int threads = 1; threads <= 2; ++threads) {
+            row.casts[threads - 1].push_back(comparison.CastOurs(threads));
+        }
+    }
     row.psnr = ReferenceComparison::Psnr(images[0], images[1]);
     if (!o.save.empty()) {
         std::string prefix = o.save;
@@ -386,8 +394,8 @@ void PrintHeader(const Options& o)
                 o.threads ? std::to_string(o.threads).c_str() : "default", o.view[0], o.view[1],
                 o.view[2], o.frames);
     std::printf("| volume | first frame | ratio | median frame | ratio | median CPU | ratio | "
-                "peak MiB | bytes/voxel (ours, held) | PSNR dB |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|\n");
+                "peak MiB | bytes/voxel (ours, held) | PSNR dB | our cast 1 / 2 threads | scaling |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
 void PrintRow(const Row& row)
@@ -398,13 +406,16 @@ void PrintRow(const Row& row)
     const double vtkMedian = Median(vtk.frames);
     const double oursCpu = Median(ours.framesCpu);
     const double vtkCpu = Median(vtk.framesCpu);
+    const double oneThread = Median(row.casts[0]);
+    const double twoThreads = Median(row.casts[1]);
     std::printf("| %s | %.0f / %.0f | %.2f | %.1f / %.1f | %.2f | %.1f / %.1f | %.2f | "
-                "%.0f / %.0f | %.2f | %.1f |\n",
+                "%.0f / %.0f | %.2f | %.1f | %.1f / %.1f | %.2f |\n",
                 row.label.c_str(), 1000.0 * ours.firstFrame, 1000.0 * vtk.firstFrame,
                 ours.firstFrame / vtk.firstFrame, 1000.0 * oursMedian, 1000.0 * vtkMedian,
                 oursMedian / vtkMedian, 1000.0 * oursCpu, 1000.0 * vtkCpu, oursCpu / vtkCpu,
                 MiB(ours.Peak()), MiB(vtk.Peak()),
-                static_cast<double>(ours.retained) / static_cast<double>(row.voxels), row.psnr);
+                static_cast<double>(ours.retained) / static_cast<double>(row.voxels), row.psnr,
+                1000.0 * oneThread, 1000.0 * twoThreads, oneThread / twoThreads);
     std::fflush(stdout);
 }
 

@@ -4,6 +4,7 @@
 #include "render/raycast/ImageAccumulator.h"
 #include "render/raycast/ImageCompositing.h"
 #include "render/raycast/RayCastGeometry.h"
+#include "render/raycast/ThreadLimit.h"
 #include "render/raycast/VolumeRayCastFunction.h"
 #include "render/raycast/VolumeRayCastRecords.h"
 
@@ -35,17 +36,6 @@ namespace {
 
 // Edge of the square pixel tiles cast as one piece of work.
 constexpr int TileSize = 16;
-
-// Runs work on the given number of vtkSMPTools threads (0: its default).
-template <typename Work>
-void WithThreads(int threads, Work work)
-{
-    if (threads > 0) {
-        vtkSMPTools::LocalScope(vtkSMPTools::Config(threads), work);
-    } else {
-        work();
-    }
-}
 
 // Voxels larger than this (in world units) are taken for a choice of unit
 // rather than for a scan's millimetres.
@@ -321,7 +311,7 @@ void VolumeRayCastMapper::UpdateGradients(vtkImageData* input)
         ++d.GradientBuilds;
     }
     // Recomputes only when the estimator or its input changed since last time.
-    WithThreads(d.Threads, [estimator] { estimator->Update(); });
+    ThreadLimit::run(d.Threads, [estimator] { estimator->Update(); });
 }
 
 void VolumeRayCastMapper::FillStaticInfo(vtkImageData* input, vtkVolume* volume,
@@ -439,7 +429,7 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
         }
     };
     const vtkIdType tiles = static_cast<vtkIdType>(tilesX) * tilesY;
-    WithThreads(d.Threads, [&] { vtkSMPTools::For(0, tiles, 1, castTiles); });
+    ThreadLimit::run(d.Threads, [&] { vtkSMPTools::For(0, tiles, 1, castTiles); });
     ++d.Casts;
 }
 

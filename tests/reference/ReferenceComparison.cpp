@@ -95,7 +95,8 @@ ReferenceComparison::ReferenceComparison(vtkImageData* image, vtkVolumeProperty*
       OurMapper(vtkSmartPointer<VolumeRayCastMapper>::New()),
       VtkMapper(vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New()),
       OurVolume(vtkSmartPointer<vtkVolume>::New()), VtkVolume(vtkSmartPointer<vtkVolume>::New()),
-      Renderer(vtkSmartPointer<vtkRenderer>::New()), Window(vtkSmartPointer<vtkRenderWindow>::New())
+      Renderer(vtkSmartPointer<vtkRenderer>::New()), Window(vtkSmartPointer<vtkRenderWindow>::New()),
+      Size {width, height}
 {
     OurMapper->SetInputData(image);
     OurMapper->SetVolumeRayCastFunction(Kernel);
@@ -171,6 +172,17 @@ double ReferenceComparison::Render(Pipeline pipeline)
     const auto start = std::chrono::steady_clock::now();
     Window->Render();
     const auto end = std::chrono::steady_clock::now();
+    return std::chrono::duration<double>(end - start).count();
+}
+
+double ReferenceComparison::CastOurs(int threads)
+{
+    const int before = OurMapper->GetNumberOfThreads();
+    OurMapper->SetNumberOfThreads(threads);
+    const auto start = std::chrono::steady_clock::now();
+    OurMapper->Cast(Renderer, OurVolume, Size);
+    const auto end = std::chrono::steady_clock::now();
+    OurMapper->SetNumberOfThreads(before);
     return std::chrono::duration<double>(end - start).count();
 }
 

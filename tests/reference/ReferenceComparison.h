@@ -49,6 +49,9 @@ public:
     // Renders one frame with the given pipeline only (Neither: just the
     // background); returns seconds.
     double Render(Pipeline pipeline);
+    // Casts our image in memory (no drawing) with the given number of
+    // threads; returns seconds.
+    double CastOurs(int threads);
 
     // The window's RGB contents after the last render, rows bottom-up.
     std::vector<unsigned char> Capture();
@@ -65,4 +68,5 @@ private:
     vtkSmartPointer<vtkVolume> VtkVolume;
     vtkSmartPointer<vtkRenderer> Renderer;
     vtkSmartPointer<vtkRenderWindow> Window;
+    int Size[2];
 };

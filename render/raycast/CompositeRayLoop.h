@@ -188,28 +188,48 @@ inline int emptyRadius(const CompositeCastSettings& c, const Cell& cell)
                          : 0;
 }
 
+// Per ray: 1 / increment per axis (0 where the ray does not move along it),
+// so a jump needs no division.
+struct RaySteps {
+    float inverse[3];
+};
+
+inline RaySteps raySteps(const float increment[3])
+{
+    RaySteps r;
+    for (int a = 0; a < 3; ++a)
+        r.inverse[a] = increment[a] != 0.0f ? 1.0f / increment[a] : 0.0f;
+    return r;
+}
+
+// Distance (in voxels) kept from the far side of an empty cube: positions
+// are computed in float, so a sample computed just inside could lie just
+// outside. A 64th of a voxel is far above that error for any volume below
+// 100,000 voxels along an axis (a float's step there is 1/128).
+constexpr float kJumpMargin = 1.0f / 64.0f;
+
 // How many of the following samples certainly stay in the cube of empty
 // blocks around the sample at p (the blocks less than `radius` away from
-// its own), so the cube is crossed in one jump. One sample of slack keeps
-// float rounding of the positions from ever jumping into a block that may
-// show.
-inline int samplesLeftInEmptySpace(const Cell& cell, const float p[3], const float increment[3],
+// its own), so the cube is crossed in one jump: samples m = 1 .. M with
+// p + m * increment inside the cube by the margin.
+inline int samplesLeftInEmptySpace(const Cell& cell, const float p[3], const RaySteps& ray,
                                    int radius, int shift)
 {
     const int origin[3] = {cell.i, cell.j, cell.k};
-    float left = 1e30f;
+    float left = 1e9f;
     for (int a = 0; a < 3; ++a) {
         const int lowBlock = (origin[a] >> shift) - (radius - 1);
-        const float low = static_cast<float>(lowBlock * (1 << shift));
-        const float high = static_cast<float>((lowBlock + 2 * radius - 1) * (1 << shift));
-        const float d = increment[a];
-        if (d > 0.0f)
-            left = std::min(left, (high - p[a]) / d);
-        else if (d < 0.0f)
-            left = std::min(left, (p[a] - low) / -d);
+        const float low = static_cast<float>(lowBlock * (1 << shift)) + kJumpMargin;
+        const float high =
+            static_cast<float>((lowBlock + 2 * radius - 1) * (1 << shift)) - kJumpMargin;
+        const float inverse = ray.inverse[a];
+        if (inverse > 0.0f)
+            left = std::min(left, (high - p[a]) * inverse);
+        else if (inverse < 0.0f)
+            left = std::min(left, (low - p[a]) * inverse);
     }
-    // left >= 0 along every axis; samples m = 1 .. left - 1 stay inside.
-    return left > 2.0f ? static_cast<int>(std::min(left, 1e9f)) - 2 : 0;
+    // The largest whole m below left.
+    return left > 1.0f ? static_cast<int>(std::ceil(left)) - 1 : 0;
 }
 
 // The eight corner values of one sample's cell, as floats.
@@ -504,6 +524,7 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
     float view[3] = {0.0f, 0.0f, 0.0f};
     if (AnyMethod)
         viewDirection(increment, view);
+    const RaySteps jumps = raySteps(increment);
 
     float r = 0.0f, g = 0.0f, b = 0.0f, remaining = 1.0f;
     int taken = 0;
@@ -518,7 +539,7 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
         locate(c, offsets, p, &cell);
         if (const int radius = emptyRadius(c, cell)) {
             taken = std::min(
-                steps, taken + samplesLeftInEmptySpace(cell, p, increment, radius, c.blockShift));
+                steps, taken + samplesLeftInEmptySpace(cell, p, jumps, radius, c.blockShift));
             continue;
         }
         weigh(p, &cell);

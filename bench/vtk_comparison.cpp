@@ -393,8 +393,9 @@ void PrintHeader(const Options& o)
                 o.size[0], o.size[1], o.sampleDistance,
                 o.threads ? std::to_string(o.threads).c_str() : "default", o.view[0], o.view[1],
                 o.view[2], o.frames);
-    std::printf("| volume | first frame | ratio | median frame | ratio | median CPU | ratio | "
-                "peak MiB | bytes/voxel (ours, held) | PSNR dB | our cast 1 / 2 threads | scaling |\n");
+    std::printf(
+        "| volume | first frame | ratio | median frame | ratio | median CPU | ratio | "
+        "peak MiB | bytes/voxel (ours, held) | PSNR dB | our cast 1 / 2 threads | scaling |\n");
     std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 

@@ -5,6 +5,7 @@
 
 #include "render/raycast/EmptySpaceMap.h"
 #include "render/raycast/FocusWeights.h"
+#include "render/raycast/GradientBlocks.h"
 
 #include <cstdint>
 
@@ -33,6 +34,9 @@ struct CompositeCastSettings {
     float gradientOpacityConstant = 1.0f;
     const float* gradientOpacity = nullptr;
     const unsigned char* gradientMagnitudes = nullptr;
+    // Not null when the magnitudes and normals are computed on demand: a
+    // sample asks for its cell's block before reading either.
+    GradientBlocks* gradientBlocks = nullptr;
 
     // Shading; shaded is false when any of the tables is missing.
     bool shaded = false;

@@ -538,8 +538,8 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
         ++taken;
         locate(c, offsets, p, &cell);
         if (const int radius = emptyRadius(c, cell)) {
-            taken = std::min(
-                steps, taken + samplesLeftInEmptySpace(cell, p, jumps, radius, c.blockShift));
+            taken = std::min(steps,
+                             taken + samplesLeftInEmptySpace(cell, p, jumps, radius, c.blockShift));
             continue;
         }
         weigh(p, &cell);
@@ -550,8 +550,11 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
         sample.o = c.scalarOpacity[idx];
         if (AnyMethod)
             evaluateMethods(c, offsets, data, cell, corners.v, p, view, idx, &sample);
-        if (sample.o > 0.0f)
+        if (sample.o > 0.0f) {
+            if (c.gradientBlocks && (Shaded || c.useGradientOpacityTable))
+                c.gradientBlocks->prepareCell(cell.i, cell.j, cell.k);
             sample.o *= gradientOpacity(c, offsets, cell);
+        }
 
         float colour[3], alpha;
         if (!shade<AnyMethod, Shaded>(c, offsets, cell, idx, sample, colour, &alpha))

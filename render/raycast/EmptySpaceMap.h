@@ -20,6 +20,8 @@
 #include <cstdint>
 #include <vector>
 
+class GradientBlocks;
+
 class EmptySpaceMap {
 public:
     static constexpr int kDefaultShift = 3; // 8 cells per block and axis
@@ -38,6 +40,7 @@ public:
         float gradientOpacityConstant = 1.0f;
         const float* contextOpacity = nullptr; // null when no context is drawn
         const std::vector<unsigned char>* lines = nullptr; // from lineBlocks
+        unsigned long long linesVersion = 0; // changes whenever *lines does
     };
 
     // Ranges of the blocks of a volume of 8- or 16-bit samples, rebuilt
@@ -49,13 +52,18 @@ public:
     // Ranges of the per-voxel gradient magnitudes of the same volume, with
     // the same rule for versions. Null magnitudes: no gradient ranges.
     void updateGradientRanges(const unsigned char* magnitudes, unsigned long long version);
+    // Gradient ranges from gradients computed on demand instead: known for
+    // the blocks made ready so far, any magnitude elsewhere. Null, or blocks
+    // of another size: no gradient ranges.
+    void useGradientBlocks(const GradientBlocks* blocks);
     bool hasRanges() const { return !minimum_.empty(); }
 
     // Blocks whose cell origins hold a dithering line voxel; mask as in
     // DitheringMask, same dimensions as the ranges. Null mask: no lines.
     std::vector<unsigned char> lineBlocks(const unsigned char* mask) const;
 
-    // Marks the visible blocks.
+    // Marks the visible blocks; nothing is redone when neither the
+    // visibility nor anything known about the blocks changed since last time.
     void classify(const Visibility& v);
 
     const unsigned char* visible() const { return visible_.empty() ? nullptr : visible_.data(); }
@@ -76,9 +84,15 @@ private:
     bool buildRanges(const void* samples, int scalarType, const int dims[3]);
     template <typename T, typename R>
     void fill(const T* samples, std::vector<R>* lowest, std::vector<R>* highest) const;
+    template <typename T>
+    static void foldRow(const T* lowIn, const T* highIn, std::size_t count, T* low, T* high);
     static std::vector<int> prefixOfPositive(const float* values, int count);
+    bool gradientRange(std::size_t b, int* lowest, int* highest) const;
+    void findFlatBlocks();
     void measureEmptyRadius();
-    int radiusFromPassed(int x, int y, int z, int direction) const;
+    static void takeRowNeighbours(const unsigned char* row, std::vector<unsigned char>* nearest);
+    static void sweepRow(unsigned char* row, const std::vector<unsigned char>& nearest,
+                         int direction);
     std::size_t block(int x, int y, int z) const
     {
         return x
@@ -98,6 +112,27 @@ private:
     std::vector<std::uint16_t> maximum_;
     std::vector<std::uint8_t> gradientMinimum_;
     std::vector<std::uint8_t> gradientMaximum_;
+    const GradientBlocks* gradientBlocks_ = nullptr;
+    // Per block: 1 when every sample its gradients are taken from holds one
+    // value (no block of the 3 x 3 x 3 around it varies, none at the
+    // border), so every gradient in it is zero without computing one.
+    std::vector<unsigned char> flat_;
+    // Changes whenever a range changes.
+    unsigned long long rangesGeneration_ = 0;
+
+    // What the last classify() was given.
+    struct Classified {
+        std::vector<int> focus, context, gradient;
+        bool focusPossible = false;
+        const std::vector<unsigned char>* lines = nullptr;
+        unsigned long long linesVersion = 0;
+        unsigned long long rangesGeneration = 0;
+        unsigned long long gradientBlocksReady = 0;
+        bool operator==(const Classified& o) const;
+    };
+    Classified classified_;
+    bool classifiedValid_ = false;
+
     std::vector<unsigned char> visible_;
     std::vector<unsigned char> radius_;
 };

@@ -8,20 +8,36 @@
 // slices over vtkSMPTools' threads, and calls the recursive sphere encoder
 // directly instead of through a virtual call per voxel.
 //
+// On demand, Update() computes nothing: the voxels are computed block by
+// block when rays ask for them (GradientBlocks), each exactly as the whole
+// pass computes it.
+//
 // Bounds and cylinder clipping are not offered: the whole volume is always
 // computed (asking for either is reported once and ignored).
 #pragma once
 
+#include "render/raycast/GradientBlocks.h"
+
 #include <vtkEncodedGradientEstimator.h>
+
+#include <memory>
 
 class FusedGradientEstimator : public vtkEncodedGradientEstimator {
 public:
     static FusedGradientEstimator* New();
     vtkTypeMacro(FusedGradientEstimator, vtkEncodedGradientEstimator);
 
+    // Off (the default): Update() computes every voxel. On: the blocks are
+    // computed when asked for through GetBlocksOnDemand().
+    void SetComputeOnDemand(bool onDemand);
+    bool GetComputeOnDemand() const { return OnDemand; }
+    // The blocks of the last update when it computed on demand; null
+    // otherwise (then every voxel is computed).
+    GradientBlocks* GetBlocksOnDemand();
+
 protected:
-    FusedGradientEstimator() = default;
-    ~FusedGradientEstimator() override = default;
+    FusedGradientEstimator();
+    ~FusedGradientEstimator() override;
 
     void UpdateNormals() override;
 
@@ -29,6 +45,8 @@ private:
     FusedGradientEstimator(const FusedGradientEstimator&) = delete;
     void operator=(const FusedGradientEstimator&) = delete;
 
-    template <typename Sample>
-    void ComputeSlices(const Sample* samples, int firstSlice, int endSlice) const;
+    struct Pass;
+    bool OnDemand = false;
+    std::unique_ptr<Pass> CurrentPass;
+    GradientBlocks Blocks;
 };

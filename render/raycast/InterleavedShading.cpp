@@ -20,7 +20,11 @@ bool InterleavedShading::update(const VolumeRayCastStaticInfo& info)
     const unsigned long long version = info.GradientDataVersion;
     const bool known =
         version != 0 && version == version_ && info.EncodedNormals == normals_ && voxels == voxels_;
-    if (!known)
+    // The encoder's count when the record gives it (the normals may not all
+    // be computed yet); otherwise the largest normal in use.
+    if (info.NormalCount > 0)
+        normalCount_ = info.NormalCount;
+    else if (!known)
         normalCount_ = *std::max_element(info.EncodedNormals, info.EncodedNormals + voxels) + 1;
     normals_ = info.EncodedNormals;
     voxels_ = voxels;

@@ -8,8 +8,8 @@
 // lit sample reads and sums one value of each per corner: the sums are the
 // very ones each channel would get.
 //
-// The record does not carry the tables' length, so the largest encoded
-// normal in use is found by scanning the normals, once per version of the
+// The tables' length is the record's normal count; a record without one
+// has the normals scanned for the largest in use, once per version of the
 // gradient data (every image when the version is unknown).
 #pragma once
 

@@ -184,8 +184,12 @@ void VolumeRayCastCompositeFunction::PrepareEmptySpace(vtkVolume* volume,
         }
         lines = &this->LineBlocks;
     }
-    this->Space.updateGradientRanges(c->useGradientOpacityTable ? c->gradientMagnitudes : nullptr,
-                                     info.GradientDataVersion);
+    if (info.GradientBlocksOnDemand)
+        this->Space.useGradientBlocks(c->useGradientOpacityTable ? info.GradientBlocksOnDemand
+                                                                 : nullptr);
+    else
+        this->Space.updateGradientRanges(
+            c->useGradientOpacityTable ? c->gradientMagnitudes : nullptr, info.GradientDataVersion);
     EmptySpaceMap::Visibility v;
     v.opacity = c->scalarOpacity;
     v.arraySize = c->arraySize;
@@ -193,6 +197,7 @@ void VolumeRayCastCompositeFunction::PrepareEmptySpace(vtkVolume* volume,
     v.gradientOpacityConstant = c->gradientOpacityConstant;
     v.contextOpacity = c->needQuantities ? c->contextOpacity : nullptr;
     v.lines = lines;
+    v.linesVersion = this->LineBlocksMask;
     this->Space.classify(v);
     c->emptyRadius = this->Space.emptyRadius();
     c->blockShift = this->Space.blockShift();
@@ -248,6 +253,7 @@ VolumeRayCastCompositeFunction::Settings(const VolumeRayCastStaticInfo& info) co
         info.GradientOpacityConstant >= 0.0f ? info.GradientOpacityConstant : 1.0f;
     c.gradientOpacity = info.GradientOpacityArray;
     c.gradientMagnitudes = info.GradientMagnitudes;
+    c.gradientBlocks = info.GradientBlocksOnDemand;
 
     c.normals = info.EncodedNormals;
     c.diffuse[0] = info.RedDiffuseShadingTable;

@@ -50,6 +50,8 @@ public:
     void SpecificFunctionInitialize(vtkRenderer* renderer, vtkVolume* volume,
                                     VolumeRayCastStaticInfo* staticInfo,
                                     VolumeRayCastMapper* mapper) override;
+    // Gradients are read only after the sample's block was asked for.
+    bool ReadsGradientsOnDemand() const override { return true; }
 
     int GetCompositeMethod() const { return this->CompositeMethod; }
     const char* GetCompositeMethodAsString() const;
@@ -110,6 +112,7 @@ protected:
     ~VolumeRayCastCompositeFunction() override;
 
     const char* GetClassNameInternal() const override { return "vtkVolumeRayCastFunction"; }
+
     vtkObjectBase* NewInstanceInternal() const override { return New(); }
 
 private:

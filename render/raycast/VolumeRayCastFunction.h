@@ -31,6 +31,11 @@ public:
                                             VolumeRayCastStaticInfo* staticInfo,
                                             VolumeRayCastMapper* mapper) = 0;
 
+    // Whether the kernel asks for gradients block by block before reading
+    // them (VolumeRayCastStaticInfo::GradientBlocksOnDemand); otherwise the
+    // mapper computes every voxel before the first ray.
+    virtual bool ReadsGradientsOnDemand() const { return false; }
+
 protected:
     VolumeRayCastFunction() = default;
     ~VolumeRayCastFunction() override = default;

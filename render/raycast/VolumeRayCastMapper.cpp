@@ -302,6 +302,7 @@ void VolumeRayCastMapper::UpdateGradients(vtkImageData* input)
     estimator->SetGradientMagnitudeScale(GetGradientMagnitudeScale()
                                          * GradientReferenceLength(input->GetSpacing()));
     estimator->SetGradientMagnitudeBias(GetGradientMagnitudeBias());
+    estimator->SetComputeOnDemand(d.Function->ReadsGradientsOnDemand());
     const vtkMTimeType inputTime = input->GetMTime();
     if (input != d.GradientInput || inputTime > d.GradientTime) {
         estimator->SetInputData(input);
@@ -350,6 +351,8 @@ void VolumeRayCastMapper::FillStaticInfo(vtkImageData* input, vtkVolume* volume,
     info->GradientDataVersion =
         std::max({d.GradientEstimator->GetMTime(),
                   d.GradientEstimator->GetDirectionEncoder()->GetMTime(), input->GetMTime()});
+    info->GradientBlocksOnDemand = d.GradientEstimator->GetBlocksOnDemand();
+    info->NormalCount = d.GradientEstimator->GetDirectionEncoder()->GetNumberOfEncodedDirections();
 
     vtkEncodedGradientShader* shader = d.GradientShader;
     info->RedDiffuseShadingTable = shader->GetRedDiffuseShadingTable(volume);

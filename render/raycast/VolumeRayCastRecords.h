@@ -8,6 +8,7 @@
 
 #include <vtkType.h>
 
+class GradientBlocks;
 class vtkVolume;
 
 // Inputs that hold for every ray of one image.
@@ -42,6 +43,13 @@ struct VolumeRayCastStaticInfo {
     // the gradient estimator's build time). 0 means unknown: the kernel then
     // reads the magnitudes again for every image to find empty space.
     unsigned long long GradientDataVersion = 0;
+    // When not null, the two arrays are computed on demand: a kernel asks
+    // for a block of cells before it reads their gradients (see
+    // GradientBlocks). Null: every voxel is computed.
+    GradientBlocks* GradientBlocksOnDemand = nullptr;
+    // How many encoded normals there are (the shading tables' length); 0
+    // when not known.
+    int NormalCount = 0;
 
     // Per encoded normal: diffuse and specular shading tables.
     const float* RedDiffuseShadingTable = nullptr;

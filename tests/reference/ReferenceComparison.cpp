@@ -95,8 +95,8 @@ ReferenceComparison::ReferenceComparison(vtkImageData* image, vtkVolumeProperty*
       OurMapper(vtkSmartPointer<VolumeRayCastMapper>::New()),
       VtkMapper(vtkSmartPointer<vtkFixedPointVolumeRayCastMapper>::New()),
       OurVolume(vtkSmartPointer<vtkVolume>::New()), VtkVolume(vtkSmartPointer<vtkVolume>::New()),
-      Renderer(vtkSmartPointer<vtkRenderer>::New()), Window(vtkSmartPointer<vtkRenderWindow>::New()),
-      Size {width, height}
+      Renderer(vtkSmartPointer<vtkRenderer>::New()),
+      Window(vtkSmartPointer<vtkRenderWindow>::New()), Size {width, height}
 {
     OurMapper->SetInputData(image);
     OurMapper->SetVolumeRayCastFunction(Kernel);

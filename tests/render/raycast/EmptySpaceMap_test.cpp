@@ -1,12 +1,14 @@
 // Empty-space skipping: which blocks count as visible, and that skipping
 // them leaves every ray exactly as it is without skipping.
 #include "render/raycast/EmptySpaceMap.h"
+#include "render/raycast/GradientBlocks.h"
 #include "tests/render/KernelTestVolume.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cmath>
+#include <random>
 #include <set>
 
 namespace {
@@ -244,4 +246,89 @@ TEST(EmptySpaceMap, SkippingByGradientLeavesEveryRayUnchanged)
                                 castImage(kernel, &unprepared, 1, backwards), 100);
         }
     }
+}
+
+// The radius of every hidden block is its chessboard distance (in blocks)
+// to the nearest visible one, found by brute force.
+TEST(EmptySpaceMap, EmptyRadiusIsTheChessboardDistanceToTheNearestVisibleBlock)
+{
+    // Blocks of 2 cells: 16 x 12 x 9 blocks.
+    KernelTestVolume<unsigned char> volume(33, 25, 19, 256);
+    volume.opacity[200] = 0.5f;
+    std::mt19937 random(9);
+    for (int n = 0; n < 6; ++n)
+        volume.samples[volume.index(random() % 33, random() % 25, random() % 19)] = 200;
+    EmptySpaceMap map(1);
+    ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
+    map.classify(visibility(volume.opacity));
+    const int* counts = map.blockCounts();
+    ASSERT_EQ(counts[0], 16);
+    ASSERT_EQ(counts[2], 9);
+    const unsigned char* visible = map.visible();
+    const unsigned char* radius = map.emptyRadius();
+    int mismatches = 0;
+    for (int z = 0; z < counts[2]; ++z)
+        for (int y = 0; y < counts[1]; ++y)
+            for (int x = 0; x < counts[0]; ++x) {
+                int nearest = EmptySpaceMap::kMaxRadius;
+                for (int c = 0; c < counts[2]; ++c)
+                    for (int b = 0; b < counts[1]; ++b)
+                        for (int a = 0; a < counts[0]; ++a)
+                            if (visible[a + counts[0] * (b + counts[1] * c)])
+                                nearest = std::min(
+                                    nearest,
+                                    std::max({std::abs(a - x), std::abs(b - y), std::abs(c - z)}));
+                mismatches += radius[x + counts[0] * (y + counts[1] * z)] != nearest;
+            }
+    EXPECT_EQ(mismatches, 0);
+    EXPECT_GT(std::count(visible, visible + 16 * 12 * 9, 1), 0);
+}
+
+// With gradients on demand nothing is computed to classify: a block whose
+// samples and all around them hold one value has only zero gradients, so a
+// gradient opacity of 0 at magnitude 0 hides it; a block whose gradients are
+// not known yet stays visible until they are.
+TEST(EmptySpaceMap, FlatBlocksHideWithoutGradientsComputed)
+{
+    KernelTestVolume<unsigned char> volume(33, 33, 33, 256);
+    volume.fill([](int, int, int) { return 100; });
+    volume.samples[volume.index(20, 20, 20)] = 150;
+    volume.opacity[100] = volume.opacity[150] = 0.5f;
+    std::vector<float> gradientOpacity(256, 1.0f);
+    gradientOpacity[0] = 0.0f;
+    int computed = 0;
+    GradientBlocks blocks;
+    blocks.reset(volume.dims, volume.magnitudes.data(), 0, [&](const int lo[3], const int hi[3]) {
+        ++computed;
+        for (int z = lo[2]; z < hi[2]; ++z)
+            for (int y = lo[1]; y < hi[1]; ++y)
+                for (int x = lo[0]; x < hi[0]; ++x)
+                    volume.magnitudes[volume.index(x, y, z)] =
+                        std::abs(x - 20) + std::abs(y - 20) + std::abs(z - 20) <= 1;
+    });
+    EmptySpaceMap map(GradientBlocks::kShift);
+    ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
+    map.useGradientBlocks(&blocks);
+    EmptySpaceMap::Visibility v = visibility(volume.opacity);
+    v.gradientOpacity = gradientOpacity.data();
+    map.classify(v);
+    EXPECT_EQ(computed, 0);
+    auto visibleAt = [&](int i, int j, int k) {
+        return map.visible()[blocks.cellBlockIndex(i, j, k)] != 0;
+    };
+    EXPECT_FALSE(visibleAt(9, 9, 9)); // flat, inside
+    EXPECT_TRUE(visibleAt(1, 9, 9)); // at the border: one-sided gradients
+    EXPECT_TRUE(visibleAt(19, 19, 19)); // around the odd voxel: not known yet
+    EXPECT_TRUE(visibleAt(13, 20, 20)); // its neighbour's samples vary
+
+    // Once known, the block next to the odd voxel whose magnitudes are all 0
+    // hides too; the next classify sees the new block without being told.
+    blocks.prepareCell(12, 20, 20);
+    EXPECT_GT(computed, 0);
+    map.classify(v);
+    EXPECT_FALSE(visibleAt(13, 20, 20));
+    EXPECT_TRUE(visibleAt(19, 19, 19));
+    blocks.prepareCell(19, 19, 19);
+    map.classify(v);
+    EXPECT_TRUE(visibleAt(19, 19, 19));
 }

@@ -3,7 +3,8 @@
 // and threads, alternating frame by frame in one process. Prints the median
 // and first-frame times (wall clock, and CPU time of all threads, which a
 // loaded machine disturbs less), their ratios, each pipeline's peak heap
-// memory, our memory per voxel beyond the samples and the PSNR between the two
+// memory, our memory per voxel beyond the samples (allocated, and resident
+// after the first frame) and the PSNR between the two
 // images, and our cast alone in memory on 1 and on 2 threads (thread
 // scaling), one table row per volume. Needs a display (VTK's caster draws):
 //   xvfb-run -a -s "-screen 0 1600x1200x24" bench_vtk_comparison            (256^3 phantom)
@@ -152,6 +153,21 @@ public:
 private:
     long long Start;
 };
+
+// Bytes of the process held in memory (resident), from /proc; 0 where that
+// cannot be read.
+long long ResidentBytes()
+{
+    long long pages = 0;
+    long long resident = 0;
+    if (FILE* statm = std::fopen("/proc/self/statm", "r")) {
+        if (std::fscanf(statm, "%lld %lld", &pages, &resident) != 2) {
+            resident = 0;
+        }
+        std::fclose(statm);
+    }
+    return resident * sysconf(_SC_PAGESIZE);
+}
 
 struct Options {
     std::string volume;
@@ -324,6 +340,7 @@ struct Row {
     std::string label;
     long long voxels = 0;
     PipelineResult results[2];
+    long long resident = 0; // what our first frame made resident
     // Our cast alone, in memory, on 1 and on 2 threads.
     std::vector<double> casts[2];
     double psnr = 0.0;
@@ -350,7 +367,11 @@ Row Measure(const Options& o, vtkImageData* image, double maxValue, const std::s
                                                         ReferenceComparison::Vtk};
     for (int p = 0; p < 2; ++p) {
         PeakWatch watch;
+        const long long residentBefore = ResidentBytes();
         TimeFrame(comparison, pipelines[p], &results[p].firstFrame, &results[p].firstFrameCpu);
+        if (p == 0) {
+            row.resident = ResidentBytes() - residentBefore;
+        }
         results[p].retained = watch.Retained();
         results[p].transient = watch.Growth() - watch.Retained();
     }
@@ -393,10 +414,10 @@ void PrintHeader(const Options& o)
                 o.size[0], o.size[1], o.sampleDistance,
                 o.threads ? std::to_string(o.threads).c_str() : "default", o.view[0], o.view[1],
                 o.view[2], o.frames);
-    std::printf(
-        "| volume | first frame | ratio | median frame | ratio | median CPU | ratio | "
-        "peak MiB | bytes/voxel (ours, held) | PSNR dB | our cast 1 / 2 threads | scaling |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| volume | first frame | ratio | median frame | ratio | median CPU | ratio | "
+                "peak MiB | bytes/voxel (ours, held) | bytes/voxel (ours, resident) | PSNR dB | "
+                "our cast 1 / 2 threads | scaling |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
 void PrintRow(const Row& row)
@@ -410,12 +431,13 @@ void PrintRow(const Row& row)
     const double oneThread = Median(row.casts[0]);
     const double twoThreads = Median(row.casts[1]);
     std::printf("| %s | %.0f / %.0f | %.2f | %.1f / %.1f | %.2f | %.1f / %.1f | %.2f | "
-                "%.0f / %.0f | %.2f | %.1f | %.1f / %.1f | %.2f |\n",
+                "%.0f / %.0f | %.2f | %.2f | %.1f | %.1f / %.1f | %.2f |\n",
                 row.label.c_str(), 1000.0 * ours.firstFrame, 1000.0 * vtk.firstFrame,
                 ours.firstFrame / vtk.firstFrame, 1000.0 * oursMedian, 1000.0 * vtkMedian,
                 oursMedian / vtkMedian, 1000.0 * oursCpu, 1000.0 * vtkCpu, oursCpu / vtkCpu,
                 MiB(ours.Peak()), MiB(vtk.Peak()),
-                static_cast<double>(ours.retained) / static_cast<double>(row.voxels), row.psnr,
+                static_cast<double>(ours.retained) / static_cast<double>(row.voxels),
+                static_cast<double>(row.resident) / static_cast<double>(row.voxels), row.psnr,
                 1000.0 * oneThread, 1000.0 * twoThreads, oneThread / twoThreads);
     std::fflush(stdout);
 }

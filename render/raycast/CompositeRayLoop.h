@@ -228,8 +228,11 @@ inline int samplesLeftInEmptySpace(const Cell& cell, const float p[3], const Ray
         else if (inverse < 0.0f)
             left = std::min(left, (low - p[a]) * inverse);
     }
-    // The largest whole m below left.
-    return left > 1.0f ? static_cast<int>(std::ceil(left)) - 1 : 0;
+    // The largest whole m below left (left itself when it is whole).
+    if (!(left > 1.0f))
+        return 0;
+    const int whole = static_cast<int>(left);
+    return static_cast<float>(whole) == left ? whole - 1 : whole;
 }
 
 // The eight corner values of one sample's cell, as floats.

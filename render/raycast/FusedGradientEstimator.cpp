@@ -223,9 +223,15 @@ void FusedGradientEstimator::UpdateNormals()
                       "gradients.");
         return;
     }
-    const std::size_t voxels = static_cast<std::size_t>(InputSize[0]) * InputSize[1] * InputSize[2];
-    velmora::adviseHugePages(EncodedNormals, voxels * sizeof(unsigned short));
-    velmora::adviseHugePages(GradientMagnitudes, voxels);
+    // A whole pass writes every byte: huge pages spare it most page faults.
+    // On demand only the touched parts of the arrays should take memory, so
+    // small pages stay.
+    if (!OnDemand) {
+        const std::size_t voxels =
+            static_cast<std::size_t>(InputSize[0]) * InputSize[1] * InputSize[2];
+        velmora::adviseHugePages(EncodedNormals, voxels * sizeof(unsigned short));
+        velmora::adviseHugePages(GradientMagnitudes, voxels);
+    }
     // Built here, on one thread: the sphere encoder fills its index table at
     // its first call.
     CurrentPass = std::make_unique<Pass>();

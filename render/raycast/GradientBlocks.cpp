@@ -122,7 +122,8 @@ void GradientBlocks::computeVoxelBlock(int vx, int vy, int vz)
         const int hi[3] = {std::min(lo[0] + kBlock, dims_[0]), std::min(lo[1] + kBlock, dims_[1]),
                            std::min(lo[2] + kBlock, dims_[2])};
         computer_(lo, hi);
-        computedVoxels_ += static_cast<long long>(hi[0] - lo[0]) * (hi[1] - lo[1]) * (hi[2] - lo[2]);
+        computedVoxels_ +=
+            static_cast<long long>(hi[0] - lo[0]) * (hi[1] - lo[1]) * (hi[2] - lo[2]);
         state.store(kDone, std::memory_order_release);
         return;
     }
@@ -135,12 +136,13 @@ void GradientBlocks::measureRange(int bx, int by, int bz, int block)
 {
     std::uint8_t low = 255, high = 0;
     const int lo[3] = {bx * kBlock, by * kBlock, bz * kBlock};
-    const int hi[3] = {std::min(lo[0] + kBlock, dims_[0] - 1), std::min(lo[1] + kBlock, dims_[1] - 1),
+    const int hi[3] = {std::min(lo[0] + kBlock, dims_[0] - 1),
+                       std::min(lo[1] + kBlock, dims_[1] - 1),
                        std::min(lo[2] + kBlock, dims_[2] - 1)};
     for (int z = lo[2]; z <= hi[2]; ++z)
         for (int y = lo[1]; y <= hi[1]; ++y) {
-            const unsigned char* row =
-                magnitudes_ + static_cast<std::size_t>(dims_[0]) * (y + static_cast<std::size_t>(dims_[1]) * z);
+            const unsigned char* row = magnitudes_
+                + static_cast<std::size_t>(dims_[0]) * (y + static_cast<std::size_t>(dims_[1]) * z);
             for (int x = lo[0]; x <= hi[0]; ++x) {
                 low = std::min<std::uint8_t>(low, row[x]);
                 high = std::max<std::uint8_t>(high, row[x]);

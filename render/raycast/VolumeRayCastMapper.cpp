@@ -454,19 +454,30 @@ void VolumeRayCastMapper::FinishImage()
     d.AverageStale = false;
     unsigned char background[3];
     BackgroundBytes(d.Background, background);
-    for (size_t i = 0; i < pixels; ++i) {
-        std::copy(background, background + 3, d.CompositedImage.data() + 3 * i);
-    }
     const int* origin = d.CastOrigin;
     const int* size = d.CastSize;
-    for (int row = 0; row < size[1]; ++row) {
-        const size_t from = static_cast<size_t>(row) * size[0] * 4;
-        const size_t to = (static_cast<size_t>(origin[1]) + row) * width + origin[0];
-        convertToBytes(d.CastImage.data() + from, static_cast<long long>(size[0]) * 4, 1.0,
-                       d.LastImage.data() + to * 4);
-        CompositeOverBackground(d.CastImage.data() + from, static_cast<size_t>(size[0]),
-                                d.Background, d.CompositedImage.data() + to * 3);
-    }
+    // Rows apart on the casting threads: every row gets the background, the
+    // cast rows their pixels over it.
+    auto finishRows = [&](vtkIdType first, vtkIdType last) {
+        for (vtkIdType y = first; y < last; ++y) {
+            unsigned char* composited =
+                d.CompositedImage.data() + 3 * static_cast<size_t>(y) * width;
+            for (int x = 0; x < width; ++x) {
+                std::copy(background, background + 3, composited + 3 * x);
+            }
+            const vtkIdType row = y - origin[1];
+            if (row < 0 || row >= size[1]) {
+                continue;
+            }
+            const size_t from = static_cast<size_t>(row) * size[0] * 4;
+            const size_t to = static_cast<size_t>(y) * width + origin[0];
+            convertToBytes(d.CastImage.data() + from, static_cast<long long>(size[0]) * 4, 1.0,
+                           d.LastImage.data() + to * 4);
+            CompositeOverBackground(d.CastImage.data() + from, static_cast<size_t>(size[0]),
+                                    d.Background, d.CompositedImage.data() + to * 3);
+        }
+    };
+    ThreadLimit::run(d.Threads, [&] { vtkSMPTools::For(0, height, 16, finishRows); });
 }
 
 void VolumeRayCastMapper::DisplayImage(vtkRenderer* renderer)

@@ -43,9 +43,8 @@ vtkSmartPointer<vtkImageData> noise(int nx, int ny, int nz)
 void update(FusedGradientEstimator* estimator, vtkImageData* image, bool onDemand)
 {
     estimator->SetInputData(image);
-    estimator->SetGradientMagnitudeScale(image->GetScalarType() == VTK_UNSIGNED_CHAR
-                                             ? 255.0f / 256.0f
-                                             : 255.0f / 4096.0f);
+    estimator->SetGradientMagnitudeScale(
+        image->GetScalarType() == VTK_UNSIGNED_CHAR ? 255.0f / 256.0f : 255.0f / 4096.0f);
     estimator->SetComputeOnDemand(onDemand);
     estimator->Update();
 }
@@ -71,9 +70,8 @@ std::vector<Cell> cellOfEveryBlock(const int dims[3])
 
 TEST(GradientBlocks, BlocksComputedInAnyOrderEqualTheWholePass)
 {
-    const vtkSmartPointer<vtkImageData> images[] = {phantom(37, 29, 23, 8),
-                                                    phantom(26, 33, 19, 16), noise(21, 18, 13),
-                                                    phantom(2, 5, 3, 8)};
+    const vtkSmartPointer<vtkImageData> images[] = {phantom(37, 29, 23, 8), phantom(26, 33, 19, 16),
+                                                    noise(21, 18, 13), phantom(2, 5, 3, 8)};
     for (vtkImageData* image : images) {
         const int* dims = image->GetDimensions();
         SCOPED_TRACE(std::to_string(dims[0]) + "x" + std::to_string(dims[1]) + "x"

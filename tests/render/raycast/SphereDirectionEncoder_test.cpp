@@ -7,17 +7,17 @@
 
 #include <gtest/gtest.h>
 
-#include <cmath>
 #include <array>
+#include <cmath>
 #include <random>
 #include <vector>
 
 TEST(SphereDirectionEncoder, EncodesEveryDirectionAsVtkDoes)
 {
     std::vector<std::array<float, 3>> directions = {
-        {0.0f, 0.0f, 0.0f},    {-0.0f, 0.0f, -0.0f}, {1.0f, 0.0f, 0.0f},  {0.0f, -1.0f, 0.0f},
+        {0.0f, 0.0f, 0.0f},    {-0.0f, 0.0f, -0.0f}, {1.0f, 0.0f, 0.0f},    {0.0f, -1.0f, 0.0f},
         {0.0f, 0.0f, -1.0f},   {1e-30f, 0.0f, 0.0f}, {3e30f, -2e30f, 1.0f}, {0.5f, 0.5f, -0.5f},
-        {-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 0.0f},  {-0.25f, 0.75f, 0.0f}};
+        {-1.0f, -1.0f, -1.0f}, {1.0f, 1.0f, 0.0f},   {-0.25f, 0.75f, 0.0f}};
     std::mt19937 random(3);
     std::uniform_real_distribution<float> component(-1.0f, 1.0f);
     for (int n = 0; n < 200000; ++n) {
@@ -43,6 +43,7 @@ TEST(SphereDirectionEncoder, EncodesEveryDirectionAsVtkDoes)
                 != SphereDirectionEncoder::Encode(table, d.data());
         }
         EXPECT_EQ(mismatches, 0) << "recursion depth " << depth;
-        EXPECT_EQ(inlined->GetNumberOfEncodedDirections(), reference->GetNumberOfEncodedDirections());
+        EXPECT_EQ(inlined->GetNumberOfEncodedDirections(),
+                  reference->GetNumberOfEncodedDirections());
     }
 }

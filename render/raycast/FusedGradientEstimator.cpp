@@ -223,15 +223,15 @@ void FusedGradientEstimator::UpdateNormals()
                       "gradients.");
         return;
     }
-    // A whole pass writes every byte: huge pages spare it most page faults.
-    // On demand only the touched parts of the arrays should take memory, so
-    // small pages stay.
-    if (!OnDemand) {
-        const std::size_t voxels =
-            static_cast<std::size_t>(InputSize[0]) * InputSize[1] * InputSize[2];
-        velmora::adviseHugePages(EncodedNormals, voxels * sizeof(unsigned short));
-        velmora::adviseHugePages(GradientMagnitudes, voxels);
-    }
+    // Huge pages spare most page faults: a whole pass writes every byte, and
+    // on demand the blocks a picture needs are spread over nearly every
+    // huge page anyway (measured: first picture of a 512^3 volume 0.85 s
+    // instead of 1.05 s with small pages, for 3.0 instead of 1.8 resident
+    // bytes per voxel).
+    const std::size_t voxels =
+        static_cast<std::size_t>(InputSize[0]) * InputSize[1] * InputSize[2];
+    velmora::adviseHugePages(EncodedNormals, voxels * sizeof(unsigned short));
+    velmora::adviseHugePages(GradientMagnitudes, voxels);
     // Built here, on one thread: the sphere encoder fills its index table at
     // its first call.
     CurrentPass = std::make_unique<Pass>();

@@ -158,7 +158,9 @@ bool EmptySpaceMap::Classified::operator==(const Classified& o) const
 {
     return focus == o.focus && context == o.context && gradient == o.gradient
         && focusPossible == o.focusPossible && lines == o.lines && linesVersion == o.linesVersion
-        && rangesGeneration == o.rangesGeneration && gradientBlocksReady == o.gradientBlocksReady;
+        && rangesGeneration == o.rangesGeneration
+        && gradientBlocksGeneration == o.gradientBlocksGeneration
+        && gradientBlocksReady == o.gradientBlocksReady;
 }
 
 // Each block's range covers the voxels its cells read: 5 (block + 1) per
@@ -271,6 +273,7 @@ void EmptySpaceMap::classify(const Visibility& v)
     now.lines = v.lines && v.lines->size() == minimum_.size() ? v.lines : nullptr;
     now.linesVersion = now.lines ? v.linesVersion : 0;
     now.rangesGeneration = rangesGeneration_;
+    now.gradientBlocksGeneration = gradientBlocks_ ? gradientBlocks_->generation() : 0;
     now.gradientBlocksReady = gradientBlocks_ ? gradientBlocks_->readyCount() : 0;
     if (classifiedValid_ && now == classified_ && visible_.size() == minimum_.size()
         && radius_.size() == minimum_.size())

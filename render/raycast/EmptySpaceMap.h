@@ -127,6 +127,7 @@ private:
         const std::vector<unsigned char>* lines = nullptr;
         unsigned long long linesVersion = 0;
         unsigned long long rangesGeneration = 0;
+        unsigned long long gradientBlocksGeneration = 0;
         unsigned long long gradientBlocksReady = 0;
         bool operator==(const Classified& o) const;
     };

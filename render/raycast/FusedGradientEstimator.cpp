@@ -228,8 +228,7 @@ void FusedGradientEstimator::UpdateNormals()
     // huge page anyway (measured: first picture of a 512^3 volume 0.85 s
     // instead of 1.05 s with small pages, for 3.0 instead of 1.8 resident
     // bytes per voxel).
-    const std::size_t voxels =
-        static_cast<std::size_t>(InputSize[0]) * InputSize[1] * InputSize[2];
+    const std::size_t voxels = static_cast<std::size_t>(InputSize[0]) * InputSize[1] * InputSize[2];
     velmora::adviseHugePages(EncodedNormals, voxels * sizeof(unsigned short));
     velmora::adviseHugePages(GradientMagnitudes, voxels);
     // Built here, on one thread: the sphere encoder fills its index table at

@@ -77,6 +77,7 @@ void GradientBlocks::clear()
     std::fill(cellBlocks_, cellBlocks_ + 3, 0);
     readyCount_ = 0;
     computedVoxels_ = 0;
+    ++generation_;
 }
 
 bool GradientBlocks::cellRange(int block, unsigned char* lowest, unsigned char* highest) const

@@ -58,9 +58,10 @@ public:
     // Read between images (no ray is being cast).
     bool cellRange(int block, unsigned char* lowest, unsigned char* highest) const;
     unsigned char zeroGradientMagnitude() const { return zeroMagnitude_; }
-    // Counts the cell blocks made ready so far: what classify() saw last can
-    // be told from what is known now.
+    // Counts the cell blocks made ready since the last reset, and the resets:
+    // together they tell what classify() saw last from what is known now.
     unsigned long long readyCount() const { return readyCount_.load(); }
+    unsigned long long generation() const { return generation_; }
     // Voxels computed so far (a measure of the work saved).
     long long computedVoxels() const { return computedVoxels_.load(); }
 
@@ -83,5 +84,6 @@ private:
     std::unique_ptr<std::uint8_t[]> lowest_;
     std::unique_ptr<std::uint8_t[]> highest_;
     std::atomic<unsigned long long> readyCount_ {0};
+    unsigned long long generation_ = 0;
     std::atomic<long long> computedVoxels_ {0};
 };

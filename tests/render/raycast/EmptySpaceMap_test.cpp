@@ -332,3 +332,34 @@ TEST(EmptySpaceMap, FlatBlocksHideWithoutGradientsComputed)
     map.classify(v);
     EXPECT_TRUE(visibleAt(19, 19, 19));
 }
+
+// Gradients estimated again (a new volume of the same size, another scale)
+// forget every block; a classification must not be kept because as many
+// blocks happen to be ready as before.
+TEST(EmptySpaceMap, GradientsEstimatedAgainAreClassifiedAgain)
+{
+    KernelTestVolume<unsigned char> volume(33, 33, 33, 256);
+    volume.fill([](int, int, int) { return 100; });
+    volume.samples[volume.index(20, 20, 20)] = 150;
+    volume.opacity[100] = volume.opacity[150] = 0.5f;
+    std::vector<float> gradientOpacity(256, 1.0f);
+    gradientOpacity[0] = 0.0f;
+    auto computer = [](const int*, const int*) {}; // every magnitude stays 0
+    GradientBlocks blocks;
+    blocks.reset(volume.dims, volume.magnitudes.data(), 0, computer);
+    EmptySpaceMap map(GradientBlocks::kShift);
+    ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
+    map.useGradientBlocks(&blocks);
+    EmptySpaceMap::Visibility v = visibility(volume.opacity);
+    v.gradientOpacity = gradientOpacity.data();
+    const int near = blocks.cellBlockIndex(13, 20, 20);
+    blocks.prepareCell(13, 20, 20);
+    map.classify(v);
+    EXPECT_EQ(map.visible()[near], 0);
+
+    blocks.reset(volume.dims, volume.magnitudes.data(), 0, computer);
+    blocks.prepareCell(19, 19, 19);
+    ASSERT_EQ(blocks.readyCount(), 1u);
+    map.classify(v);
+    EXPECT_EQ(map.visible()[near], 1) << "its gradients are not known any more";
+}

@@ -37,6 +37,8 @@ struct CompositeCastSettings {
     // Not null when the magnitudes and normals are computed on demand: a
     // sample asks for its cell's block before reading either.
     GradientBlocks* gradientBlocks = nullptr;
+    // True when its blocks are the empty-space blocks (same size and counts).
+    bool gradientBlocksShareEmptySpaceBlocks = false;
 
     // Shading; shaded is false when any of the tables is missing.
     bool shaded = false;

@@ -181,11 +181,26 @@ inline void loadCorners(const T* base, const CellOffsets& o, Float4* low, Float4
 
 // 0 when the sample's block may show something; otherwise the distance to
 // the nearest block that may (every block nearer is empty).
-inline int emptyRadius(const CompositeCastSettings& c, const Cell& cell)
+inline int emptyRadius(const CompositeCastSettings& c, const Cell& cell, int* block)
 {
-    return c.emptyRadius ? c.emptyRadius[EmptySpaceMap::blockIndex(cell.i, cell.j, cell.k,
-                                                                   c.blockCounts, c.blockShift)]
-                         : 0;
+    if (!c.emptyRadius)
+        return 0;
+    *block = EmptySpaceMap::blockIndex(cell.i, cell.j, cell.k, c.blockCounts, c.blockShift);
+    return c.emptyRadius[*block];
+}
+
+// Makes the gradients of the sample's cell available (computed on demand).
+// The empty-space block of the cell, when known (-1 otherwise), is the
+// gradient block too where the two share their blocks.
+template <bool Shaded>
+inline void askForGradients(const CompositeCastSettings& c, const Cell& cell, int block)
+{
+    if (!c.gradientBlocks || !(Shaded || c.useGradientOpacityTable))
+        return;
+    if (block >= 0 && c.gradientBlocksShareEmptySpaceBlocks)
+        c.gradientBlocks->prepareCellOfBlock(block, cell.i, cell.j, cell.k);
+    else
+        c.gradientBlocks->prepareCell(cell.i, cell.j, cell.k);
 }
 
 // Per ray: 1 / increment per axis (0 where the ray does not move along it),
@@ -540,7 +555,8 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
                             start[2] + taken * increment[2]};
         ++taken;
         locate(c, offsets, p, &cell);
-        if (const int radius = emptyRadius(c, cell)) {
+        int block = -1;
+        if (const int radius = emptyRadius(c, cell, &block)) {
             taken = std::min(steps,
                              taken + samplesLeftInEmptySpace(cell, p, jumps, radius, c.blockShift));
             continue;
@@ -554,8 +570,7 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
         if (AnyMethod)
             evaluateMethods(c, offsets, data, cell, corners.v, p, view, idx, &sample);
         if (sample.o > 0.0f) {
-            if (c.gradientBlocks && (Shaded || c.useGradientOpacityTable))
-                c.gradientBlocks->prepareCell(cell.i, cell.j, cell.k);
+            askForGradients<Shaded>(c, cell, block);
             sample.o *= gradientOpacity(c, offsets, cell);
         }
 

@@ -48,9 +48,11 @@ public:
 
     // Makes sure the gradients at every corner of the cells of the block of
     // cell (i, j, k) are computed. Safe from any number of threads.
-    void prepareCell(int i, int j, int k)
+    void prepareCell(int i, int j, int k) { prepareCellOfBlock(cellBlockIndex(i, j, k), i, j, k); }
+    // The same when the caller knows the cell's block (cellBlockIndex).
+    void prepareCellOfBlock(int block, int i, int j, int k)
     {
-        if (ready_[cellBlockIndex(i, j, k)].load(std::memory_order_acquire) != kReady)
+        if (ready_[block].load(std::memory_order_acquire) != kReady)
             prepareBlock(i >> kShift, j >> kShift, k >> kShift);
     }
 

@@ -202,6 +202,10 @@ void VolumeRayCastCompositeFunction::PrepareEmptySpace(vtkVolume* volume,
     c->emptyRadius = this->Space.emptyRadius();
     c->blockShift = this->Space.blockShift();
     std::copy(this->Space.blockCounts(), this->Space.blockCounts() + 3, c->blockCounts);
+    const GradientBlocks* blocks = c->gradientBlocks;
+    c->gradientBlocksShareEmptySpaceBlocks = blocks && c->emptyRadius
+        && c->blockShift == GradientBlocks::kShift
+        && std::equal(c->blockCounts, c->blockCounts + 3, blocks->cellBlockCounts());
 }
 
 bool VolumeRayCastCompositeFunction::NeedsContext() const

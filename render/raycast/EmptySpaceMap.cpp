@@ -49,6 +49,7 @@ bool EmptySpaceMap::buildRanges(const void* samples, int scalarType, const int d
 {
     minimum_.clear();
     maximum_.clear();
+    flat_.clear();
     visible_.clear();
     radius_.clear();
     std::fill(dims_, dims_ + 3, 0);
@@ -63,7 +64,6 @@ bool EmptySpaceMap::buildRanges(const void* samples, int scalarType, const int d
         fill(static_cast<const unsigned char*>(samples), &minimum_, &maximum_);
     else
         fill(static_cast<const unsigned short*>(samples), &minimum_, &maximum_);
-    findFlatBlocks();
     return true;
 }
 
@@ -123,6 +123,9 @@ void EmptySpaceMap::useGradientBlocks(const GradientBlocks* blocks)
     const bool fits = blocks && shift_ == GradientBlocks::kShift && hasRanges()
         && std::equal(counts, counts + 3, blocks_);
     const GradientBlocks* used = fits ? blocks : nullptr;
+    // Only gradients on demand use the flat blocks: found once per volume.
+    if (used && flat_.size() != minimum_.size())
+        findFlatBlocks();
     if (used != gradientBlocks_ || magnitudes_ || !gradientMinimum_.empty())
         ++rangesGeneration_;
     gradientBlocks_ = used;

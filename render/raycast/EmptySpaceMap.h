@@ -115,7 +115,8 @@ private:
     const GradientBlocks* gradientBlocks_ = nullptr;
     // Per block: 1 when every sample its gradients are taken from holds one
     // value (no block of the 3 x 3 x 3 around it varies, none at the
-    // border), so every gradient in it is zero without computing one.
+    // border), so every gradient in it is zero without computing one. Found
+    // only once gradients on demand are used.
     std::vector<unsigned char> flat_;
     // Changes whenever a range changes.
     unsigned long long rangesGeneration_ = 0;

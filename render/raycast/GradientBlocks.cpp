@@ -19,15 +19,6 @@ std::size_t count(const int n[3])
     return static_cast<std::size_t>(n[0]) * n[1] * n[2];
 }
 
-template <typename T>
-std::unique_ptr<T[]> zeros(std::size_t n)
-{
-    std::unique_ptr<T[]> values(new T[n]);
-    for (std::size_t i = 0; i < n; ++i)
-        values[i] = 0;
-    return values;
-}
-
 void pause()
 {
 #if defined(__SSE2__)
@@ -54,8 +45,8 @@ void GradientBlocks::reset(const int dims[3], const unsigned char* magnitudes,
         voxelState_[b].store(kToDo, std::memory_order_relaxed);
     for (std::size_t b = 0; b < count(cellBlocks); ++b)
         ready_[b].store(kToDo, std::memory_order_relaxed);
-    lowest_ = zeros<std::uint8_t>(count(cellBlocks));
-    highest_ = zeros<std::uint8_t>(count(cellBlocks));
+    lowest_.reset(new std::uint8_t[count(cellBlocks)]());
+    highest_.reset(new std::uint8_t[count(cellBlocks)]());
     std::copy(dims, dims + 3, dims_);
     std::copy(voxelBlocks, voxelBlocks + 3, voxelBlocks_);
     std::copy(cellBlocks, cellBlocks + 3, cellBlocks_);

@@ -1,32 +1,33 @@
-// The main panel's controller. Controls store pending values; the render
-// action behind the five "Render" buttons hands the view only what changed
-// since it last received it, and renders only when something changed, a
-// method was switched or depth of field is on. Lens thickness, sample points,
-// the focal point and the focus region reach the view at once.
+// The main panel's controller. Each tab owns its settings record, its
+// widgets and how they reach the view (GeneralTab, DepthOfFieldTab,
+// FocusContextTab, DitheringTab, MagicLampTab, FilmLaunches); this class
+// keeps the slot names the form connects, opens volumes and runs the render
+// action.
 //
-// The focus region is held in voxel indices, the kernel's frame; the focus
-// region editor works in extent units (see FocusRegionUnits).
+// Controls store pending values; the render action behind the five "Render"
+// buttons hands the view only what changed since it last received it, and
+// renders only when something changed, a method was switched or depth of
+// field is on. Lens thickness, sample points, the focal point and the focus
+// region reach the view at once.
 #pragma once
 
 #include "panel/viewWidget.h"
-#include "transfer/model/FocusContextSettings.h"
 
-#include <QColor>
 #include <QString>
 
-#include <vtkSmartPointer.h>
+#include <memory>
 
-class QCheckBox;
+class DepthOfFieldTab;
+class DitheringTab;
+class FilmLaunches;
+class FocusContextTab;
+class GeneralTab;
+class MagicLampTab;
 class QProgressBar;
-struct FilmOutcome;
-struct KeyPose;
-class QLineEdit;
-class TransferFunctionList;
 class VTKBox;
-struct OpenedVolume;
-class vtkColorTransferFunction;
-class vtkImageData;
-class vtkPiecewiseFunction;
+struct LoadedVolume;
+struct PanelContext;
+struct Scene;
 
 class viewWidgetImpl : public viewWidget {
     Q_OBJECT
@@ -37,13 +38,18 @@ public:
     ~viewWidgetImpl() override;
 
     VTKBox* view() const;
-    bool isVolumeLoaded() const { return volumeLoaded; }
+    bool isVolumeLoaded() const;
 
     // The open flow of "&Open..." for a given path: a raw file (dimension
     // dialog when its name has none), a NIfTI, NRRD, MetaImage or VTK image
     // file, or a DICOM series given by its folder or any of its files;
     // companions by base name, messages; true when the volume is now shown.
+    // A volume that does not read or that the view refuses leaves the panel
+    // and the view exactly as they were.
     bool openVolume(const QString& fileName);
+
+    // The scene the controls hold: what the next render shows.
+    Scene scene() const;
 
 signals:
     // A volume was opened and is shown; the name is the path's last part
@@ -95,97 +101,23 @@ public slots:
     // or a depth-of-field render; total 0 hides it. Repainted at once.
     void setRenderProgress(int done, int total);
 
-protected:
-    bool readFocusContextFields();
-    // Stores the context colour and the six coefficients and shows the
-    // coefficients in their fields; marks nothing changed, tells the view nothing.
-    void setFocusContextValues(const FocusContextSettings& settings);
-
 private:
-    // Opening.
     bool askDimensions(int result[3]);
-    void loadCompanions(const OpenedVolume& volume);
-    void loadTransferFunctions(const QString& fileName);
-    void loadGradientFunction(const QString& fileName);
-    void loadFocusContextSettings(const QString& fileName);
-    // Reads a .fcf file into the context curve and the settings; false, with
-    // nothing changed, when it does not read.
-    bool readFocusContextFile(const QString& fileName);
-    // False (after a warning) when the view refuses the volume; the view
-    // then keeps the volume it shows.
-    bool loadVolume(vtkImageData* image);
+    // Shows the loaded volume in the view; false, with a warning and nothing
+    // changed, when the view refuses it.
+    bool showVolume(const LoadedVolume& loaded);
+    // Takes the accepted volume's facts, companions and controls.
+    void takeVolume(const LoadedVolume& loaded);
     void resetControls();
     void setControlsEnabled(bool on);
-
-    // Render action steps.
-    float readSampleStep();
-    bool applyProjection(float sampleStep);
-    bool applyGradientOpacity();
-    bool applyBackground();
-    bool applyRotationAndZoom();
-    bool applyFocusContext();
-    bool applyDithering();
-    bool applyMagicLamp();
-
-    // Shared pieces.
-    vtkSmartPointer<vtkPiecewiseFunction> gradientFunction() const;
-    void sendFocusContextSettings();
-    void sendFocusRegion();
-    void getExtent(int extent[3]) const;
     void setMethodBoxes(const char* prefix, bool on);
-    void setRotation(int axis, int value);
-    void warn(const QString& text);
-    // Takes a slider's new value into `member`, shows it and raises
-    // `changed`, unless the value is the one already held.
-    void takeSliderValue(float value, float& member, QLineEdit* valueBox, bool& changed);
 
-    // Films.
-    void startPose(KeyPose& start) const;
-    QString askFilmFolder();
-    void reportFilm(const FilmOutcome& outcome);
-
+    std::unique_ptr<PanelContext> context_;
+    std::unique_ptr<GeneralTab> general_;
+    std::unique_ptr<DepthOfFieldTab> depthOfField_;
+    std::unique_ptr<FocusContextTab> focusContext_;
+    std::unique_ptr<DitheringTab> dithering_;
+    std::unique_ptr<MagicLampTab> magicLamp_;
+    std::unique_ptr<FilmLaunches> films_;
     QProgressBar* renderProgress = nullptr;
-    QString transferFunctionFile;
-    QString gradientFunctionFile;
-    QString focusContextFile;
-    int histogram[256] = {};
-    bool volumeLoaded = false;
-    int dimensions[3] = {0, 0, 0};
-    float spacing[3] = {1.0f, 1.0f, 1.0f};
-    TransferFunctionList* transferFunctions = nullptr;
-    double scalarScale = 1.0;
-    float sampleDistance = 1.0f;
-    bool parallelProjection = false;
-    bool perspectiveProjection = true;
-    int appliedRotation[3] = {0, 0, 0};
-    double appliedZoom = 1.0;
-    int pendingRotation[3] = {0, 0, 0};
-    double pendingZoom = 1.0;
-    int maxValue = 256;
-    float background[3] = {0.0f, 0.0f, 0.0f};
-    bool renderNeeded = false;
-    bool backgroundChanged = false;
-    bool focusContextChanged = false;
-    bool ditheringChanged = false;
-    bool magicLampChanged = false;
-    bool depthOfFieldOn = false;
-    bool focusContextOn = false;
-    bool ditheringOn = false;
-    bool magicLampOn = false;
-    float focusCenter[3] = {0.0f, 0.0f, 0.0f};
-    float focusRadius = 0.0f;
-    // contextColor and the six coefficients.
-    FocusContextSettings focusContext;
-    float ditherDistance = 1.0f;
-    float ditherSize = 1.0f;
-    bool ditherContext = true;
-    bool ditherStructure = true;
-    bool ditherSecondRow = true;
-    bool ditherSecondRowStructure = false;
-    float lampDirection[3] = {0.0f, 0.0f, 1.0f};
-    float angleDifference = 15.0f;
-    float transferFactor = 0.0f;
-    bool backside = false;
-    int uprightAngle = 0;
-    int sideAngle = 0;
 };

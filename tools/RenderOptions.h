@@ -5,6 +5,8 @@
 #pragma once
 
 #include "core/text/NumberText.h"
+#include "scene/records/MethodSettings.h"
+#include "scene/records/Pose.h"
 
 #include <QString>
 #include <QStringList>
@@ -29,32 +31,17 @@ struct RenderOptions {
     QString output;
     int size[2] = {512, 512};
 
-    int rotation[3] = {0, 0, 0};
-    double zoom = 1.0;
-    bool parallel = false;
-    float sampleDistance = 1.0f;
-    float background[3] = {0.0f, 0.0f, 0.0f};
-
-    bool focusContext = false;
-    std::optional<std::array<float, 3>> focusCenter; // default: the volume's centre
-    std::optional<float> focusRadius; // default: a quarter of nx
-    std::optional<std::array<int, 3>> contextColor; // default: the .FCF companion's
-    // transfer coefficient, k_sc, k_ss, k_se, reduction offset, reduction factor
-    std::optional<std::array<float, 6>> focusContextParameters;
-
-    bool dithering = false;
-    float ditherDistance = 1.0f;
-    float ditherSize = 1.0f;
-    bool ditherContext = true;
-    bool ditherStructure = true;
-    bool ditherSecondRow = true;
-    bool ditherSecondRowStructure = false;
-
-    bool magicLamp = false;
-    float lampDirection[3] = {0.0f, 0.0f, 1.0f};
-    float lampAngle = 15.0f;
-    float lampTransferFactor = 0.0f;
-    bool lampBackside = false;
+    // The volume's pose: rotation in whole degrees, zoom, projection, sample
+    // step and background.
+    Pose pose;
+    // The methods' switches and values. The focus region, the context colour
+    // and the coefficients follow the volume and its .FCF companion unless
+    // given here.
+    MethodSettings methods;
+    std::optional<std::array<float, 3>> focusCenter;
+    std::optional<float> focusRadius;
+    std::optional<std::array<int, 3>> contextColor;
+    std::optional<FocusContextCoefficients> focusContextCoefficients;
 };
 
 // Largest image side; keeps the frame buffer within what OpenGL drivers offer.
@@ -207,7 +194,7 @@ inline bool readLampDirection(const ValueReader& reader, RenderOptions& o, QStri
         return false;
     }
     for (int i = 0; i < 3; ++i)
-        o.lampDirection[i] = static_cast<float>(direction[i] / length);
+        o.methods.magicLamp.direction[i] = static_cast<float>(direction[i] / length);
     return true;
 }
 
@@ -237,26 +224,34 @@ inline const std::vector<OptionSpec>& optionTable()
          [](O& o, const R& r, QString* e) { return readIntegers(r, 1, maxImageSide, o.size, e); }},
         {"--rotate", "X Y Z",
          "Turn the volume by whole degrees about x, y and z, -180 to 180 (default 0 0 0).",
-         [](O& o, const R& r, QString* e) { return readIntegers(r, -180, 180, o.rotation, e); }},
+         [](O& o, const R& r, QString* e) {
+             int rotation[3];
+             if (!readIntegers(r, -180, 180, rotation, e))
+                 return false;
+             std::copy(rotation, rotation + 3, o.pose.rotation);
+             return true;
+         }},
         {"--zoom", "Z", "Scale of the volume, above 0 up to 4 (default 1).",
          [](O& o, const R& r, QString* e) {
              float zoom = 1.0f;
              const bool ok = readSingle(r, 0.0, 4.0, &zoom, e, true);
-             o.zoom = zoom;
+             o.pose.zoom = zoom;
              return ok;
          }},
         {"--parallel", "", "Parallel projection (default: perspective).",
-         [](O& o, const R&, QString*) { return o.parallel = true; }},
+         [](O& o, const R&, QString*) { return o.pose.parallel = true; }},
         {"--sample-distance", "S",
          "Distance between samples along a ray in world units, above 0 up to 1000 (default 1).",
          [](O& o, const R& r, QString* e) {
-             return readSingle(r, 0.0, 1000.0, &o.sampleDistance, e, true);
+             return readSingle(r, 0.0, 1000.0, &o.pose.sampleStep, e, true);
          }},
         {"--background", "R G B", "Background colour, each channel 0 to 1 (default 0 0 0).",
-         [](O& o, const R& r, QString* e) { return readNumbers(r, 0.0, 1.0, o.background, e); }},
+         [](O& o, const R& r, QString* e) {
+             return readNumbers(r, 0.0, 1.0, o.pose.background, e);
+         }},
 
         {"--focus-context", "", "Switch Focus+Context on.",
-         [](O& o, const R&, QString*) { return o.focusContext = true; }},
+         [](O& o, const R&, QString*) { return o.methods.focusContext.on = true; }},
         {"--focus-center", "X Y Z",
          "Centre of the focus region in voxel coordinates (default: the volume's centre).",
          [](O& o, const R& r, QString* e) {
@@ -291,18 +286,21 @@ inline const std::vector<OptionSpec>& optionTable()
              float p[6];
              if (!readAnyNumbers(r, p, e))
                  return false;
-             o.focusContextParameters = std::array<float, 6> {p[0], p[1], p[2], p[3], p[4], p[5]};
+             o.focusContextCoefficients =
+                 FocusContextCoefficients {p[0], p[1], p[2], p[3], p[4], p[5]};
              return true;
          }},
 
         {"--dithering", "", "Switch 3D Dithering on.",
-         [](O& o, const R&, QString*) { return o.dithering = true; }},
+         [](O& o, const R&, QString*) { return o.methods.dithering.on = true; }},
         {"--dither-distance", "D", "Distance between the dithering blocks, 0 to 2 (default 1).",
          [](O& o, const R& r, QString* e) {
-             return readSingle(r, 0.0, 2.0, &o.ditherDistance, e);
+             return readSingle(r, 0.0, 2.0, &o.methods.dithering.distance, e);
          }},
         {"--dither-size", "Z", "Size of the dithering blocks, 0 to 2 (default 1).",
-         [](O& o, const R& r, QString* e) { return readSingle(r, 0.0, 2.0, &o.ditherSize, e); }},
+         [](O& o, const R& r, QString* e) {
+             return readSingle(r, 0.0, 2.0, &o.methods.dithering.size, e);
+         }},
         {"--dither-flags", "C S R T",
          "Dithering switches Context, Structure, Second Row and Second Row Structure, "
          "each 0 or 1 (default 1 1 1 0).",
@@ -311,27 +309,30 @@ inline const std::vector<OptionSpec>& optionTable()
              for (int i = 0; i < 4; ++i)
                  if (!readFlag(r, i, &f[i], e))
                      return false;
-             o.ditherContext = f[0];
-             o.ditherStructure = f[1];
-             o.ditherSecondRow = f[2];
-             o.ditherSecondRowStructure = f[3];
+             DitheringParameters& d = o.methods.dithering;
+             d.context = f[0];
+             d.structure = f[1];
+             d.secondRow = f[2];
+             d.secondRowStructure = f[3];
              return true;
          }},
 
         {"--magic-lamp", "", "Switch the Magic Lamp on.",
-         [](O& o, const R&, QString*) { return o.magicLamp = true; }},
+         [](O& o, const R&, QString*) { return o.methods.magicLamp.on = true; }},
         {"--lamp-direction", "X Y Z",
          "Lamp direction in the view's frame, normalised (default 0 0 1, towards the viewer).",
          [](O& o, const R& r, QString* e) { return readLampDirection(r, o, e); }},
         {"--lamp-angle", "A",
          "Angle difference of the lamp's cone in degrees, 0 to 90 (default 15).",
-         [](O& o, const R& r, QString* e) { return readSingle(r, 0.0, 90.0, &o.lampAngle, e); }},
+         [](O& o, const R& r, QString* e) {
+             return readSingle(r, 0.0, 90.0, &o.methods.magicLamp.angleDifference, e);
+         }},
         {"--lamp-transfer", "F", "Width of the lamp's soft edge, 0 to 1 (default 0).",
          [](O& o, const R& r, QString* e) {
-             return readSingle(r, 0.0, 1.0, &o.lampTransferFactor, e);
+             return readSingle(r, 0.0, 1.0, &o.methods.magicLamp.transferFactor, e);
          }},
         {"--lamp-backside", "", "The lamp also lights surfaces facing away from it.",
-         [](O& o, const R&, QString*) { return o.lampBackside = true; }},
+         [](O& o, const R&, QString*) { return o.methods.magicLamp.backside = true; }},
     };
     return table;
 }

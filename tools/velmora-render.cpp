@@ -16,13 +16,11 @@
 #include "render/pipeline/FilmStage.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "render/raycast/VolumeRayCastMapper.h"
+#include "scene/loader/VolumeLoader.h"
 #include "tools/DepthOfFieldOptions.h"
 #include "tools/FilmOptions.h"
 #include "tools/FilmProcesses.h"
 #include "tools/RenderOptions.h"
-#include "transfer/files/FocusContextReader.h"
-#include "transfer/files/GradientFunctionReader.h"
-#include "transfer/files/TransferFunctionReader.h"
 #include "transfer/model/CurveRules.h"
 #include "transfer/model/FocusContextSettings.h"
 #include "transfer/model/TransferFunctionConversion.h"
@@ -64,9 +62,9 @@ void printLine(std::FILE* stream, const QString& text)
     std::fprintf(stream, "velmora-render: %s\n", text.toLocal8Bit().constData());
 }
 
-// Opens the volume as the program does; on failure returns false with a
-// one-line message.
-bool readVolume(const RenderOptions& options, OpenedVolume* volume, QString* error)
+// Opens the volume with its companions as the program does; on failure
+// returns false with a one-line message.
+bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* error)
 {
     const QString& path = options.volumePath;
     if (!options.hasDimensions && VolumeOpener::needsDimensions(path)) {
@@ -74,8 +72,8 @@ bool readVolume(const RenderOptions& options, OpenedVolume* volume, QString* err
             + QStringLiteral(" carries no dimensions; give them with --dims X Y Z");
         return false;
     }
-    const VolumeOpener::Error result = VolumeOpener::open(
-        path, volume, error, options.hasDimensions ? options.dimensions : nullptr);
+    const VolumeOpener::Error result = velmora::VolumeLoader::load(
+        path, loaded, error, options.hasDimensions ? options.dimensions : nullptr);
     if (result == VolumeOpener::CannotOpen) {
         *error += QStringLiteral(" (") + path + QLatin1Char(')');
     } else if (result == VolumeOpener::WrongDimensions) {
@@ -91,133 +89,75 @@ bool readVolume(const RenderOptions& options, OpenedVolume* volume, QString* err
                   .arg(used[2])
                   .arg(RawVolumeReader::isEightBit(path) ? 8 : 16);
     }
+    if (result == VolumeOpener::NoError && !loaded->transferFunctionsRead)
+        printLine(stderr,
+                  QStringLiteral("Could not load Transfer Function File. (")
+                      + loaded->transferFunctionFile + QLatin1Char(')'));
     return result == VolumeOpener::NoError;
 }
 
-// Everything the companion files (or their defaults) give the view.
-struct Companions {
-    TransferFunctionList transferFunctions;
-    vtkSmartPointer<vtkPiecewiseFunction> gradientOpacity =
-        vtkSmartPointer<vtkPiecewiseFunction>::New();
-    vtkSmartPointer<vtkPiecewiseFunction> contextOpacity =
-        vtkSmartPointer<vtkPiecewiseFunction>::New();
-    FocusContextSettings focusContext;
-};
-
-// The companions in the program's order and with its fallbacks: a missing
-// transfer function file is reported (the volume is still rendered, fully
-// opaque); missing gradient and Focus+Context files silently give defaults.
-// The curves follow the panel's own curve rules, so the functions are
-// exactly those the program hands to the view.
-Companions loadCompanions(const OpenedVolume& volume)
+// The scene's methods with the options' switches and values; the focus
+// region, the context colour and the coefficients stay the volume's and its
+// companion's unless given.
+MethodSettings methodsOf(const RenderOptions& options, const Scene& scene)
 {
-    const float maxValue = float(volume.maxValue);
-    Companions companions;
-    const QString tffFile = VolumeFileName::locateCompanion(volume.transferFunctionFile());
-    TransferFunctionReader tffReader(tffFile);
-    if (tffReader.read())
-        companions.transferFunctions = tffReader.list();
-    else
-        printLine(stderr,
-                  QStringLiteral("Could not load Transfer Function File. (") + tffFile
-                      + QLatin1Char(')'));
-
-    std::optional<QVector<CurvePoint>> gradientCurve;
-    GradientFunctionReader gofReader(VolumeFileName::locateCompanion(volume.gradientFile()));
-    if (gofReader.read())
-        gradientCurve =
-            velmora::curverules::gradientCurveFromFunction(gofReader.function(), maxValue);
-    velmora::curverules::fillGradientFunction(
-        gradientCurve.value_or(velmora::curverules::defaultGradientCurve()),
-        companions.gradientOpacity, maxValue);
-
-    std::optional<QVector<CurvePoint>> contextCurve;
-    FocusContextReader fcfReader(VolumeFileName::locateCompanion(volume.focusContextFile()));
-    auto fileFunction = vtkSmartPointer<vtkPiecewiseFunction>::New();
-    if (fcfReader.read()) {
-        fcfReader.get(fileFunction, companions.focusContext);
-        contextCurve = velmora::curverules::contextCurveFromFunction(fileFunction, maxValue);
-    }
-    velmora::curverules::fillContextFunction(
-        contextCurve.value_or(velmora::curverules::defaultContextCurve()),
-        companions.contextOpacity, maxValue);
-    return companions;
-}
-
-void applyFocusContext(RenderPipeline& view, const RenderOptions& options,
-                       const Companions& companions, double maxValue)
-{
-    FocusContextSettings settings = companions.focusContext;
-    if (options.contextColor) {
-        const auto& c = *options.contextColor;
-        settings.contextColor = QColor(c[0], c[1], c[2]);
-    }
-    if (options.focusContextParameters) {
-        const auto& p = *options.focusContextParameters;
-        settings.transferCoefficient = p[0];
-        settings.ksc = p[1];
-        settings.kss = p[2];
-        settings.kse = p[3];
-        settings.reductionOffset = p[4];
-        settings.reductionFactor = p[5];
-    }
-    view.setFocusContextSettings(buildContextColorFunction(settings.contextColor, maxValue),
-                                 companions.contextOpacity, settings.transferCoefficient,
-                                 settings.ksc, settings.kss, settings.kse, settings.reductionOffset,
-                                 settings.reductionFactor);
-
-    // The program's default region: the volume's centre, a quarter of nx
-    // (at least one voxel, so that a tiny volume gets a usable sphere).
-    const int* dims = view.getDimensions();
-    std::array<float, 3> center = {float(dims[0] / 2), float(dims[1] / 2), float(dims[2] / 2)};
+    MethodSettings methods = options.methods;
+    FocusContextParameters& focusContext = methods.focusContext;
+    const FocusContextParameters& loaded = scene.methods.focusContext;
+    focusContext.region = loaded.region;
     if (options.focusCenter)
-        center = *options.focusCenter;
-    const float radius = options.focusRadius.value_or(float(std::max(1, dims[0] / 4)));
-    view.setFocusRegion(center.data(), radius);
-    view.setFocusContext(options.focusContext);
+        std::copy(options.focusCenter->begin(), options.focusCenter->end(),
+                  focusContext.region.center);
+    focusContext.region.radius = options.focusRadius.value_or(loaded.region.radius);
+    std::copy(loaded.contextColor, loaded.contextColor + 3, focusContext.contextColor);
+    if (options.contextColor)
+        std::copy(options.contextColor->begin(), options.contextColor->end(),
+                  focusContext.contextColor);
+    focusContext.coefficients = options.focusContextCoefficients.value_or(loaded.coefficients);
+    return methods;
 }
 
 // Loads the volume into the view the way the program does after opening a
 // file, then applies the options; false with a message when the view
 // refuses the volume.
-bool setUpView(RenderPipeline& view, const RenderOptions& options, const OpenedVolume& volume,
-               const Companions& companions, QString* error)
+bool setUpView(RenderPipeline& view, const RenderOptions& options, const LoadedVolume& loaded,
+               QString* error)
 {
-    view.setBackground(options.background[0], options.background[1], options.background[2]);
-    if (!view.setVolume(
-            volume.image,
-            buildColorTransferFunction(companions.transferFunctions, volume.scalarScale),
-            buildOpacityFunction(companions.transferFunctions, volume.scalarScale), error))
+    const Scene& scene = loaded.scene;
+    const OpenedVolume& volume = loaded.volume;
+    view.setBackground(options.pose.background[0], options.pose.background[1],
+                       options.pose.background[2]);
+    if (!view.setVolume(volume.image,
+                        buildColorTransferFunction(scene.transferFunctions, volume.scalarScale),
+                        buildOpacityFunction(scene.transferFunctions, volume.scalarScale), error))
         return false;
-    view.setGradientOpacity(companions.gradientOpacity);
-    view.setView(options.rotation[0], options.rotation[1], options.rotation[2], options.zoom,
-                 options.sampleDistance, options.parallel);
+    const float maxValue = float(volume.maxValue);
+    auto gradientOpacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
+    velmora::curverules::fillGradientFunction(scene.gradientCurve, gradientOpacity, maxValue);
+    view.setGradientOpacity(gradientOpacity);
+    view.setPose(options.pose);
 
-    applyFocusContext(view, options, companions, volume.maxValue);
-
-    view.setDitheringSettings(options.ditherDistance, options.ditherSize, options.ditherContext,
-                              options.ditherStructure, options.ditherSecondRow,
-                              options.ditherSecondRowStructure);
-    view.setDithering(options.dithering);
-
-    view.setMagicLampSettings(options.lampDirection, options.lampAngle, options.lampTransferFactor,
-                              options.lampBackside);
-    view.setMagicLamp(options.magicLamp);
+    const MethodSettings methods = methodsOf(options, scene);
+    const int* c = methods.focusContext.contextColor;
+    auto contextOpacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
+    velmora::curverules::fillContextFunction(scene.contextCurve, contextOpacity, maxValue);
+    view.setContextFunctions(buildContextColorFunction(QColor(c[0], c[1], c[2]), maxValue),
+                             contextOpacity);
+    view.setMethods(methods);
     return true;
 }
 
 // Reads the volume and its companions into a pipeline that casts in memory
 // at the image size, as the program opens a volume, and applies the options.
 // On failure returns false with a one-line message.
-bool openIntoView(const RenderOptions& options, RenderPipeline& view, OpenedVolume* volume,
+bool openIntoView(const RenderOptions& options, RenderPipeline& view, LoadedVolume* loaded,
                   QString* error)
 {
-    if (!readVolume(options, volume, error))
+    if (!loadVolume(options, loaded, error))
         return false;
-    const Companions companions = loadCompanions(*volume);
     view.setImageSize(options.size[0], options.size[1]);
     view.setFrameDrawer([&view] { view.castInMemory(); });
-    return setUpView(view, options, *volume, companions, error);
+    return setUpView(view, options, *loaded, error);
 }
 
 // Checked before anything is read or rendered.
@@ -255,17 +195,6 @@ vtkSmartPointer<vtkImageData> picture(const RenderPipeline& view, const RenderOp
     std::copy(rgb, rgb + static_cast<size_t>(size[0]) * size[1] * 3,
               static_cast<unsigned char*>(image->GetScalarPointer()));
     return image;
-}
-
-// The volume and every companion the renderer may read: the image must
-// never replace one of them.
-QStringList inputFiles(const QString& volumePath, const OpenedVolume& volume)
-{
-    QStringList files = {volumePath};
-    for (const QString& companion :
-         {volume.transferFunctionFile(), volume.gradientFile(), volume.focusContextFile()})
-        files << companion << VolumeFileName::locateCompanion(companion);
-    return files;
 }
 
 // True when the image goes to this process's standard output (/dev/stdout
@@ -318,8 +247,8 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     if (!outputPlaceUsable(output, error))
         return false;
     RenderPipeline view;
-    OpenedVolume volume;
-    if (!openIntoView(options, view, &volume, error))
+    LoadedVolume loaded;
+    if (!openIntoView(options, view, &loaded, error))
         return false;
     {
         // The mapper says why it cast nothing (a volume one sample thick, a
@@ -337,7 +266,7 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     if (!image)
         return false;
     WindowImageWriter writer(WindowImageWriter::formatForName(output));
-    writer.setInputFiles(inputFiles(options.volumePath, volume));
+    writer.setInputFiles(loaded.inputFiles);
     if (!writer.writeImage(image, output, error))
         return false;
     printLine(writesToStandardOutput(output) ? stderr : stdout,
@@ -346,45 +275,19 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     return true;
 }
 
-// The pipeline as the film loops see it: frames cast in memory and written
-// as the program's view writes what it shows.
-class PipelineFilmStage : public FilmStage {
-public:
-    PipelineFilmStage(RenderPipeline& view, const RenderOptions& options)
-        : view_(view), options_(options)
-    { }
-
-    vtkVolume* volume() override { return view_.getVolume(); }
-    vtkCamera* camera() override { return view_.getRenderer()->GetActiveCamera(); }
-    VolumeRayCastCompositeFunction* kernel() override { return view_.getFunction(); }
-    void buildDitheringMask(float distance, float size, bool context, bool structure,
-                            bool secondRow, bool secondRowStructure) override
-    {
-        view_.setDitheringSettings(distance, size, context, structure, secondRow,
-                                   secondRowStructure);
-    }
-    void renderFrame() override { view_.renderFrame(); }
-    void renderDepthOfFieldFrame(double lensThickness, int samplePoints) override
-    {
-        view_.renderDepthOfFieldFrame(lensThickness, samplePoints);
-    }
-    QString writeFrame(const QString& path) override
-    {
+// The film's frames are written as the program's view writes what it shows:
+// the picture cast in memory, as JPEG.
+FilmStage::FrameWriter pictureWriter(const RenderPipeline& view, const RenderOptions& options)
+{
+    return [&view, &options](const QString& path) {
         QString error;
-        const vtkSmartPointer<vtkImageData> image = picture(view_, options_, &error);
-        if (!image)
-            return error;
-        if (WindowImageWriter(WindowImageWriter::Format::Jpeg).writeImage(image, path, &error))
+        const vtkSmartPointer<vtkImageData> image = picture(view, options, &error);
+        if (image
+            && WindowImageWriter(WindowImageWriter::Format::Jpeg).writeImage(image, path, &error))
             return QString();
         return error;
-    }
-    void showStatus(const QString&) override { }
-    void showProgress(int, int) override { }
-
-private:
-    RenderPipeline& view_;
-    const RenderOptions& options_;
-};
+    };
+}
 
 // Frames of the film the key points make.
 int filmFrames(const velmora::keys::KeyPoints& keys)
@@ -418,16 +321,15 @@ FilmOutcome renderKeyPoints(FilmRenderer& films, const velmora::keys::KeyPoints&
     switch (kindOf(keys)) {
     case FilmKind::FocusContext: {
         const auto& points = std::get<std::vector<FCAnimPoint>>(keys);
-        return films.renderFCAnimation(points.data(), int(points.size()), folder, false, schedule);
+        return films.renderFCAnimation(points.data(), int(points.size()), folder, schedule);
     }
     case FilmKind::Dithering: {
         const auto& points = std::get<std::vector<DithAnimPoint>>(keys);
-        return films.renderDithAnimation(points.data(), int(points.size()), folder, false,
-                                         schedule);
+        return films.renderDithAnimation(points.data(), int(points.size()), folder, schedule);
     }
     case FilmKind::MagicLamp: {
         const auto& points = std::get<std::vector<MLAnimPoint>>(keys);
-        return films.renderMLAnimation(points.data(), int(points.size()), folder, false, schedule);
+        return films.renderMLAnimation(points.data(), int(points.size()), folder, schedule);
     }
     case FilmKind::DepthOfField:
         break;
@@ -475,8 +377,8 @@ bool prepareFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
     *keys = reader.keyPoints();
     if (!filmSchedule(film, filmFrames(*keys), processes, schedule, error))
         return false;
-    OpenedVolume volume;
-    if (!openIntoView(options, view, &volume, error))
+    LoadedVolume loaded;
+    if (!openIntoView(options, view, &loaded, error))
         return false;
     if (dof.focalPoint) {
         const auto& p = *dof.focalPoint;
@@ -499,7 +401,7 @@ bool renderFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
     // Every process must get this far before any waits for the others' frames.
     if (!processes.allOk(prepared))
         return false;
-    PipelineFilmStage stage(view, options);
+    const FilmStage stage(view, pictureWriter(view, options));
     FilmRenderer films(stage);
     const FilmOutcome outcome = renderKeyPoints(films, keys, film.outputDir, schedule);
     const int written = processes.sumAtRoot(outcome.framesWritten);

@@ -16,4 +16,17 @@ public:
     FCAnimationEditorImpl(QWidget* parent, const char* name, const FCAnimPoint& start)
         : KeyPointEditorImpl(parent, name, start)
     { }
+    // The start point with the open volume's voxel spacing, with which the
+    // focus region editor shows the points' regions.
+    FCAnimationEditorImpl(QWidget* parent, const char* name, FCAnimPoint start,
+                          const float voxelSpacing[3])
+        : KeyPointEditorImpl(parent, name, withSpacing(start, voxelSpacing))
+    { }
+
+private:
+    static FCAnimPoint withSpacing(FCAnimPoint point, const float voxelSpacing[3])
+    {
+        std::copy(voxelSpacing, voxelSpacing + 3, point.voxelSpacing);
+        return point;
+    }
 };

@@ -117,8 +117,12 @@ public:
         if (!loaded)
             return;
         const auto& points = std::get<std::vector<Point>>(*loaded);
+        const Point current = points_[0];
         count_ = static_cast<int>(points.size());
         std::copy(points.begin(), points.end(), points_);
+        // What belongs to the open volume, not to the file, stays.
+        for (int i = 0; i < count_; ++i)
+            velmora::keys::keepVolumeFields(points_[i], current);
         list_->clear();
         for (int i = 1; i < count_; ++i)
             list_->addItem(lineText(points_[i]));

@@ -1,6 +1,7 @@
 #include "animation/editors/PointDialogChoices.h"
 
 #include "core/MagicLampDirection.h"
+#include "editors/FocusRegionUnits.h"
 #include "editors/MLDirectionEditorImpl.h"
 #include "editors/focusContextEditorImpl.h"
 
@@ -13,15 +14,18 @@ bool chooseFocusRegion(QWidget* parent, const FCAnimPoint& point, float centre[3
     const float orientation[3] = {float(point.xRot), float(point.yRot), float(point.zRot)};
     const double cameraFocalPoint[3] = {point.viewFocalPoint[0], point.viewFocalPoint[1],
                                         point.viewFocalPoint[2]};
-    auto editor = std::make_unique<focusContextEditorImpl>(parent, "Renderer - Set Focus Region",
-                                                           point.volumeSize, orientation,
-                                                           cameraFocalPoint, centre, radius);
+    // The points hold the region in voxels, the editor draws extent units.
+    const FocusRegionUnits units(point.voxelSpacing);
+    float shownCentre[3];
+    units.centreToExtent(centre, shownCentre);
+    auto editor = std::make_unique<focusContextEditorImpl>(
+        parent, "Renderer - Set Focus Region", point.volumeSize, orientation, cameraFocalPoint,
+        shownCentre, units.radiusToExtent(radius));
     editor->exec();
     if (!editor->wasAccepted())
         return false;
-    for (int i = 0; i < 3; ++i)
-        centre[i] = editor->focalPoint()[i];
-    radius = editor->radius();
+    units.centreToVoxels(editor->focalPoint(), centre);
+    radius = units.radiusToVoxels(editor->radius());
     return true;
 }
 

@@ -9,6 +9,10 @@ struct FCAnimPoint : KeyPose {
     // the focus region editor reads them.
     float viewFocalPoint[3] = {0, 0, 0};
     int volumeSize[3] = {0, 0, 0};
+    // The open volume's voxel spacing, with which the focus region editor
+    // turns the region into extent units and back. Not kept in key-point
+    // files: it belongs to the volume the editor was opened on.
+    float voxelSpacing[3] = {1, 1, 1};
     // Focus region centre (voxel index coordinates) and radius (voxels).
     float middle[3] = {0, 0, 0};
     float radius = 0;

@@ -112,14 +112,15 @@ std::optional<FCFrame> fcFrame(const FCAnimPoint* points, int count, int m)
         points, count, m,
         [](FCFrame& frame, const FCAnimPoint& p, const FCAnimPoint& t, const FramePlace& at) {
             for (int i = 0; i < 3; ++i)
-                frame.middle[i] = linearFloat(p.middle[i], t.middle[i], at);
-            frame.radius = linearFloat(p.radius, t.radius, at);
-            frame.transfC = linearFloat(p.transfC, t.transfC, at);
-            frame.ksc = linearFloat(p.ksc, t.ksc, at);
-            frame.kss = linearFloat(p.kss, t.kss, at);
-            frame.kse = linearFloat(p.kse, t.kse, at);
-            frame.redOffset = linearFloat(p.redOffset, t.redOffset, at);
-            frame.redFactor = linearFloat(p.redFactor, t.redFactor, at);
+                frame.region.center[i] = linearFloat(p.middle[i], t.middle[i], at);
+            frame.region.radius = linearFloat(p.radius, t.radius, at);
+            FocusContextCoefficients& k = frame.coefficients;
+            k.transferCoefficient = linearFloat(p.transfC, t.transfC, at);
+            k.ksc = linearFloat(p.ksc, t.ksc, at);
+            k.kss = linearFloat(p.kss, t.kss, at);
+            k.kse = linearFloat(p.kse, t.kse, at);
+            k.reductionOffset = linearFloat(p.redOffset, t.redOffset, at);
+            k.reductionFactor = linearFloat(p.redFactor, t.redFactor, at);
         });
 }
 
@@ -128,14 +129,14 @@ std::optional<DithFrame> dithFrame(const DithAnimPoint* points, int count, int m
     return frameAt<DithFrame>(points, count, m,
                               [points](DithFrame& frame, const DithAnimPoint& p,
                                        const DithAnimPoint& t, const FramePlace& at) {
-                                  frame.distance = linearFloat(p.distance, t.distance, at);
-                                  frame.size = linearFloat(p.size, t.size, at);
+                                  DitheringParameters& d = frame.dithering;
+                                  d.distance = linearFloat(p.distance, t.distance, at);
+                                  d.size = linearFloat(p.size, t.size, at);
                                   const DithAnimPoint& start = points[0];
-                                  frame.context = start.context;
-                                  frame.structure = start.structure;
-                                  frame.sec_row = start.sec_row;
-                                  frame.sec_row_structure = start.sec_row_structure;
-                                  frame.maskChanges = p.distance != t.distance || p.size != t.size;
+                                  d.context = start.context;
+                                  d.structure = start.structure;
+                                  d.secondRow = start.sec_row;
+                                  d.secondRowStructure = start.sec_row_structure;
                               });
 }
 
@@ -144,11 +145,14 @@ std::optional<MLFrame> mlFrame(const MLAnimPoint* points, int count, int m)
     return frameAt<MLFrame>(
         points, count, m,
         [points](MLFrame& frame, const MLAnimPoint& p, const MLAnimPoint& t, const FramePlace& at) {
+            MagicLampParameters& lamp = frame.lamp;
             for (int i = 0; i < 3; ++i)
-                frame.direction[i] = linearFloat(p.direction[i], t.direction[i], at);
-            frame.angle = linearFloat(p.angle, t.angle, at);
-            frame.transferFactor = linearFloat(p.transferFactor, t.transferFactor, at);
-            frame.backside = points[0].backside;
+                lamp.direction[i] = linearFloat(p.direction[i], t.direction[i], at);
+            lamp.angleDifference = linearFloat(p.angle, t.angle, at);
+            lamp.transferFactor = linearFloat(p.transferFactor, t.transferFactor, at);
+            lamp.backside = points[0].backside;
+            lamp.uprightAngle = t.uprightAngle;
+            lamp.sideAngle = t.sideAngle;
         });
 }
 

@@ -14,6 +14,10 @@
 #include "animation/keys/DithAnimPoint.h"
 #include "animation/keys/FCAnimPoint.h"
 #include "animation/keys/MLAnimPoint.h"
+#include "scene/records/DitheringParameters.h"
+#include "scene/records/FocusContextCoefficients.h"
+#include "scene/records/FocusRegion.h"
+#include "scene/records/MagicLampParameters.h"
 
 #include <optional>
 
@@ -42,30 +46,26 @@ struct FramePose {
 struct FCFrame {
     FramePlace place;
     FramePose pose;
-    float middle[3] = {0, 0, 0};
-    float radius = 0;
-    float transfC = 0, ksc = 0, kss = 0, kse = 0, redOffset = 0, redFactor = 0;
+    FocusRegion region; // voxel indices
+    FocusContextCoefficients coefficients;
 };
 
 struct DithFrame {
     FramePlace place;
     FramePose pose;
-    float distance = 0, size = 0;
-    // The start point's switches hold for the whole film.
-    bool context = false, structure = false, sec_row = false, sec_row_structure = false;
-    // True when distance or size change within the segment: only then does
-    // the dithering mask have to be built for the frame.
-    bool maskChanges = false;
+    // Distance and size of the frame; the start point's switches hold for
+    // the whole film. `on` is the film's to set.
+    DitheringParameters dithering;
 };
 
 struct MLFrame {
     FramePlace place;
     FramePose pose;
-    // Interpolated componentwise, so not of unit length between key points;
-    // in the view's frame (the render pipeline turns it into the volume's).
-    float direction[3] = {0, 0, 1};
-    float angle = 0, transferFactor = 0;
-    bool backside = false; // the start point's, for the whole film
+    // The direction is interpolated componentwise, so not of unit length
+    // between key points; in the view's frame (the render pipeline turns it
+    // into the volume's). The backside switch is the start point's, for the
+    // whole film. `on` is the film's to set.
+    MagicLampParameters lamp;
 };
 
 // Frames of the whole film: the sum of frames of points 1 ... count-1.

@@ -9,6 +9,7 @@
 
 #include <QString>
 
+#include <algorithm>
 #include <variant>
 #include <vector>
 
@@ -31,5 +32,15 @@ size_t pointCount(const KeyPoints& points);
 
 // The name a user knows the kind by ("F+C", "3D Dithering", ...).
 QString displayName(FilmKind kind);
+
+// A point read from a file takes over what belongs to the open volume rather
+// than to the file (an F+C point's voxel spacing).
+inline void keepVolumeFields(FCAnimPoint& point, const FCAnimPoint& current)
+{
+    std::copy(current.voxelSpacing, current.voxelSpacing + 3, point.voxelSpacing);
+}
+template <class Point>
+void keepVolumeFields(Point&, const Point&)
+{ }
 
 } // namespace velmora::keys

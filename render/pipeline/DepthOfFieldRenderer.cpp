@@ -136,9 +136,8 @@ void DepthOfFieldRenderer::renderRing(double lensThickness, int samplePoints)
         const double azimuth = std::cos(phi) * alpha;
         const double elevation = std::sin(phi) * alpha;
         turn(azimuth, elevation);
-        if (status_) {
-            status_(QStringLiteral("Render Velmora %1/%2").arg(i + 1).arg(samplePoints));
-        }
+        progress_.showStatus(QStringLiteral("Render Velmora %1/%2").arg(i + 1).arg(samplePoints));
+        progress_.showSteps(i + 1, samplePoints);
         renderPass_();
         turn(-azimuth, -elevation, true);
     }

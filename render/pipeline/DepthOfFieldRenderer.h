@@ -11,6 +11,8 @@
 // Either way the camera is where it was when the render returns.
 #pragma once
 
+#include "render/pipeline/RenderProgress.h"
+
 #include <QString>
 
 #include <functional>
@@ -24,12 +26,12 @@ public:
     // Renders one pass with the camera as it stands (the caller's own render,
     // which must make the mapper cast anew).
     using RenderPass = std::function<void()>;
-    using StatusSink = std::function<void(const QString&)>;
 
     DepthOfFieldRenderer(vtkCamera* camera, VolumeRayCastMapper* mapper, RenderPass renderPass);
 
-    // Receives "Render Velmora i/n" before each turned pass of the ring.
-    void setStatusSink(StatusSink sink) { status_ = std::move(sink); }
+    // Receives "Render Velmora i/n" and the step i of n before each turned
+    // pass of the ring.
+    void setProgress(RenderProgress progress) { progress_ = std::move(progress); }
     // The random method's sequence; the same seed gives the same image.
     void setSeed(unsigned seed) { random_.seed(seed); }
 
@@ -57,6 +59,6 @@ private:
     vtkCamera* camera_;
     VolumeRayCastMapper* mapper_;
     RenderPass renderPass_;
-    StatusSink status_;
+    RenderProgress progress_;
     std::mt19937 random_;
 };

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QFile>
 #include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace velmora::film {
 
@@ -30,7 +31,7 @@ QString pathInFolder(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
-QString checkWritable(const QString& folder, const QString& probePath)
+QString checkWritable(const QString& folder)
 {
     const QFileInfo info(folder);
     if (!info.exists())
@@ -38,15 +39,15 @@ QString checkWritable(const QString& folder, const QString& probePath)
     if (!info.isDir())
         return cannotWrite(folder, QStringLiteral("it is not a folder"));
 
-    QFile probe(probePath);
-    if (!probe.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    // A fresh name of our own: the probe never opens a file the user keeps there.
+    QTemporaryFile probe(pathInFolder(folder, QStringLiteral(".velmora-probe-XXXXXX")));
+    if (!probe.open())
         return cannotWrite(
             folder, QStringLiteral("files cannot be created there (%1)").arg(probe.errorString()));
     const QByteArray block(kProbeBytes, '\0');
     const bool written = probe.write(block) == block.size() && probe.flush();
     const QString reason = probe.errorString();
     probe.close();
-    probe.remove();
     if (!written)
         return cannotWrite(folder,
                            QStringLiteral("files cannot be written there, the disk may "

@@ -25,9 +25,10 @@ QString frameFileName(int frame, int digits);
 // folder + "/" + name.
 QString pathInFolder(const QString& folder, const QString& name);
 
-// Tries to create a file of the frames' size class at `probePath` (removed
-// again) inside `folder`. Empty when it can be written, else a sentence that
-// names the folder and the reason (missing, not a folder, not writable, full).
-QString checkWritable(const QString& folder, const QString& probePath);
+// Tries to create a file of the frames' size class under a fresh name inside
+// `folder` (removed again). Empty when it can be written, else a sentence
+// that names the folder and the reason (missing, not a folder, not writable,
+// full).
+QString checkWritable(const QString& folder);
 
 } // namespace velmora::film

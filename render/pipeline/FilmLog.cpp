@@ -1,7 +1,10 @@
 #include "render/pipeline/FilmLog.h"
 
-#include <QFile>
+#include <QSaveFile>
 
+#include "scene/records/Pose.h"
+
+#include <vtkNew.h>
 #include <vtkVolume.h>
 
 namespace {
@@ -37,39 +40,29 @@ QString poseEnd(const velmora::keys::FramePose& pose)
 
 } // namespace
 
-FilmLog::~FilmLog()
+bool FilmLog::save(const QString& path) const
 {
-    close();
-}
-
-bool FilmLog::open(const QString& path)
-{
-    close();
-    failed_ = false;
-    file_ = std::fopen(QFile::encodeName(path).constData(), "wt+");
-    return file_ != nullptr;
-}
-
-bool FilmLog::write(const QString& text)
-{
-    if (!file_)
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
         return false;
-    const QByteArray bytes = text.toLocal8Bit();
-    if (std::fputs(bytes.constData(), file_) < 0)
-        failed_ = true;
-    return !failed_;
+    const QByteArray bytes = text_.toLocal8Bit();
+    if (file.write(bytes) != bytes.size()) {
+        file.cancelWriting();
+        return false;
+    }
+    return file.commit();
 }
 
-bool FilmLog::close()
+QString FilmLog::cancelledLine(int written, int total)
 {
-    if (!file_)
-        return !failed_;
-    if (std::fflush(file_) != 0 || std::ferror(file_))
-        failed_ = true;
-    if (std::fclose(file_) != 0)
-        failed_ = true;
-    file_ = nullptr;
-    return !failed_;
+    return QStringLiteral("The film was cancelled after %1 of %2 frames.\n")
+        .arg(written)
+        .arg(total);
+}
+
+QString FilmLog::stoppedLine(int written, int total)
+{
+    return QStringLiteral("The film stopped after %1 of %2 frames.\n").arg(written).arg(total);
 }
 
 QString FilmLog::segmentLine(int point, int frames)
@@ -84,22 +77,25 @@ QString FilmLog::dofSegmentLine(int segment, int steps)
 
 QString FilmLog::frameLine(const velmora::keys::FCFrame& f)
 {
-    return frameStart(f.place.filmFrame) + vectorPiece("middle", f.middle)
-        + piece("radius", f.radius) + piece("transfC", f.transfC) + piece("ksc", f.ksc)
-        + piece("kss", f.kss) + piece("kse", f.kse) + piece("redOffset", f.redOffset)
-        + piece("redFactor", f.redFactor) + poseEnd(f.pose);
+    const FocusContextCoefficients& k = f.coefficients;
+    return frameStart(f.place.filmFrame) + vectorPiece("middle", f.region.center)
+        + piece("radius", f.region.radius) + piece("transfC", k.transferCoefficient)
+        + piece("ksc", k.ksc) + piece("kss", k.kss) + piece("kse", k.kse)
+        + piece("redOffset", k.reductionOffset) + piece("redFactor", k.reductionFactor)
+        + poseEnd(f.pose);
 }
 
 QString FilmLog::frameLine(const velmora::keys::DithFrame& f)
 {
-    return frameStart(f.place.filmFrame) + piece("distance", f.distance) + piece("size", f.size)
-        + poseEnd(f.pose);
+    return frameStart(f.place.filmFrame) + piece("distance", f.dithering.distance)
+        + piece("size", f.dithering.size) + poseEnd(f.pose);
 }
 
 QString FilmLog::frameLine(const velmora::keys::MLFrame& f)
 {
-    return frameStart(f.place.filmFrame) + vectorPiece("direction", f.direction)
-        + piece("angle", f.angle) + piece("transfer Factor", f.transferFactor) + poseEnd(f.pose);
+    return frameStart(f.place.filmFrame) + vectorPiece("direction", f.lamp.direction)
+        + piece("angle", f.lamp.angleDifference) + piece("transfer Factor", f.lamp.transferFactor)
+        + poseEnd(f.pose);
 }
 
 QString FilmLog::frameLine(const velmora::keys::DOFFrame& f)
@@ -110,8 +106,13 @@ QString FilmLog::frameLine(const velmora::keys::DOFFrame& f)
         .arg(number(p[0]), number(p[1]), number(p[2]), number(f.thickness));
 }
 
-QString FilmLog::dofHeaderLine(vtkVolume* volume, int samplePoints, int frames)
+QString FilmLog::dofHeaderLine(const Pose& pose, int samplePoints, int frames)
 {
+    // From the pose, not from the shown volume: a render leaves the volume
+    // nudged by a tiny invisible turn.
+    vtkNew<vtkVolume> volume;
+    volume->SetOrientation(pose.rotation[0], pose.rotation[1], pose.rotation[2]);
+    volume->SetScale(pose.zoom);
     const double* axis = volume->GetOrientationWXYZ();
     const double* scale = volume->GetScale();
     return QStringLiteral("xRot = %1, yRot = %2, zRot = %3, zoom = %4, samplePoints = %5, "

@@ -1,6 +1,10 @@
 // The text log "animationSteps.txt" of a film: one line per segment and one
-// per frame, written as the frames are rendered. Numbers are integers in
-// decimal and floats with at most 6 significant digits in the shortest form.
+// per frame. Every frame's values follow from the key points alone, so the
+// log describes the whole film before its first frame is rendered, and every
+// run of the film (a range of frames, several processes) writes the same
+// log. A film that stops early adds a last line saying how far it got.
+// Numbers are integers in decimal and floats with at most 6 significant
+// digits in the shortest form.
 #pragma once
 
 #include "animation/keys/DOFPath.h"
@@ -8,26 +12,18 @@
 
 #include <QString>
 
-#include <cstdio>
-
-class vtkVolume;
+struct Pose;
 
 class FilmLog {
 public:
-    FilmLog() = default;
-    ~FilmLog();
-    FilmLog(const FilmLog&) = delete;
-    FilmLog& operator=(const FilmLog&) = delete;
-
-    // Creates or empties the file; false when it cannot be opened.
-    bool open(const QString& path);
-    bool isOpen() const { return file_ != nullptr; }
-    // Appends the text; false (and the log counts as failed) when it could not
-    // be written. Does nothing without an open file.
-    bool write(const QString& text);
-    // Closes the file; false when anything written was lost.
-    bool close();
-    bool failed() const { return failed_; }
+    // Appends a line (or several, each ending in "\n").
+    void add(const QString& text) { text_ += text; }
+    const QString& text() const { return text_; }
+    // Writes the text into a scratch file beside `path` and puts it in place
+    // by rename, so the file is always a whole log (an interrupted write
+    // leaves the previous one). False, with nothing replaced, when it could
+    // not be written.
+    bool save(const QString& path) const;
 
     // The lines, each ending in "\n".
     static QString segmentLine(int point, int frames); // key-point films
@@ -36,12 +32,15 @@ public:
     static QString frameLine(const velmora::keys::DithFrame& frame);
     static QString frameLine(const velmora::keys::MLFrame& frame);
     static QString frameLine(const velmora::keys::DOFFrame& frame);
-    // The depth-of-field log's first line: the axis of the volume's
-    // orientation (angle-axis form, without the angle), its x scale, the
-    // sample points and the requested frames.
-    static QString dofHeaderLine(vtkVolume* volume, int samplePoints, int frames);
+    // The depth-of-field log's first line: the axis of the pose's
+    // orientation (angle-axis form, without the angle), its zoom, the sample
+    // points and the requested frames.
+    static QString dofHeaderLine(const Pose& pose, int samplePoints, int frames);
+
+    // The last line of a film that did not finish.
+    static QString cancelledLine(int written, int total);
+    static QString stoppedLine(int written, int total);
 
 private:
-    std::FILE* file_ = nullptr;
-    bool failed_ = false;
+    QString text_;
 };

@@ -9,13 +9,12 @@
 #include "render/raycast/VolumeRayCastCompositeFunction.h"
 
 #include <vtkCamera.h>
-#include <vtkVolume.h>
+#include <vtkRenderer.h>
 
 #include <algorithm>
 #include <array>
 #include <cmath>
 #include <memory>
-#include <optional>
 
 using namespace velmora;
 
@@ -32,43 +31,54 @@ struct Kind {
     std::function<int(int m)> segmentOf;
     std::function<QString(int k)> segmentLine;
     std::function<QString(int m)> frameLine;
-    std::function<void()> begin; // method switches, remembered state
     std::function<void(int m)> render; // the frame's values, then its render
-    std::function<void()> end; // restores what begin changed
-    bool finalRender = true; // render the restored view (when the schedule allows)
 };
 
-// The volume's pose the film leaves it in, put back at the end.
-struct VolumePose {
-    double orientation[3];
-    double scale[3];
-
-    explicit VolumePose(vtkVolume* volume)
-    {
-        volume->GetOrientation(orientation);
-        volume->GetScale(scale);
-    }
-
-    void restore(vtkVolume* volume) const
-    {
-        volume->SetOrientation(orientation[0], orientation[1], orientation[2]);
-        volume->SetScale(scale[0], scale[1], scale[2]);
-    }
-};
-
-// A frame's orientation: the start point's angles turned by the frame's
-// amounts. Set absolutely, not added to what VTK reads back: VTK hands back
-// an equivalent triple of angles whose x may be mirrored (x beyond 90
-// degrees), and adding a turn to that one turns the volume the wrong way.
-// Returns the orientation set.
-std::array<double, 3> applyPose(vtkVolume* volume, const KeyPose& start,
-                                const keys::FramePose& pose)
+// The camera looks along z at the point, keeping its distance plane.
+void lookAt(vtkCamera* camera, const double point[3])
 {
-    const std::array<double, 3> orientation = {start.xRot + pose.turn[0], start.yRot + pose.turn[1],
-                                               start.zRot + pose.turn[2]};
-    volume->SetOrientation(orientation[0], orientation[1], orientation[2]);
-    volume->SetScale(pose.zoom);
-    return orientation;
+    double position[3];
+    camera->GetPosition(position);
+    camera->SetFocalPoint(point[0], point[1], point[2]);
+    camera->SetPosition(point[0], point[1], position[2]);
+}
+
+// What a film changes and puts back: the pose, every method's record and
+// the camera's focal point.
+struct ViewState {
+    Pose pose;
+    MethodSettings methods;
+    std::array<double, 3> focalPoint;
+
+    explicit ViewState(RenderPipeline& pipeline)
+        : pose(pipeline.pose()), methods(pipeline.methods())
+    {
+        pipeline.getRenderer()->GetActiveCamera()->GetFocalPoint(focalPoint.data());
+    }
+
+    void restore(RenderPipeline& pipeline) const
+    {
+        pipeline.setPose(pose);
+        pipeline.setMethods(methods);
+        vtkCamera* camera = pipeline.getRenderer()->GetActiveCamera();
+        double now[3];
+        camera->GetFocalPoint(now);
+        if (!std::equal(now, now + 3, focalPoint.begin()))
+            lookAt(camera, focalPoint.data());
+    }
+};
+
+// A frame's pose: the start point's angles turned by the frame's amounts,
+// set whole (never added to VTK's read-back angles, which are mirrored
+// beyond x = 90 degrees); everything else as the view had it.
+Pose framePose(const Pose& viewPose, const KeyPose& start, const keys::FramePose& frame)
+{
+    Pose pose = viewPose;
+    pose.rotation[0] = start.xRot + frame.turn[0];
+    pose.rotation[1] = start.yRot + frame.turn[1];
+    pose.rotation[2] = start.zRot + frame.turn[2];
+    pose.zoom = frame.zoom;
+    return pose;
 }
 
 template <class Point>
@@ -96,19 +106,10 @@ void lampInVolumeFrame(const double orientation[3], const float direction[3], fl
             turned[i] = static_cast<float>(turned[i] / length);
 }
 
-// A method's switch on the kernel.
-struct MethodSwitch {
-    void (VolumeRayCastCompositeFunction::*on)();
-    void (VolumeRayCastCompositeFunction::*off)();
-};
-
 // The parts every key-point film shares: frame count, segments and their
-// log lines, the method switched on for the film (at once, or by the frames
-// themselves when `onAtStart` is false) and, at the end, switched as the
-// panel had it, with the volume's orientation and scale put back.
+// log lines.
 template <class Point, class FrameOf>
-Kind keyPointKind(FilmStage& stage, const Point* points, int count, const QString& status,
-                  FrameOf frameOf, MethodSwitch method, bool wasOn, bool onAtStart = true)
+Kind keyPointKind(const Point* points, int count, const QString& status, FrameOf frameOf)
 {
     Kind kind;
     kind.frames = keys::filmFrameCount(points, count);
@@ -118,23 +119,10 @@ Kind keyPointKind(FilmStage& stage, const Point* points, int count, const QStrin
     kind.segmentOf = [points, count](int m) { return segmentOfFrame(points, count, m); };
     kind.segmentLine = [points](int k) { return FilmLog::segmentLine(k, points[k].frames); };
     kind.frameLine = [frameOf](int m) { return FilmLog::frameLine(*frameOf(m)); };
-
-    VolumeRayCastCompositeFunction* kernel = stage.kernel();
-    vtkVolume* volume = stage.volume();
-    auto pose = std::make_shared<std::optional<VolumePose>>();
-    kind.begin = [=] {
-        pose->emplace(volume);
-        if (!wasOn && onAtStart)
-            (kernel->*method.on)();
-    };
-    kind.end = [=] {
-        (kernel->*(wasOn ? method.on : method.off))();
-        (*pose)->restore(volume);
-    };
     return kind;
 }
 
-FilmOutcome runFilm(FilmStage& stage, const Kind& kind, const QString& folder,
+FilmOutcome runFilm(const FilmStage& stage, const Kind& kind, const QString& folder,
                     const FilmSchedule& schedule);
 
 QString frameStatus(const QString& status, int m, int total)
@@ -145,79 +133,66 @@ QString frameStatus(const QString& status, int m, int total)
 } // namespace
 
 FilmOutcome FilmRenderer::renderFCAnimation(const FCAnimPoint* points, int count,
-                                            const QString& folder, bool wasOn,
-                                            const FilmSchedule& schedule)
+                                            const QString& folder, const FilmSchedule& schedule)
 {
-    using F = VolumeRayCastCompositeFunction;
     auto frameOf = [points, count](int m) { return keys::fcFrame(points, count, m); };
-    Kind kind = keyPointKind(stage_, points, count, QStringLiteral("Rendering F+C Animation"),
-                             frameOf, {&F::FocusContextOn, &F::FocusContextOff}, wasOn);
-    VolumeRayCastCompositeFunction* kernel = stage_.kernel();
-    vtkVolume* volume = stage_.volume();
-    kind.render = [=](int m) {
+    Kind kind = keyPointKind(points, count, QStringLiteral("Rendering F+C Animation"), frameOf);
+    RenderPipeline& pipeline = stage_.pipeline();
+    const Pose viewPose = pipeline.pose();
+    const FocusContextParameters viewFocusContext = pipeline.methods().focusContext;
+    kind.render = [=, &pipeline](int m) {
         const keys::FCFrame frame = *frameOf(m);
-        kernel->SetFocusRegion(frame.middle, frame.radius);
-        kernel->SetFocusContextParameters(frame.transfC, frame.ksc, frame.kss, frame.kse,
-                                          frame.redOffset, frame.redFactor);
-        applyPose(volume, points[0], frame.pose);
-        stage_.renderFrame();
+        FocusContextParameters focusContext = viewFocusContext;
+        focusContext.on = true;
+        focusContext.region = frame.region;
+        focusContext.coefficients = frame.coefficients;
+        pipeline.setFocusContext(focusContext);
+        pipeline.setPose(framePose(viewPose, points[0], frame.pose));
+        pipeline.renderFrame();
     };
     return runFilm(stage_, kind, folder, schedule);
 }
 
 FilmOutcome FilmRenderer::renderDithAnimation(const DithAnimPoint* points, int count,
-                                              const QString& folder, bool wasOn,
-                                              const FilmSchedule& schedule)
+                                              const QString& folder, const FilmSchedule& schedule)
 {
-    using F = VolumeRayCastCompositeFunction;
     auto frameOf = [points, count](int m) { return keys::dithFrame(points, count, m); };
-    // Switched on by the first frame, which builds the film's own mask: the
-    // film may start before any mask was built.
     Kind kind =
-        keyPointKind(stage_, points, count, QStringLiteral("Rendering 3D Dithering Animation"),
-                     frameOf, {&F::DitheringOn, &F::DitheringOff}, wasOn, false);
-    VolumeRayCastCompositeFunction* kernel = stage_.kernel();
-    vtkVolume* volume = stage_.volume();
-    // The distance and size the kernel's mask was last built with: the mask
-    // is rebuilt only when a frame needs other values. The mask the film
-    // starts with may be the panel's, so the first frame always builds one,
-    // with the start point's four switches.
-    auto maskBuiltFor = std::make_shared<std::optional<std::pair<float, float>>>();
-    kind.render = [=](int m) {
+        keyPointKind(points, count, QStringLiteral("Rendering 3D Dithering Animation"), frameOf);
+    RenderPipeline& pipeline = stage_.pipeline();
+    const Pose viewPose = pipeline.pose();
+    // The pipeline builds a mask only when a frame's lattice differs from
+    // the one its mask was built for.
+    kind.render = [=, &pipeline](int m) {
         const keys::DithFrame frame = *frameOf(m);
-        const std::pair<float, float> values(frame.distance, frame.size);
-        if (*maskBuiltFor != values) {
-            stage_.buildDitheringMask(frame.distance, frame.size, frame.context, frame.structure,
-                                      frame.sec_row, frame.sec_row_structure);
-            *maskBuiltFor = values;
-            kernel->DitheringOn();
-        }
-        applyPose(volume, points[0], frame.pose);
-        stage_.renderFrame();
+        DitheringParameters dithering = frame.dithering;
+        dithering.on = true;
+        pipeline.setDithering(dithering);
+        pipeline.setPose(framePose(viewPose, points[0], frame.pose));
+        pipeline.renderFrame();
     };
-    // The main panel puts its own dithering back and renders.
-    kind.finalRender = false;
     return runFilm(stage_, kind, folder, schedule);
 }
 
 FilmOutcome FilmRenderer::renderMLAnimation(const MLAnimPoint* points, int count,
-                                            const QString& folder, bool wasOn,
-                                            const FilmSchedule& schedule)
+                                            const QString& folder, const FilmSchedule& schedule)
 {
-    using F = VolumeRayCastCompositeFunction;
     auto frameOf = [points, count](int m) { return keys::mlFrame(points, count, m); };
     Kind kind =
-        keyPointKind(stage_, points, count, QStringLiteral("Rendering Magic Lamp Animation"),
-                     frameOf, {&F::MagicLampOn, &F::MagicLampOff}, wasOn);
-    VolumeRayCastCompositeFunction* kernel = stage_.kernel();
-    vtkVolume* volume = stage_.volume();
-    kind.render = [=](int m) {
+        keyPointKind(points, count, QStringLiteral("Rendering Magic Lamp Animation"), frameOf);
+    RenderPipeline& pipeline = stage_.pipeline();
+    const Pose viewPose = pipeline.pose();
+    kind.render = [=, &pipeline](int m) {
         const keys::MLFrame frame = *frameOf(m);
-        const std::array<double, 3> orientation = applyPose(volume, points[0], frame.pose);
+        MagicLampParameters lamp = frame.lamp;
+        lamp.on = true;
+        pipeline.setMagicLamp(lamp);
+        const Pose pose = framePose(viewPose, points[0], frame.pose);
+        pipeline.setPose(pose);
         float turned[3];
-        lampInVolumeFrame(orientation.data(), frame.direction, turned);
-        kernel->SetMagicLamp(turned, frame.angle, frame.transferFactor, frame.backside);
-        stage_.renderFrame();
+        lampInVolumeFrame(pose.rotation, lamp.direction, turned);
+        pipeline.getFunction()->SetMagicLampDirection(turned);
+        pipeline.renderFrame();
     };
     return runFilm(stage_, kind, folder, schedule);
 }
@@ -227,39 +202,24 @@ FilmOutcome FilmRenderer::renderDOFAnimation(const DOFKeys& keys, const QString&
 {
     auto segmentFrames = std::make_shared<std::vector<int>>(keys::dofSegmentFrames(keys));
     auto frameOf = [keys](int m) { return *keys::dofFrame(keys, m); };
+    RenderPipeline& pipeline = stage_.pipeline();
     Kind kind;
     kind.frames = keys::dofFilmFrames(keys);
     kind.digits = film::kDepthOfFieldDigits;
     kind.status = QStringLiteral("Rendering Animation");
     kind.statusTotal = keys.frames;
-    kind.header = FilmLog::dofHeaderLine(stage_.volume(), keys.samplePoints, keys.frames);
+    kind.header = FilmLog::dofHeaderLine(pipeline.pose(), keys.samplePoints, keys.frames);
     kind.segments = int(segmentFrames->size());
     kind.segmentOf = [frameOf](int m) { return frameOf(m).segment; };
     kind.segmentLine = [segmentFrames](int k) {
         return FilmLog::dofSegmentLine(k, (*segmentFrames)[k]);
     };
     kind.frameLine = [frameOf](int m) { return FilmLog::frameLine(frameOf(m)); };
-
-    vtkCamera* camera = stage_.camera();
-    auto focalPoint = std::make_shared<std::array<double, 3>>();
-    kind.begin = [=] { camera->GetFocalPoint(focalPoint->data()); };
     const int samplePoints = keys.samplePoints;
-    kind.render = [=](int m) {
+    kind.render = [=, &pipeline](int m) {
         const keys::DOFFrame frame = frameOf(m);
-        // The camera looks along z at the frame's focal point.
-        const double* p = frame.focalPoint;
-        double position[3];
-        camera->GetPosition(position);
-        camera->SetFocalPoint(p[0], p[1], p[2]);
-        camera->SetPosition(p[0], p[1], position[2]);
-        stage_.renderDepthOfFieldFrame(frame.thickness, samplePoints);
-    };
-    kind.end = [=] {
-        const std::array<double, 3>& p = *focalPoint;
-        double position[3];
-        camera->GetPosition(position);
-        camera->SetFocalPoint(p[0], p[1], p[2]);
-        camera->SetPosition(p[0], p[1], position[2]);
+        lookAt(pipeline.getRenderer()->GetActiveCamera(), frame.focalPoint);
+        pipeline.renderDepthOfFieldFrame(frame.thickness, samplePoints);
     };
     return runFilm(stage_, kind, folder, schedule);
 }
@@ -290,8 +250,32 @@ QString stopped(const QString& reason, int written, int total, const QString& fo
         .arg(folder);
 }
 
-// The loop all four films share: folder check, rounds of frames, log, stop.
-FilmOutcome runFilm(FilmStage& stage, const Kind& kind, const QString& folder,
+// The whole film's log: header, then every segment's line before its first
+// frame's, and segments without frames (a depth-of-field segment may have
+// none) at the end.
+FilmLog wholeFilmLog(const Kind& kind)
+{
+    FilmLog log;
+    if (!kind.header.isEmpty())
+        log.add(kind.header);
+    int nextSegment = kind.frames > 0 ? kind.segmentOf(0) : 0;
+    for (int m = 0; m < kind.frames; ++m) {
+        for (const int k = kind.segmentOf(m); nextSegment <= k; ++nextSegment)
+            log.add(kind.segmentLine(nextSegment));
+        log.add(kind.frameLine(m));
+    }
+    for (; nextSegment < kind.segments; ++nextSegment)
+        log.add(kind.segmentLine(nextSegment));
+    return log;
+}
+
+QString logFailure()
+{
+    return QStringLiteral("The film's log %1 could not be written.").arg(film::logFileName());
+}
+
+// The loop all four films share: folder check, log, rounds of frames, stop.
+FilmOutcome runFilm(const FilmStage& stage, const Kind& kind, const QString& folder,
                     const FilmSchedule& schedule)
 {
     FilmOutcome outcome;
@@ -299,22 +283,21 @@ FilmOutcome runFilm(FilmStage& stage, const Kind& kind, const QString& folder,
     auto agree = [&schedule](bool ok) { return schedule.agree ? schedule.agree(ok) : ok; };
     const Range range = scheduledRange(schedule, kind.frames);
     const int stride = std::max(1, schedule.stride);
-    auto framePath = [&](int m) {
-        return film::pathInFolder(folder, film::frameFileName(m, kind.digits));
-    };
+    const QString logPath = film::pathInFolder(folder, film::logFileName());
 
     // Before anything changes: can the log and a frame be written there?
     if (range.first > range.last)
         outcome.message = QStringLiteral("The film has no frames to render.");
     else
-        outcome.message =
-            film::checkWritable(folder, framePath(range.first + schedule.offset) + ".partial");
+        outcome.message = film::checkWritable(folder);
     FilmLog log;
-    if (outcome.message.isEmpty() && schedule.writeLog
-        && !log.open(film::pathInFolder(folder, film::logFileName())))
-        outcome.message = QStringLiteral("The film cannot be written into the folder \"%1\": "
-                                         "its log %2 cannot be created there.")
-                              .arg(folder, film::logFileName());
+    if (outcome.message.isEmpty() && schedule.writeLog) {
+        log = wholeFilmLog(kind);
+        if (!log.save(logPath))
+            outcome.message = QStringLiteral("The film cannot be written into the folder \"%1\": "
+                                             "its log %2 cannot be created there.")
+                                  .arg(folder, film::logFileName());
+    }
     if (!agree(outcome.message.isEmpty())) {
         outcome.stoppedByPeer = outcome.message.isEmpty();
         outcome.reason = outcome.message;
@@ -328,45 +311,28 @@ FilmOutcome runFilm(FilmStage& stage, const Kind& kind, const QString& folder,
     const int ownFrames = range.last - range.first - schedule.offset < 0
         ? 0
         : (range.last - range.first - schedule.offset) / stride + 1;
-    stage.showStatus(kind.status);
-    stage.showProgress(0, ownFrames);
-    kind.begin();
-    if (schedule.writeLog && !kind.header.isEmpty())
-        log.write(kind.header);
+    RenderPipeline& pipeline = stage.pipeline();
+    const ViewState before(pipeline);
+    stage.progress().showStatus(kind.status);
+    stage.progress().showSteps(0, ownFrames);
 
-    int nextSegment = kind.segmentOf(range.first);
-    auto writeSegmentsUpTo = [&](int k) {
-        for (; nextSegment <= k; ++nextSegment)
-            log.write(kind.segmentLine(nextSegment));
-    };
     // Stops the film for a reason of this process's own.
     auto stop = [&](const QString& reason) {
         outcome.reason = reason;
         outcome.message = stopped(reason, outcome.framesWritten, kind.frames, folder);
     };
-    const QString logFailure =
-        QStringLiteral("The film's log %1 could not be written.").arg(film::logFileName());
     bool finished = true;
     for (int base = range.first; base <= range.last; base += stride) {
         bool ok = true;
-        if (schedule.writeLog) {
-            for (int m = base; m < base + stride && m <= range.last; ++m) {
-                writeSegmentsUpTo(kind.segmentOf(m));
-                log.write(kind.frameLine(m));
-            }
-            if (log.failed()) {
-                ok = false;
-                stop(logFailure);
-            }
-        }
         const int m = base + schedule.offset;
-        if (ok && m <= range.last) {
-            stage.showStatus(frameStatus(kind.status, m, kind.statusTotal));
+        if (m <= range.last) {
+            stage.progress().showStatus(frameStatus(kind.status, m, kind.statusTotal));
             kind.render(m);
-            const QString error = stage.writeFrame(framePath(m));
+            const QString error =
+                stage.writeFrame(film::pathInFolder(folder, film::frameFileName(m, kind.digits)));
             if (error.isEmpty()) {
                 ++outcome.framesWritten;
-                stage.showProgress(outcome.framesWritten, ownFrames);
+                stage.progress().showSteps(outcome.framesWritten, ownFrames);
             } else {
                 ok = false;
                 stop(error);
@@ -381,20 +347,31 @@ FilmOutcome runFilm(FilmStage& stage, const Kind& kind, const QString& folder,
             finished = false;
             break;
         }
+        if (base + stride <= range.last && schedule.cancelled && schedule.cancelled()) {
+            outcome.cancelled = true;
+            outcome.message = QStringLiteral("The film was cancelled after %1 of %2 frames; "
+                                             "the frames written stay in \"%3\".")
+                                  .arg(outcome.framesWritten)
+                                  .arg(ownFrames)
+                                  .arg(folder);
+            finished = false;
+            break;
+        }
     }
-    // Segments after the last frame (a depth-of-field segment may have none).
-    if (finished && schedule.writeLog && range.last == kind.frames - 1)
-        writeSegmentsUpTo(kind.segments - 1);
-    if (!log.close() && finished) {
-        finished = false;
-        stop(logFailure);
+    if (!finished && schedule.writeLog) {
+        log.add(outcome.cancelled ? FilmLog::cancelledLine(outcome.framesWritten, ownFrames)
+                                  : FilmLog::stoppedLine(outcome.framesWritten, kind.frames));
+        if (!log.save(logPath) && outcome.reason.isEmpty())
+            stop(logFailure());
     }
 
-    kind.end();
-    if (kind.finalRender && schedule.finalRender)
-        stage.renderFrame();
-    stage.showProgress(0, 0);
-    stage.showStatus(QString());
+    before.restore(pipeline);
+    if (schedule.finalRender) {
+        pipeline.turnLampWithVolume();
+        pipeline.renderFrame();
+    }
+    stage.progress().showSteps(0, 0);
+    stage.progress().showStatus(QString());
     outcome.ok = finished;
     return outcome;
 }

@@ -4,11 +4,13 @@
 // frames, or split over several processes.
 //
 // A loop checks first that the log and a frame can be written into the
-// folder, and renders nothing when they cannot. It stops at the first frame
-// that cannot be written and says how many frames were written. The volume's
-// orientation and scale, the method switch and (depth of field) the camera's
-// focal point are restored afterwards; the method parameters of the last
-// frame stay in the kernel.
+// folder, and renders nothing when they cannot. The log describes the whole
+// film and is written before the first frame. A loop stops at the first frame
+// that cannot be written, or when the schedule says it was cancelled, and
+// says how many frames were written. The pose and every method's record
+// (switch and parameters) are what they were before the film afterwards, and
+// (depth of field) the camera's focal point: a film leaves nothing behind
+// that would change the next picture.
 #pragma once
 
 #include "animation/keys/DOFKeys.h"
@@ -20,7 +22,6 @@
 
 #include <functional>
 
-class FilmLog;
 class FilmStage;
 
 // Which frames this process renders, and how it agrees with its peers.
@@ -40,6 +41,8 @@ struct FilmSchedule {
     // `stride` frames with whether this process did well; returns whether all
     // processes did. Alone, a process just passes its own answer on.
     std::function<bool(bool ok)> agree;
+    // Asked between frames; true stops the film after the frame just written.
+    std::function<bool()> cancelled;
 };
 
 // What became of a film.
@@ -53,23 +56,25 @@ struct FilmOutcome {
     QString reason;
     // Another process of a split film failed, not this one.
     bool stoppedByPeer = false;
+    // Stopped because the schedule said so; the message says how far it got.
+    bool cancelled = false;
 };
 
 class FilmRenderer {
 public:
-    explicit FilmRenderer(FilmStage& stage) : stage_(stage) { }
+    explicit FilmRenderer(const FilmStage& stage) : stage_(stage) { }
 
-    // wasOn: the method was on in the main panel (it is switched on for the
-    // film and left as the panel had it).
+    // Each switches its method on for the film's frames, whatever the
+    // pipeline held before.
     FilmOutcome renderFCAnimation(const FCAnimPoint* points, int count, const QString& folder,
-                                  bool wasOn, const FilmSchedule& schedule = {});
+                                  const FilmSchedule& schedule = {});
     FilmOutcome renderDithAnimation(const DithAnimPoint* points, int count, const QString& folder,
-                                    bool wasOn, const FilmSchedule& schedule = {});
+                                    const FilmSchedule& schedule = {});
     FilmOutcome renderMLAnimation(const MLAnimPoint* points, int count, const QString& folder,
-                                  bool wasOn, const FilmSchedule& schedule = {});
+                                  const FilmSchedule& schedule = {});
     FilmOutcome renderDOFAnimation(const DOFKeys& keys, const QString& folder,
                                    const FilmSchedule& schedule = {});
 
 private:
-    FilmStage& stage_;
+    const FilmStage& stage_;
 };

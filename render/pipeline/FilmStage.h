@@ -1,35 +1,33 @@
-// What a film needs of a view: its volume, camera and kernel to set each
-// frame's values on, a render that casts anew, the depth-of-field ring, a
-// frame writer and a place to show progress. The render view offers it to
-// its film loops; a headless renderer can offer the same.
+// Where a film is rendered: the pipeline whose frames it draws, how a frame
+// is written, and where progress goes. The render view writes what its
+// window shows and reports to the panel; the command-line renderer writes the
+// picture it cast in memory and reports nothing. Both run the same loops
+// (FilmRenderer) over the same pipeline operations.
 #pragma once
+
+#include "render/pipeline/RenderProgress.h"
 
 #include <QString>
 
-class VolumeRayCastCompositeFunction;
-class vtkCamera;
-class vtkVolume;
+#include <functional>
+
+class RenderPipeline;
 
 class FilmStage {
 public:
-    virtual ~FilmStage() = default;
+    // Writes what the pipeline drew last as a JPEG file: empty on success,
+    // else a one-line message.
+    using FrameWriter = std::function<QString(const QString& path)>;
 
-    virtual vtkVolume* volume() = 0;
-    virtual vtkCamera* camera() = 0;
-    virtual VolumeRayCastCompositeFunction* kernel() = 0;
+    FilmStage(RenderPipeline& pipeline, FrameWriter writeFrame, RenderProgress progress = {});
 
-    // Builds the dithering mask for the volume with these values.
-    virtual void buildDitheringMask(float distance, float size, bool context, bool structure,
-                                    bool secondRow, bool secondRowStructure) = 0;
-    // Renders the view as it stands, casting anew.
-    virtual void renderFrame() = 0;
-    // The depth-of-field ring around the camera's focal point.
-    virtual void renderDepthOfFieldFrame(double lensThickness, int samplePoints) = 0;
-    // Writes what the view shows as a JPEG file: empty on success, else a
-    // one-line message.
-    virtual QString writeFrame(const QString& path) = 0;
+    RenderPipeline& pipeline() const { return pipeline_; }
+    QString writeFrame(const QString& path) const;
+    // Frame counts go to the progress's steps.
+    const RenderProgress& progress() const { return progress_; }
 
-    virtual void showStatus(const QString& text) = 0;
-    // done of total frames; total 0 when no film runs.
-    virtual void showProgress(int done, int total) = 0;
+private:
+    RenderPipeline& pipeline_;
+    FrameWriter writeFrame_;
+    RenderProgress progress_;
 };

@@ -71,7 +71,7 @@ RenderPipeline::RenderPipeline()
     volume = vtkSmartPointer<vtkVolume>::New();
     function = vtkSmartPointer<VolumeRayCastCompositeFunction>::New();
     mapper->SetVolumeRayCastFunction(function);
-    renderer->SetBackground(background[0], background[1], background[2]);
+    renderer->SetBackground(pose_.background[0], pose_.background[1], pose_.background[2]);
 }
 
 RenderPipeline::~RenderPipeline()
@@ -100,7 +100,7 @@ bool RenderPipeline::setVolume(vtkImageData* data, vtkColorTransferFunction* col
         return false;
     }
     auto newRenderer = vtkSmartPointer<vtkRenderer>::New();
-    newRenderer->SetBackground(background[0], background[1], background[2]);
+    newRenderer->SetBackground(pose_.background[0], pose_.background[1], pose_.background[2]);
 
     auto newProperty = vtkSmartPointer<vtkVolumeProperty>::New();
     newProperty->SetColor(0, color);
@@ -131,15 +131,31 @@ bool RenderPipeline::setVolume(vtkImageData* data, vtkColorTransferFunction* col
     renderer->RemoveVolume(volume);
     renderer = newRenderer;
     volume = newVolume;
-    std::fill(orientationAngles, orientationAngles + 3, 0.0);
     property = newProperty;
     mapper = newMapper;
     function = newFunction;
     if (swapRenderer_)
         swapRenderer_(previous, renderer);
     frameCamera();
+    // The new pipeline starts with the kernel's and the camera's defaults;
+    // the background, the lamp direction, the lens and the dithering lattice
+    // are the pipeline's own and carry over.
+    Pose fresh;
+    std::copy(pose_.background, pose_.background + 3, fresh.background);
+    fresh.sampleStep = static_cast<float>(mapper->GetSampleDistance());
+    pose_ = fresh;
+    MethodSettings kept;
+    kept.depthOfField = methods_.depthOfField;
+    kept.depthOfField.on = false;
+    kept.dithering = methods_.dithering;
+    kept.dithering.on = false;
+    std::copy(methods_.magicLamp.direction, methods_.magicLamp.direction + 3,
+              kept.magicLamp.direction);
+    methods_ = kept;
+    function->SetDitheringFlags(methods_.dithering);
+    function->SetMagicLamp(methods_.magicLamp);
     // The new kernel has no mask: it is built for this volume when needed.
-    ditheringMaskPending = ditheringSettings.has_value();
+    ditheringMaskCurrent = false;
     if (error)
         error->clear();
     return true;
@@ -154,7 +170,7 @@ void RenderPipeline::frameCamera()
     if (!renderer->GetRenderWindow() && imageSize[0] > 0 && imageSize[1] > 0)
         renderer->SetAspect(static_cast<double>(imageSize[0]) / imageSize[1], 1.0);
     renderer->ResetCamera();
-    renderer->GetActiveCamera()->SetFocalDisk(lenseThickness);
+    renderer->GetActiveCamera()->SetFocalDisk(methods_.depthOfField.lensThickness);
 }
 
 void RenderPipeline::setTransferFunctions(vtkColorTransferFunction* color,
@@ -171,25 +187,37 @@ void RenderPipeline::setGradientOpacity(vtkPiecewiseFunction* gradientOpacity)
 
 void RenderPipeline::setBackground(float red, float green, float blue)
 {
-    background[0] = red;
-    background[1] = green;
-    background[2] = blue;
-    renderer->SetBackground(red, green, blue);
+    Pose pose = pose_;
+    pose.background[0] = red;
+    pose.background[1] = green;
+    pose.background[2] = blue;
+    setPose(pose);
 }
 
 void RenderPipeline::setView(int dx, int dy, int dz, double zoom, float sampleDistance,
                              bool parallel)
 {
+    Pose pose = pose_;
+    pose.rotation[0] += dx;
+    pose.rotation[1] += dy;
+    pose.rotation[2] += dz;
+    pose.zoom = zoom;
+    pose.sampleStep = sampleDistance;
+    pose.parallel = parallel;
+    setPose(pose);
+}
+
+void RenderPipeline::setPose(const Pose& pose)
+{
     // Kept as our own angles and set whole: VTK reads an orientation back as
     // an equivalent triple whose x may be mirrored (beyond 90 degrees), and
     // adding a turn to that triple turns the volume the wrong way.
-    orientationAngles[0] += dx;
-    orientationAngles[1] += dy;
-    orientationAngles[2] += dz;
-    volume->SetOrientation(orientationAngles);
-    volume->SetScale(zoom);
-    renderer->GetActiveCamera()->SetParallelProjection(parallel);
-    mapper->SetSampleDistance(sampleDistance);
+    pose_ = pose;
+    volume->SetOrientation(pose.rotation[0], pose.rotation[1], pose.rotation[2]);
+    volume->SetScale(pose.zoom);
+    renderer->GetActiveCamera()->SetParallelProjection(pose.parallel);
+    mapper->SetSampleDistance(pose.sampleStep);
+    renderer->SetBackground(pose.background[0], pose.background[1], pose.background[2]);
 }
 
 void RenderPipeline::moveFocalPoint(double x, double y, double z)
@@ -208,9 +236,9 @@ double* RenderPipeline::getFocalPoint() const
 
 float* RenderPipeline::getOrientation() const
 {
-    return new float[3] {static_cast<float>(orientationAngles[0]),
-                         static_cast<float>(orientationAngles[1]),
-                         static_cast<float>(orientationAngles[2])};
+    return new float[3] {static_cast<float>(pose_.rotation[0]),
+                         static_cast<float>(pose_.rotation[1]),
+                         static_cast<float>(pose_.rotation[2])};
 }
 
 void RenderPipeline::renderFrame()
@@ -226,30 +254,46 @@ void RenderPipeline::turnLampWithVolume()
 {
     if (function->GetMagicLamp()) {
         float direction[3];
-        lampDirectionInVolumeFrame(volume->GetOrientation(), lampDirection, direction);
+        lampDirectionInVolumeFrame(volume->GetOrientation(), methods_.magicLamp.direction,
+                                   direction);
         function->SetMagicLampDirection(direction);
     }
 }
 
-void RenderPipeline::setLenseThickness(double thickness)
+void RenderPipeline::setDepthOfField(const DepthOfFieldParameters& depthOfField)
 {
-    lenseThickness = thickness;
-    renderer->GetActiveCamera()->SetFocalDisk(thickness);
+    methods_.depthOfField = depthOfField;
+    renderer->GetActiveCamera()->SetFocalDisk(depthOfField.lensThickness);
 }
 
-void RenderPipeline::renderDepthOfField(bool useRandomSamplePoints, const StatusSink& status)
+void RenderPipeline::setLenseThickness(double thickness)
+{
+    DepthOfFieldParameters depthOfField = methods_.depthOfField;
+    depthOfField.lensThickness = thickness;
+    setDepthOfField(depthOfField);
+}
+
+void RenderPipeline::setSamplePoints(int points)
+{
+    DepthOfFieldParameters depthOfField = methods_.depthOfField;
+    depthOfField.samplePoints = points;
+    setDepthOfField(depthOfField);
+}
+
+void RenderPipeline::renderDepthOfField(bool useRandomSamplePoints, const RenderProgress& progress)
 {
     // As for a plain render: the lamp stays fixed in the view however the
     // volume was turned since the last one.
     turnLampWithVolume();
     const double thickness = renderer->GetActiveCamera()->GetFocalDisk();
+    const int samplePoints = methods_.depthOfField.samplePoints;
     DepthOfFieldRenderer dof(
         renderer->GetActiveCamera(), mapper,
         passesThenFrame(DepthOfFieldRenderer::passCount(samplePoints, !useRandomSamplePoints)));
     if (useRandomSamplePoints) {
         dof.renderRandom(thickness, samplePoints);
     } else {
-        dof.setStatusSink(status);
+        dof.setProgress(progress);
         dof.renderRing(thickness, samplePoints);
     }
 }
@@ -282,9 +326,71 @@ std::function<void()> RenderPipeline::passesThenFrame(int passes)
     };
 }
 
+void RenderPipeline::setMethods(const MethodSettings& methods)
+{
+    setDepthOfField(methods.depthOfField);
+    setFocusContext(methods.focusContext);
+    setDithering(methods.dithering);
+    setMagicLamp(methods.magicLamp);
+}
+
+void RenderPipeline::setFocusContext(const FocusContextParameters& focusContext)
+{
+    methods_.focusContext = focusContext;
+    function->SetFocusRegion(focusContext.region);
+    function->SetFocusContextCoefficients(focusContext.coefficients);
+    if (focusContext.on)
+        function->FocusContextOn();
+    else
+        function->FocusContextOff();
+    // The kernel keeps F+C off until it has context functions.
+    methods_.focusContext.on = function->GetFocusContext();
+}
+
+void RenderPipeline::setContextFunctions(vtkColorTransferFunction* color,
+                                         vtkPiecewiseFunction* opacity)
+{
+    function->SetContextFunctions(color, opacity);
+}
+
+void RenderPipeline::setDithering(const DitheringParameters& dithering)
+{
+    if (!dithering.sameLattice(methods_.dithering))
+        ditheringMaskCurrent = false;
+    methods_.dithering = dithering;
+    function->SetDitheringFlags(dithering);
+    if (dithering.on) {
+        buildDitheringMaskIfNeeded();
+        function->DitheringOn();
+    } else {
+        function->DitheringOff();
+    }
+    methods_.dithering.on = function->GetDithering();
+}
+
+void RenderPipeline::buildDitheringMaskIfNeeded()
+{
+    if (ditheringMaskCurrent && function->GetMaskReady())
+        return;
+    function->BuildDitheringStructure(dimensions, spacing, methods_.dithering);
+    ditheringMaskCurrent = function->GetMaskReady();
+}
+
+void RenderPipeline::setMagicLamp(const MagicLampParameters& magicLamp)
+{
+    methods_.magicLamp = magicLamp;
+    function->SetMagicLamp(magicLamp);
+    if (magicLamp.on)
+        function->MagicLampOn();
+    else
+        function->MagicLampOff();
+}
+
 void RenderPipeline::setFocusRegion(const float center[3], float radius)
 {
-    function->SetFocusRegion(center, radius);
+    FocusContextParameters focusContext = methods_.focusContext;
+    focusContext.region = FocusRegion {{center[0], center[1], center[2]}, radius};
+    setFocusContext(focusContext);
 }
 
 void RenderPipeline::setFocusContextSettings(vtkColorTransferFunction* color,
@@ -293,63 +399,50 @@ void RenderPipeline::setFocusContextSettings(vtkColorTransferFunction* color,
                                              float kse, float reductionOffset,
                                              float reductionFactor)
 {
-    function->SetContextFunctions(color, opacity);
-    function->SetFocusContextParameters(transferCoefficient, ksc, kss, kse, reductionOffset,
-                                        reductionFactor);
+    setContextFunctions(color, opacity);
+    FocusContextParameters focusContext = methods_.focusContext;
+    focusContext.coefficients = {transferCoefficient, ksc, kss, kse, reductionOffset,
+                                 reductionFactor};
+    setFocusContext(focusContext);
 }
 
 void RenderPipeline::setFocusContext(bool on)
 {
-    if (on)
-        function->FocusContextOn();
-    else
-        function->FocusContextOff();
+    FocusContextParameters focusContext = methods_.focusContext;
+    focusContext.on = on;
+    setFocusContext(focusContext);
 }
 
 void RenderPipeline::setDitheringSettings(float distance, float size, bool context, bool structure,
                                           bool secondRow, bool secondRowStructure)
 {
-    ditheringSettings =
-        DitheringSettings {distance, size, context, structure, secondRow, secondRowStructure};
-    ditheringMaskPending = true;
-    function->SetDitheringFlags(context, structure, secondRow, secondRowStructure);
-    if (function->GetDithering())
-        buildPendingDitheringMask();
+    setDithering(
+        {methods_.dithering.on, distance, size, context, structure, secondRow, secondRowStructure});
 }
 
 void RenderPipeline::setDithering(bool on)
 {
-    if (on) {
-        buildPendingDitheringMask();
-        function->DitheringOn();
-    } else {
-        function->DitheringOff();
-    }
-}
-
-void RenderPipeline::buildPendingDitheringMask()
-{
-    if (!ditheringMaskPending || !ditheringSettings)
-        return;
-    const DitheringSettings& d = *ditheringSettings;
-    function->BuildDitheringStructure(dimensions, spacing, d.distance, d.size, d.context,
-                                      d.structure, d.secondRow, d.secondRowStructure);
-    ditheringMaskPending = false;
+    DitheringParameters dithering = methods_.dithering;
+    dithering.on = on;
+    setDithering(dithering);
 }
 
 void RenderPipeline::setMagicLampSettings(const float direction[3], float angleDifference,
                                           float transferFactor, bool backside)
 {
-    function->SetMagicLamp(direction, angleDifference, transferFactor, backside);
-    std::copy(direction, direction + 3, lampDirection);
+    MagicLampParameters magicLamp = methods_.magicLamp;
+    std::copy(direction, direction + 3, magicLamp.direction);
+    magicLamp.angleDifference = angleDifference;
+    magicLamp.transferFactor = transferFactor;
+    magicLamp.backside = backside;
+    setMagicLamp(magicLamp);
 }
 
 void RenderPipeline::setMagicLamp(bool on)
 {
-    if (on)
-        function->MagicLampOn();
-    else
-        function->MagicLampOff();
+    MagicLampParameters magicLamp = methods_.magicLamp;
+    magicLamp.on = on;
+    setMagicLamp(magicLamp);
 }
 
 vtkRenderer* RenderPipeline::getRenderer() const

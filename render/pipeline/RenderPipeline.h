@@ -12,12 +12,20 @@
 // orientation, zoom, sample distance, projection, camera) start afresh.
 // Background, the Magic Lamp direction, the lens thickness and the number of
 // depth-of-field sample points are the pipeline's own and survive.
+//
+// The pose and the methods' settings are held as records (scene/records) and
+// handed to the kernel whole; the positional operations pack one record each.
+// What the records hold is what the next picture shows, so a film can take
+// them, change them frame by frame and put them back.
 #pragma once
+
+#include "render/pipeline/RenderProgress.h"
+#include "scene/records/MethodSettings.h"
+#include "scene/records/Pose.h"
 
 #include <vtkSmartPointer.h>
 
 #include <functional>
-#include <optional>
 
 class QString;
 class VolumeRayCastCompositeFunction;
@@ -36,7 +44,6 @@ public:
     using FrameDrawer = std::function<void()>;
     // Hands over a new renderer in place of the previous one (setVolume).
     using RendererSwap = std::function<void(vtkRenderer* previous, vtkRenderer* next)>;
-    using StatusSink = std::function<void(const QString&)>;
 
     RenderPipeline();
     ~RenderPipeline();
@@ -61,7 +68,13 @@ public:
                    vtkPiecewiseFunction* opacity, QString* error = nullptr);
     void setTransferFunctions(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity);
     void setGradientOpacity(vtkPiecewiseFunction* gradientOpacity);
+
+    // The pose, set whole: orientation (absolute angles), zoom, projection,
+    // sample step and background.
+    void setPose(const Pose& pose);
+    const Pose& pose() const { return pose_; }
     void setBackground(float red, float green, float blue);
+    // Adds (dx, dy, dz) degrees to the orientation; the rest is absolute.
     void setView(int dx, int dy, int dz, double zoom, float sampleDistance, bool parallel);
     // Moves the camera to look along z at the point, keeping its z coordinate.
     void moveFocalPoint(double x, double y, double z);
@@ -75,13 +88,27 @@ public:
     // the volume's frame, so the lamp stays fixed in the view.
     void turnLampWithVolume();
 
+    // The four methods as the next picture shows them. setMethods sets them
+    // whole (the dithering mask is built only when dithering is on and its
+    // lattice changed).
+    const MethodSettings& methods() const { return methods_; }
+    void setMethods(const MethodSettings& methods);
+    void setDepthOfField(const DepthOfFieldParameters& depthOfField);
+    // Switch, region and coefficients; the context colour in the record is
+    // the caller's to turn into the context colour function.
+    void setFocusContext(const FocusContextParameters& focusContext);
+    void setContextFunctions(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity);
+    void setDithering(const DitheringParameters& dithering);
+    // The direction in the record is in the view's frame.
+    void setMagicLamp(const MagicLampParameters& magicLamp);
+
     void setLenseThickness(double thickness);
-    double getLenseThickness() const { return lenseThickness; }
-    void setSamplePoints(int points) { samplePoints = points; }
-    int getSamplePoints() const { return samplePoints; }
-    // The ring (status texts for its passes go to the sink) or random
-    // depth of field with the camera's focal disk and the sample points.
-    void renderDepthOfField(bool useRandomSamplePoints, const StatusSink& status = {});
+    double getLenseThickness() const { return methods_.depthOfField.lensThickness; }
+    void setSamplePoints(int points);
+    int getSamplePoints() const { return methods_.depthOfField.samplePoints; }
+    // The ring (its passes reported to the progress) or random depth of
+    // field with the camera's focal disk and the sample points.
+    void renderDepthOfField(bool useRandomSamplePoints, const RenderProgress& progress = {});
     // The ring with the given values, without status texts.
     void renderDepthOfFieldFrame(double lensThickness, int points);
 
@@ -105,8 +132,7 @@ public:
 
     const int* getDimensions() const { return dimensions; }
     const float* getSpacing() const { return spacing; }
-    const float* getLampDirection() const { return lampDirection; }
-    const float* getBackground() const { return background; }
+    const float* getLampDirection() const { return methods_.magicLamp.direction; }
 
     // The lamp direction (view frame) turned back by the volume's orientation
     // angles (degrees), so that it reads in the volume's own frame.
@@ -118,8 +144,9 @@ private:
     // renders, so that every explicit render casts anew.
     void nudge();
     void frameCamera();
-    // Builds the mask for the pending dithering settings, if any.
-    void buildPendingDitheringMask();
+    // Builds the mask for the dithering record when dithering is on and the
+    // kernel holds no mask of that lattice for this volume.
+    void buildDitheringMaskIfNeeded();
     // The render pass of a depth-of-field picture of that many passes.
     std::function<void()> passesThenFrame(int passes);
 
@@ -132,27 +159,13 @@ private:
     vtkSmartPointer<VolumeRayCastMapper> mapper;
     vtkSmartPointer<vtkVolumeProperty> property;
     vtkSmartPointer<VolumeRayCastCompositeFunction> function;
-    int samplePoints = 2;
-    double lenseThickness = 0.0;
     float scalarMax = 1.0f;
     bool nudgeSign = false;
     int dimensions[3] = {0, 0, 0};
     float spacing[3] = {0.0f, 0.0f, 0.0f};
-    float lampDirection[3] = {0.0f, 0.0f, 1.0f};
-    // The volume's orientation as the user turned it, in degrees.
-    double orientationAngles[3] = {0.0, 0.0, 0.0};
-    float background[3] = {0.0f, 0.0f, 0.0f};
-
-    // The dithering mask (a byte per voxel) is built only while dithering is
-    // on: when the settings arrive with it on, else when it is switched on.
-    struct DitheringSettings {
-        float distance;
-        float size;
-        bool context;
-        bool structure;
-        bool secondRow;
-        bool secondRowStructure;
-    };
-    std::optional<DitheringSettings> ditheringSettings;
-    bool ditheringMaskPending = false;
+    Pose pose_;
+    MethodSettings methods_;
+    // Whether the kernel's mask was built for methods_.dithering's lattice
+    // on this volume.
+    bool ditheringMaskCurrent = false;
 };

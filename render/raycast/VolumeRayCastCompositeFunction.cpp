@@ -68,8 +68,7 @@ unsigned long long scalarsVersion(vtkVolume* volume, const void* samples)
 
 VolumeRayCastCompositeFunction::VolumeRayCastCompositeFunction()
     : ContextColor(vtkSmartPointer<vtkColorTransferFunction>::New()),
-      ContextOpacity(vtkSmartPointer<vtkPiecewiseFunction>::New()),
-      LampCosAngle(std::cos(15.0f * kDegreesToRadians))
+      ContextOpacity(vtkSmartPointer<vtkPiecewiseFunction>::New())
 {
     this->ContextFunctionsChanged.Modified();
 }
@@ -210,7 +209,8 @@ void VolumeRayCastCompositeFunction::PrepareEmptySpace(vtkVolume* volume,
 
 bool VolumeRayCastCompositeFunction::NeedsContext() const
 {
-    return this->FocusContext || this->MagicLamp || (this->Dithering && this->DitherContext);
+    return this->FocusContext || this->MagicLamp
+        || (this->Dithering && this->DitherSwitches.context);
 }
 
 vtkMTimeType VolumeRayCastCompositeFunction::ContextFunctionsTime() const
@@ -274,7 +274,7 @@ VolumeRayCastCompositeFunction::Settings(const VolumeRayCastStaticInfo& info) co
     c.focusContext = this->FocusContext;
     c.dithering = this->Dithering && this->MaskReady && this->Mask.fits(c.size);
     c.mask = c.dithering ? this->Mask.data() : nullptr;
-    c.ditherContext = this->DitherContext;
+    c.ditherContext = this->DitherSwitches.context;
     c.magicLamp = this->MagicLamp;
     c.anyMethod = c.focusContext || c.dithering || c.magicLamp;
     c.needQuantities = c.focusContext || c.magicLamp || (c.dithering && c.ditherContext);
@@ -283,19 +283,20 @@ VolumeRayCastCompositeFunction::Settings(const VolumeRayCastStaticInfo& info) co
     c.contextOpacity = tabulated ? this->ContextOpacityTable.data() : nullptr;
     c.contextColor = tabulated ? this->ContextColorTable.data() : nullptr;
 
-    c.focus = FocusWeights(this->FocusCenter, this->FocusRadius, this->TransferCoefficient,
-                           this->ReductionOffset, this->ReductionFactor);
+    const FocusContextCoefficients& k = this->Coefficients;
+    c.focus = FocusWeights(this->Region.center, this->Region.radius, k.transferCoefficient,
+                           k.reductionOffset, k.reductionFactor);
     c.gradientRange = GradientMagnitudeRange(info.ScalarDataType);
     // Ksc and Kss are relative weights; with both 0 neither dominates.
-    const float weights = this->Ksc + this->Kss;
-    c.silhouetteConstant = weights != 0.0f ? this->Ksc / weights : 0.5f;
-    c.silhouetteSlope = weights != 0.0f ? this->Kss / weights : 0.5f;
-    c.silhouetteExponent = this->Kse;
+    const float weights = k.ksc + k.kss;
+    c.silhouetteConstant = weights != 0.0f ? k.ksc / weights : 0.5f;
+    c.silhouetteSlope = weights != 0.0f ? k.kss / weights : 0.5f;
+    c.silhouetteExponent = k.kse;
 
-    std::copy(this->LampDirection, this->LampDirection + 3, c.lampDirection);
-    c.lampCosAngle = this->LampCosAngle;
-    c.lampTransferFactor = this->LampTransferFactor;
-    c.lampBackside = this->LampBackside;
+    std::copy(this->Lamp.direction, this->Lamp.direction + 3, c.lampDirection);
+    c.lampCosAngle = this->GetLampCosAngle();
+    c.lampTransferFactor = this->Lamp.transferFactor;
+    c.lampBackside = this->Lamp.backside;
     return c;
 }
 
@@ -312,10 +313,9 @@ void VolumeRayCastCompositeFunction::Warn(const char* message, int line) const
 
 // ---------------------------------------------------------- Focus+Context
 
-void VolumeRayCastCompositeFunction::SetFocusRegion(const float center[3], float radius)
+void VolumeRayCastCompositeFunction::SetFocusRegion(const FocusRegion& region)
 {
-    std::copy(center, center + 3, this->FocusCenter);
-    this->FocusRadius = radius;
+    this->Region = region;
     this->Modified();
 }
 
@@ -340,17 +340,10 @@ vtkPiecewiseFunction* VolumeRayCastCompositeFunction::GetContextOpacity() const
     return this->ContextOpacity;
 }
 
-void VolumeRayCastCompositeFunction::SetFocusContextParameters(float transferCoefficient, float ksc,
-                                                               float kss, float kse,
-                                                               float reductionOffset,
-                                                               float reductionFactor)
+void VolumeRayCastCompositeFunction::SetFocusContextCoefficients(
+    const FocusContextCoefficients& coefficients)
 {
-    this->TransferCoefficient = transferCoefficient;
-    this->Ksc = ksc;
-    this->Kss = kss;
-    this->Kse = kse;
-    this->ReductionOffset = reductionOffset;
-    this->ReductionFactor = reductionFactor;
+    this->Coefficients = coefficients;
     this->Modified();
 }
 
@@ -378,22 +371,23 @@ void VolumeRayCastCompositeFunction::Switch(bool* method, bool on, bool ready)
 // ------------------------------------------------------------ 3D Dithering
 
 void VolumeRayCastCompositeFunction::BuildDitheringStructure(const int dims[3],
-                                                             const float spacing[3], float distance,
-                                                             float size, bool context,
-                                                             bool structure, bool secondRow,
-                                                             bool secondRowStructure)
+                                                             const float spacing[3],
+                                                             const DitheringParameters& dithering)
 {
-    this->SetDitheringFlags(context, structure, secondRow, secondRowStructure);
+    this->SetDitheringFlags(dithering);
     if (!dims || !spacing)
         return;
     const DitheringMask::Pattern pattern =
-        DitheringMask::pattern(distance, size, structure, secondRow, secondRowStructure);
+        DitheringMask::pattern(dithering.distance, dithering.size, dithering.structure,
+                               dithering.secondRow, dithering.secondRowStructure);
     this->Mask = DitheringMask();
     this->MaskReady = false;
     try {
         this->Mask = DitheringMask::build(dims, spacing, pattern);
         this->MaskReady = true;
         ++this->MaskGeneration;
+        this->DitherSwitches.distance = dithering.distance;
+        this->DitherSwitches.size = dithering.size;
     } catch (const std::bad_alloc&) {
         this->Dithering = false;
         vtkErrorMacro(<< "Not enough memory for the dithering mask.");
@@ -401,14 +395,20 @@ void VolumeRayCastCompositeFunction::BuildDitheringStructure(const int dims[3],
     this->Modified();
 }
 
-void VolumeRayCastCompositeFunction::SetDitheringFlags(bool context, bool structure, bool secondRow,
-                                                       bool secondRowStructure)
+void VolumeRayCastCompositeFunction::SetDitheringFlags(const DitheringParameters& dithering)
 {
-    this->DitherContext = context;
-    this->DitherStructure = structure;
-    this->DitherSecondRow = secondRow;
-    this->DitherSecondRowStructure = secondRowStructure;
+    this->DitherSwitches.context = dithering.context;
+    this->DitherSwitches.structure = dithering.structure;
+    this->DitherSwitches.secondRow = dithering.secondRow;
+    this->DitherSwitches.secondRowStructure = dithering.secondRowStructure;
     this->Modified();
+}
+
+DitheringParameters VolumeRayCastCompositeFunction::GetDitheringParameters() const
+{
+    DitheringParameters dithering = this->DitherSwitches;
+    dithering.on = this->Dithering;
+    return dithering;
 }
 
 void VolumeRayCastCompositeFunction::DitheringOn()
@@ -423,20 +423,28 @@ void VolumeRayCastCompositeFunction::DitheringOff()
 
 // -------------------------------------------------------------- Magic Lamp
 
-void VolumeRayCastCompositeFunction::SetMagicLamp(const float direction[3], float angleDifference,
-                                                  float transferFactor, bool backside)
+void VolumeRayCastCompositeFunction::SetMagicLamp(const MagicLampParameters& lamp)
 {
-    std::copy(direction, direction + 3, this->LampDirection);
-    this->LampCosAngle = std::cos(angleDifference * kDegreesToRadians);
-    this->LampTransferFactor = transferFactor;
-    this->LampBackside = backside;
+    this->Lamp = lamp;
     this->Modified();
 }
 
 void VolumeRayCastCompositeFunction::SetMagicLampDirection(const float direction[3])
 {
-    std::copy(direction, direction + 3, this->LampDirection);
+    std::copy(direction, direction + 3, this->Lamp.direction);
     this->Modified();
+}
+
+float VolumeRayCastCompositeFunction::GetLampCosAngle() const
+{
+    return std::cos(this->Lamp.angleDifference * kDegreesToRadians);
+}
+
+MagicLampParameters VolumeRayCastCompositeFunction::GetMagicLampParameters() const
+{
+    MagicLampParameters lamp = this->Lamp;
+    lamp.on = this->MagicLamp;
+    return lamp;
 }
 
 void VolumeRayCastCompositeFunction::MagicLampOn()

@@ -13,11 +13,16 @@
 #include "render/raycast/EmptySpaceMap.h"
 #include "render/raycast/InterleavedShading.h"
 #include "render/raycast/VolumeRayCastFunction.h"
+#include "scene/records/DitheringParameters.h"
+#include "scene/records/FocusContextCoefficients.h"
+#include "scene/records/FocusRegion.h"
+#include "scene/records/MagicLampParameters.h"
 
 #include <vtkSmartPointer.h>
 #include <vtkTimeStamp.h>
 #include <vtkType.h>
 
+#include <algorithm>
 #include <atomic>
 #include <memory>
 #include <vector>
@@ -56,56 +61,87 @@ public:
     int GetCompositeMethod() const { return this->CompositeMethod; }
     const char* GetCompositeMethodAsString() const;
 
-    // Focus+Context.
-    void SetFocusRegion(const float center[3], float radius);
-    const float* GetFocusCenter() const { return this->FocusCenter; }
-    float GetFocusRadius() const { return this->FocusRadius; }
+    // Focus+Context. The positional setters pack their record.
+    void SetFocusRegion(const FocusRegion& region);
+    void SetFocusRegion(const float center[3], float radius)
+    {
+        this->SetFocusRegion(FocusRegion {{center[0], center[1], center[2]}, radius});
+    }
+    const FocusRegion& GetFocusRegion() const { return this->Region; }
     void SetContextFunctions(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity);
     vtkColorTransferFunction* GetContextColor() const;
     vtkPiecewiseFunction* GetContextOpacity() const;
     bool GetContextSet() const { return this->ContextSet; }
+    void SetFocusContextCoefficients(const FocusContextCoefficients& coefficients);
     void SetFocusContextParameters(float transferCoefficient, float ksc, float kss, float kse,
-                                   float reductionOffset, float reductionFactor);
-    float GetTransferCoefficient() const { return this->TransferCoefficient; }
-    float GetKsc() const { return this->Ksc; }
-    float GetKss() const { return this->Kss; }
-    float GetKse() const { return this->Kse; }
-    float GetReductionOffset() const { return this->ReductionOffset; }
-    float GetReductionFactor() const { return this->ReductionFactor; }
+                                   float reductionOffset, float reductionFactor)
+    {
+        this->SetFocusContextCoefficients(
+            {transferCoefficient, ksc, kss, kse, reductionOffset, reductionFactor});
+    }
+    const FocusContextCoefficients& GetFocusContextCoefficients() const
+    {
+        return this->Coefficients;
+    }
     void FocusContextOn();
     void FocusContextOff();
     bool GetFocusContext() const { return this->FocusContext; }
 
-    // 3D Dithering.
+    // 3D Dithering. The record's switches say what the lattice shows; its
+    // distance and size shape the mask built from it.
+    void BuildDitheringStructure(const int dims[3], const float spacing[3],
+                                 const DitheringParameters& dithering);
     void BuildDitheringStructure(const int dims[3], const float spacing[3], float distance,
                                  float size, bool context, bool structure, bool secondRow,
-                                 bool secondRowStructure);
-    void SetDitheringFlags(bool context, bool structure, bool secondRow, bool secondRowStructure);
+                                 bool secondRowStructure)
+    {
+        this->BuildDitheringStructure(
+            dims, spacing,
+            {false, distance, size, context, structure, secondRow, secondRowStructure});
+    }
+    void SetDitheringFlags(const DitheringParameters& dithering);
+    void SetDitheringFlags(bool context, bool structure, bool secondRow, bool secondRowStructure)
+    {
+        this->SetDitheringFlags(
+            {false, 1.0f, 1.0f, context, structure, secondRow, secondRowStructure});
+    }
     void DitheringOn();
     void DitheringOff();
     bool GetDithering() const { return this->Dithering; }
     bool GetMaskReady() const { return this->MaskReady; }
+    // How many masks were built so far.
+    unsigned long GetMaskGeneration() const { return this->MaskGeneration; }
     // Null until a mask has been built.
     const DitheringMask* GetDitheringMask() const
     {
         return this->MaskReady ? &this->Mask : nullptr;
     }
-    bool GetDitherContext() const { return this->DitherContext; }
-    bool GetDitherStructure() const { return this->DitherStructure; }
-    bool GetDitherSecondRow() const { return this->DitherSecondRow; }
-    bool GetDitherSecondRowStructure() const { return this->DitherSecondRowStructure; }
+    // The switches (and the distance and size of the last mask built); `on`
+    // is the kernel's own switch.
+    DitheringParameters GetDitheringParameters() const;
 
-    // Magic Lamp.
+    // Magic Lamp. The record's direction is in the volume's frame; `on` is
+    // not read (MagicLampOn/Off switch the method).
+    void SetMagicLamp(const MagicLampParameters& lamp);
     void SetMagicLamp(const float direction[3], float angleDifference, float transferFactor,
-                      bool backside);
+                      bool backside)
+    {
+        MagicLampParameters lamp;
+        std::copy(direction, direction + 3, lamp.direction);
+        lamp.angleDifference = angleDifference;
+        lamp.transferFactor = transferFactor;
+        lamp.backside = backside;
+        this->SetMagicLamp(lamp);
+    }
     void SetMagicLampDirection(const float direction[3]);
     void MagicLampOn();
     void MagicLampOff();
     bool GetMagicLamp() const { return this->MagicLamp; }
-    const float* GetLampDirection() const { return this->LampDirection; }
-    float GetLampCosAngle() const { return this->LampCosAngle; }
-    float GetLampTransferFactor() const { return this->LampTransferFactor; }
-    bool GetLampBackside() const { return this->LampBackside; }
+    // `on` tells the kernel's switch.
+    MagicLampParameters GetMagicLampParameters() const;
+    const float* GetLampDirection() const { return this->Lamp.direction; }
+    // What a sample's direction is compared against: the cosine of the cone's angle.
+    float GetLampCosAngle() const;
 
 protected:
     VolumeRayCastCompositeFunction();
@@ -133,27 +169,15 @@ private:
     bool MaskReady = false;
     DitheringMask Mask;
     unsigned long MaskGeneration = 0; // counts the masks built
-    float FocusCenter[3] = {128.0f, 128.0f, 128.0f};
-    float FocusRadius = 64.0f;
+    FocusRegion Region;
     bool FocusContext = false;
     bool Dithering = false;
-    bool DitherContext = true;
-    bool DitherStructure = true;
-    bool DitherSecondRow = true;
-    bool DitherSecondRowStructure = false;
+    DitheringParameters DitherSwitches;
     bool MagicLamp = false;
     vtkSmartPointer<vtkColorTransferFunction> ContextColor;
     vtkSmartPointer<vtkPiecewiseFunction> ContextOpacity;
-    float Ksc = 0.05f;
-    float Kss = 0.95f;
-    float Kse = 0.05f;
-    float TransferCoefficient = 2.0f;
-    float ReductionFactor = 1.0f;
-    float ReductionOffset = 1.0f;
-    float LampDirection[3] = {0.0f, 0.0f, 1.0f};
-    float LampCosAngle;
-    bool LampBackside = false;
-    float LampTransferFactor = 0.0f;
+    FocusContextCoefficients Coefficients;
+    MagicLampParameters Lamp;
 
     // Context functions at the integer scalar indices, and what they were
     // built from (rebuilt only when a function or the table length changes).

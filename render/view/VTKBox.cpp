@@ -1,7 +1,6 @@
 #include "render/view/VTKBox.h"
 
 #include "render/capture/WindowImageWriter.h"
-#include "render/pipeline/FilmStage.h"
 #include "render/window/vtkQtOpenGLRenderWindow.h"
 
 #include <QStringList>
@@ -12,25 +11,25 @@
 
 VTKBox::VTKBox(QWidget* parent, const char* name) : vtkQtRenderWindow(parent, name)
 {
-    pipeline.setFrameDrawer([this] { Render(); });
-    pipeline.setRendererSwap([this](vtkRenderer* previous, vtkRenderer* next) {
+    pipeline_.setFrameDrawer([this] { Render(); });
+    pipeline_.setRendererSwap([this](vtkRenderer* previous, vtkRenderer* next) {
         RemoveRenderer(previous);
         AddRenderer(next);
     });
-    AddRenderer(pipeline.getRenderer());
+    AddRenderer(pipeline_.getRenderer());
     updateGL();
 }
 
 VTKBox::~VTKBox()
 {
-    RemoveRenderer(pipeline.getRenderer());
+    RemoveRenderer(pipeline_.getRenderer());
 }
 
 bool VTKBox::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
                        vtkPiecewiseFunction* opacity, QString* error)
 {
     QString refusal;
-    const bool taken = pipeline.setVolume(data, color, opacity, &refusal);
+    const bool taken = pipeline_.setVolume(data, color, opacity, &refusal);
     if (error)
         *error = refusal;
     else if (!taken)
@@ -41,80 +40,74 @@ bool VTKBox::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
 void VTKBox::repaintTransferFunction(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity)
 {
     emit setRenderStatus(QStringLiteral("Repaint Transfer Function"));
-    pipeline.setTransferFunctions(color, opacity);
-    pipeline.renderFrame();
+    pipeline_.setTransferFunctions(color, opacity);
+    pipeline_.renderFrame();
     emit setRenderStatus(QString());
 }
 
 void VTKBox::setGradientOpacity(vtkPiecewiseFunction* gradientOpacity)
 {
-    pipeline.setGradientOpacity(gradientOpacity);
+    pipeline_.setGradientOpacity(gradientOpacity);
 }
 
 void VTKBox::setBackground(float red, float green, float blue)
 {
-    pipeline.setBackground(red, green, blue);
+    pipeline_.setBackground(red, green, blue);
 }
 
 void VTKBox::setView(int dx, int dy, int dz, double zoom, float sampleDistance, bool parallel)
 {
-    pipeline.setView(dx, dy, dz, zoom, sampleDistance, parallel);
+    pipeline_.setView(dx, dy, dz, zoom, sampleDistance, parallel);
 }
 
 void VTKBox::setFocalPoint(double x, double y, double z)
 {
     emit setRenderStatus(QStringLiteral("Setting Focal Point"));
-    pipeline.moveFocalPoint(x, y, z);
-    pipeline.renderFrame();
+    pipeline_.moveFocalPoint(x, y, z);
+    pipeline_.renderFrame();
     emit setRenderStatus(QString());
 }
 
 double* VTKBox::getFocalPoint() const
 {
-    return pipeline.getFocalPoint();
+    return pipeline_.getFocalPoint();
 }
 
 float* VTKBox::getOrientation() const
 {
-    return pipeline.getOrientation();
+    return pipeline_.getOrientation();
 }
 
 void VTKBox::render()
 {
     emit setRenderStatus(QStringLiteral("Rendering Image"));
-    pipeline.turnLampWithVolume();
-    pipeline.renderFrame();
+    pipeline_.turnLampWithVolume();
+    pipeline_.renderFrame();
     emit setRenderStatus(QString());
 }
 
 void VTKBox::setLenseThickness(double thickness)
 {
-    pipeline.setLenseThickness(thickness);
+    pipeline_.setLenseThickness(thickness);
 }
 
 void VTKBox::setSamplePoints(int points)
 {
-    pipeline.setSamplePoints(points);
+    pipeline_.setSamplePoints(points);
 }
 
 void VTKBox::renderDepthOfField(bool useRandomSamplePoints)
 {
     emit setRenderStatus(QStringLiteral("Rendering Velmora"));
-    // The ring announces each pass as "Render Velmora i/n"; the progress bar
-    // follows those passes.
-    pipeline.renderDepthOfField(useRandomSamplePoints, [this](const QString& text) {
-        emit setRenderStatus(text);
-        const QStringList pass = text.section(QLatin1Char(' '), -1).split(QLatin1Char('/'));
-        if (pass.size() == 2)
-            emit setRenderProgress(pass[0].toInt(), pass[1].toInt());
-    });
+    // The ring announces each pass as "Render Velmora i/n" and counts it.
+    pipeline_.renderDepthOfField(useRandomSamplePoints, progress());
     emit setRenderProgress(0, 0);
     emit setRenderStatus(QString());
 }
 
 void VTKBox::renderDepthOfFieldFrame(double lensThickness, int points)
 {
-    pipeline.renderDepthOfFieldFrame(lensThickness, points);
+    pipeline_.renderDepthOfFieldFrame(lensThickness, points);
 }
 
 bool VTKBox::saveImage(const QString& fileName, bool depthOfField, bool useRandomSamplePoints,
@@ -124,7 +117,7 @@ bool VTKBox::saveImage(const QString& fileName, bool depthOfField, bool useRando
     if (depthOfField)
         renderDepthOfField(useRandomSamplePoints);
     else
-        pipeline.renderFrame();
+        pipeline_.renderFrame();
     emit setRenderStatus(QStringLiteral("saving Image"));
     WindowImageWriter writer(WindowImageWriter::Format::Tiff);
     writer.setInputFiles(inputFiles);
@@ -133,133 +126,89 @@ bool VTKBox::saveImage(const QString& fileName, bool depthOfField, bool useRando
     return written;
 }
 
-// The view as the film loops see it.
-class VTKBoxFilmStage : public FilmStage {
-public:
-    explicit VTKBoxFilmStage(VTKBox& view) : view_(view) { }
+RenderProgress VTKBox::progress()
+{
+    RenderProgress progress;
+    progress.status = [this](const QString& text) { emit setRenderStatus(text); };
+    progress.steps = [this](int done, int total) { emit setRenderProgress(done, total); };
+    return progress;
+}
 
-    vtkVolume* volume() override { return view_.pipeline.getVolume(); }
-    vtkCamera* camera() override { return view_.pipeline.getRenderer()->GetActiveCamera(); }
-    VolumeRayCastCompositeFunction* kernel() override { return view_.pipeline.getFunction(); }
-    void buildDitheringMask(float distance, float size, bool context, bool structure,
-                            bool secondRow, bool secondRowStructure) override
-    {
-        view_.pipeline.setDitheringSettings(distance, size, context, structure, secondRow,
-                                            secondRowStructure);
-    }
-    void renderFrame() override { view_.pipeline.renderFrame(); }
-    void renderDepthOfFieldFrame(double lensThickness, int samplePoints) override
-    {
-        view_.pipeline.renderDepthOfFieldFrame(lensThickness, samplePoints);
-    }
-    QString writeFrame(const QString& path) override
-    {
+FilmStage VTKBox::filmStage()
+{
+    auto writeFrame = [this](const QString& path) {
         QString error;
         if (WindowImageWriter(WindowImageWriter::Format::Jpeg)
-                .write(view_.GetRenderWindow(), path, &error))
+                .write(GetRenderWindow(), path, &error))
             return QString();
         return error;
-    }
-    void showStatus(const QString& text) override { emit view_.setRenderStatus(text); }
-    void showProgress(int done, int total) override { emit view_.setRenderProgress(done, total); }
-
-private:
-    VTKBox& view_;
-};
+    };
+    return FilmStage(pipeline_, writeFrame, progress());
+}
 
 FilmOutcome VTKBox::renderDOFAnimation(const DOFKeys& keys, const QString& folder,
                                        const FilmSchedule& schedule)
 {
-    VTKBoxFilmStage stage(*this);
-    return FilmRenderer(stage).renderDOFAnimation(keys, folder, schedule);
+    return FilmRenderer(filmStage()).renderDOFAnimation(keys, folder, schedule);
 }
 
 FilmOutcome VTKBox::renderFCAnimation(const FCAnimPoint* points, int count, const QString& folder,
-                                      bool wasOn, const FilmSchedule& schedule)
+                                      const FilmSchedule& schedule)
 {
-    VTKBoxFilmStage stage(*this);
-    return FilmRenderer(stage).renderFCAnimation(points, count, folder, wasOn, schedule);
+    return FilmRenderer(filmStage()).renderFCAnimation(points, count, folder, schedule);
 }
 
 FilmOutcome VTKBox::renderDithAnimation(const DithAnimPoint* points, int count,
-                                        const QString& folder, bool wasOn,
-                                        const FilmSchedule& schedule)
+                                        const QString& folder, const FilmSchedule& schedule)
 {
-    VTKBoxFilmStage stage(*this);
-    return FilmRenderer(stage).renderDithAnimation(points, count, folder, wasOn, schedule);
+    return FilmRenderer(filmStage()).renderDithAnimation(points, count, folder, schedule);
 }
 
 FilmOutcome VTKBox::renderMLAnimation(const MLAnimPoint* points, int count, const QString& folder,
-                                      bool wasOn, const FilmSchedule& schedule)
+                                      const FilmSchedule& schedule)
 {
-    VTKBoxFilmStage stage(*this);
-    return FilmRenderer(stage).renderMLAnimation(points, count, folder, wasOn, schedule);
+    return FilmRenderer(filmStage()).renderMLAnimation(points, count, folder, schedule);
 }
 
 void VTKBox::setFocusRegion(const float center[3], float radius)
 {
-    pipeline.setFocusRegion(center, radius);
+    pipeline_.setFocusRegion(center, radius);
 }
 
 void VTKBox::setFocusContextSettings(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity,
                                      float transferCoefficient, float ksc, float kss, float kse,
                                      float reductionOffset, float reductionFactor)
 {
-    pipeline.setFocusContextSettings(color, opacity, transferCoefficient, ksc, kss, kse,
-                                     reductionOffset, reductionFactor);
+    pipeline_.setFocusContextSettings(color, opacity, transferCoefficient, ksc, kss, kse,
+                                      reductionOffset, reductionFactor);
 }
 
 void VTKBox::setFocusContext(bool on)
 {
-    pipeline.setFocusContext(on);
+    pipeline_.setFocusContext(on);
 }
 
 void VTKBox::setDitheringSettings(float distance, float size, bool context, bool structure,
                                   bool secondRow, bool secondRowStructure)
 {
-    pipeline.setDitheringSettings(distance, size, context, structure, secondRow,
-                                  secondRowStructure);
+    pipeline_.setDitheringSettings(distance, size, context, structure, secondRow,
+                                   secondRowStructure);
 }
 
 void VTKBox::setDithering(bool on)
 {
-    pipeline.setDithering(on);
+    pipeline_.setDithering(on);
 }
 
 void VTKBox::setMagicLampSettings(const float direction[3], float angleDifference,
                                   float transferFactor, bool backside)
 {
-    pipeline.setMagicLampSettings(direction, angleDifference, transferFactor, backside);
+    pipeline_.setMagicLampSettings(direction, angleDifference, transferFactor, backside);
 }
 
 void VTKBox::setMagicLamp(bool on)
 {
-    pipeline.setMagicLamp(on);
-}
-
-vtkRenderer* VTKBox::getRenderer() const
-{
-    return pipeline.getRenderer();
-}
-
-vtkVolume* VTKBox::getVolume() const
-{
-    return pipeline.getVolume();
-}
-
-VolumeRayCastMapper* VTKBox::getMapper() const
-{
-    return pipeline.getMapper();
-}
-
-vtkVolumeProperty* VTKBox::getProperty() const
-{
-    return pipeline.getProperty();
-}
-
-VolumeRayCastCompositeFunction* VTKBox::getFunction() const
-{
-    return pipeline.getFunction();
+    pipeline_.setMagicLamp(on);
 }
 
 void VTKBox::lampDirectionInVolumeFrame(const double orientation[3], const float direction[3],

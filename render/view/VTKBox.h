@@ -20,10 +20,12 @@
 // they start and clear it with an empty text when done.
 //
 // The getters getOrientation() and getFocalPoint() return new arrays that the
-// caller frees with delete[].
+// caller frees with delete[]. The pose and the methods' records, and the
+// pipeline's parts, are read through pipeline().
 #pragma once
 
 #include "render/pipeline/FilmRenderer.h"
+#include "render/pipeline/FilmStage.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "render/window/vtkQtRenderWindow.h"
 
@@ -60,6 +62,19 @@ public:
     void setGradientOpacity(vtkPiecewiseFunction* gradientOpacity);
     // RGB in [0, 1].
     void setBackground(float red, float green, float blue);
+    // The whole pose and the methods' records (see RenderPipeline); none renders.
+    void setPose(const Pose& pose) { pipeline_.setPose(pose); }
+    void setMethods(const MethodSettings& methods) { pipeline_.setMethods(methods); }
+    void setFocusContext(const FocusContextParameters& focusContext)
+    {
+        pipeline_.setFocusContext(focusContext);
+    }
+    void setContextFunctions(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity)
+    {
+        pipeline_.setContextFunctions(color, opacity);
+    }
+    void setDithering(const DitheringParameters& dithering) { pipeline_.setDithering(dithering); }
+    void setMagicLamp(const MagicLampParameters& magicLamp) { pipeline_.setMagicLamp(magicLamp); }
     // Adds (dx, dy, dz) degrees to the volume's orientation; zoom (the
     // volume's scale on all axes), the projection and the sample distance
     // (world units) are absolute.
@@ -72,7 +87,7 @@ public:
     float* getOrientation() const;
     // Largest value of the volume's sample type, at most 4096: 255 for 8-bit
     // and 4096 for 16-bit data; 1 before a volume is loaded.
-    float getScalarMax() const { return pipeline.getScalarMax(); }
+    float getScalarMax() const { return pipeline_.getScalarMax(); }
     // Renders the current view; with the Magic Lamp on, the lamp direction
     // is first turned into the volume's frame so it stays fixed in the view.
     void render();
@@ -81,9 +96,9 @@ public:
     // disk; it and the number of sample points start at the main panel's
     // slider positions (0 and 2) and carry over to every new volume.
     void setLenseThickness(double thickness);
-    double getLenseThickness() const { return pipeline.getLenseThickness(); }
+    double getLenseThickness() const { return pipeline_.getLenseThickness(); }
     void setSamplePoints(int points);
-    int getSamplePoints() const { return pipeline.getSamplePoints(); }
+    int getSamplePoints() const { return pipeline_.getSamplePoints(); }
     // Shows the average of several views around the focal point: the ring
     // (the unmoved view, then samplePoints views turned on a cone) or
     // samplePoints randomly displaced views. Announces "Rendering Velmora"
@@ -102,18 +117,19 @@ public:
     void setInputFiles(const QStringList& files) { inputFiles = files; }
 
     // Films: one JPEG per frame and the log "animationSteps.txt" in the
-    // folder (FilmRenderer). wasOn tells whether the method was on in the
-    // main panel. Nothing is rendered when the folder cannot take the film;
-    // the outcome says why, or how many frames were written before a frame
-    // failed. The schedule picks a range of frames.
+    // folder (FilmRenderer). The film's method is on for its frames whatever
+    // the panel shows; pose and methods are as before afterwards. Nothing is
+    // rendered when the folder cannot take the film; the outcome says why, or
+    // how many frames were written before a frame failed. The schedule picks
+    // a range of frames.
     FilmOutcome renderDOFAnimation(const DOFKeys& keys, const QString& folder,
                                    const FilmSchedule& schedule = {});
     FilmOutcome renderFCAnimation(const FCAnimPoint* points, int count, const QString& folder,
-                                  bool wasOn, const FilmSchedule& schedule = {});
+                                  const FilmSchedule& schedule = {});
     FilmOutcome renderDithAnimation(const DithAnimPoint* points, int count, const QString& folder,
-                                    bool wasOn, const FilmSchedule& schedule = {});
+                                    const FilmSchedule& schedule = {});
     FilmOutcome renderMLAnimation(const MLAnimPoint* points, int count, const QString& folder,
-                                  bool wasOn, const FilmSchedule& schedule = {});
+                                  const FilmSchedule& schedule = {});
 
     // Focus+Context, 3D Dithering and Magic Lamp settings for the kernel.
     // None of them renders.
@@ -131,17 +147,10 @@ public:
                               bool backside);
     void setMagicLamp(bool on);
 
-    // The pipeline, for the animation loops and the depth-of-field renders.
-    vtkRenderer* getRenderer() const;
-    vtkVolume* getVolume() const;
-    VolumeRayCastMapper* getMapper() const;
-    vtkVolumeProperty* getProperty() const;
-    VolumeRayCastCompositeFunction* getFunction() const;
-
-    const int* getDimensions() const { return pipeline.getDimensions(); }
-    const float* getSpacing() const { return pipeline.getSpacing(); }
-    const float* getLampDirection() const { return pipeline.getLampDirection(); }
-    const float* getBackground() const { return pipeline.getBackground(); }
+    // Everything but the window: the pose and methods as the next picture
+    // shows them, the volume's dimensions and spacing, and the pipeline's
+    // parts (renderer, volume, mapper, property, kernel).
+    const RenderPipeline& pipeline() const { return pipeline_; }
 
     // The lamp direction (view frame) turned back by the volume's orientation
     // angles (degrees), so that it reads in the volume's own frame.
@@ -155,10 +164,14 @@ signals:
     void setRenderProgress(int done, int total);
 
 private:
-    friend class VTKBoxFilmStage;
+    // The stage the film loops run on: this view's pipeline, frames written
+    // from the window, progress to the signals.
+    FilmStage filmStage();
+    // Status texts and step counts to this view's signals.
+    RenderProgress progress();
 
-    // Everything but the window: this view draws the pipeline's frames into
-    // itself, the command-line renderer the same pipeline into memory.
-    RenderPipeline pipeline;
+    // This view draws the pipeline's frames into itself, the command-line
+    // renderer the same pipeline into memory.
+    RenderPipeline pipeline_;
     QStringList inputFiles;
 };

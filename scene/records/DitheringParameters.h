@@ -11,16 +11,16 @@ struct DitheringParameters {
     bool secondRow = true; // a second row of lines
     bool secondRowStructure = false; // the structure along the second row
 
-    // The same lattice: the mask built for one serves the other.
+    // The same lattice: the mask built for one serves the other (every
+    // value but the switch and the context shapes the mask).
     bool sameLattice(const DitheringParameters& other) const
     {
-        return distance == other.distance && size == other.size;
+        return distance == other.distance && size == other.size && structure == other.structure
+            && secondRow == other.secondRow && secondRowStructure == other.secondRowStructure;
     }
     bool operator==(const DitheringParameters& other) const
     {
-        return on == other.on && sameLattice(other) && context == other.context
-            && structure == other.structure && secondRow == other.secondRow
-            && secondRowStructure == other.secondRowStructure;
+        return on == other.on && sameLattice(other) && context == other.context;
     }
     bool operator!=(const DitheringParameters& other) const { return !(*this == other); }
 };

@@ -226,7 +226,7 @@ TEST_F(CtHeadTest, MagicLampRendersOnlySurfacesFacingTheLampNormally)
         });
         w<QPushButton>("ML_directionButton")->click();
         const Picture ml = renderWith("TabPage_3");
-        EXPECT_NEAR(panel->view()->getLampDirection()[0], i ? 1.0f : -1.0f, 1e-5);
+        EXPECT_NEAR(panel->view()->pipeline().getLampDirection()[0], i ? 1.0f : -1.0f, 1e-5);
         leftMinusRight[i] = meanWarmth(ml, leftHalf) - meanWarmth(ml, rightHalf);
     }
     // The lit side is the warmer one, and it follows the lamp.

@@ -25,7 +25,10 @@ protected:
         dialogs.clearCalls();
     }
     void click(const char* button) { w<QPushButton>(button)->click(); }
-    vtkPiecewiseFunction* gradient() { return panel->view()->getProperty()->GetGradientOpacity(); }
+    vtkPiecewiseFunction* gradient()
+    {
+        return panel->view()->pipeline().getProperty()->GetGradientOpacity();
+    }
     std::vector<double> gradientPositions()
     {
         std::vector<double> positions;
@@ -133,7 +136,7 @@ TEST_F(CurveFilesTest, FilesThatDoNotReadChangeNothing)
                            "Velmora - Renderer: Focus + Context: Error while reading F+C-File."}));
     EXPECT_EQ(gradient(), before);
     EXPECT_EQ(field("FC_ksc")->text(), "0.3");
-    EXPECT_FLOAT_EQ(kernel()->GetKsc(), 0.05f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusContextCoefficients().ksc, 0.05f);
     render();
     EXPECT_EQ(renders(), 0);
 }
@@ -147,8 +150,8 @@ TEST_F(CurveFilesTest, FocusContextFileLoadedWhileTheMethodIsOff)
     EXPECT_EQ(dialogs.callsOf(DialogCall::OpenFile).value(0).filter, "FocusContext-F (*.fcf)");
     EXPECT_EQ(field("FC_transferCoefficient")->text(), "3");
     EXPECT_EQ(field("FC_kse")->text(), "0.2");
-    EXPECT_FLOAT_EQ(kernel()->GetKss(), 0.9f);
-    EXPECT_FLOAT_EQ(kernel()->GetReductionFactor(), 2.5f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusContextCoefficients().kss, 0.9f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusContextCoefficients().reductionFactor, 2.5f);
     EXPECT_FALSE(box("FC_General")->isChecked());
     EXPECT_EQ(renders(), 0);
     render();

@@ -72,7 +72,7 @@ TEST_F(FilmLaunch, FCFilmIsWrittenIntoTheChosenFolderAndTheMethodIsOffAgain)
 {
     ASSERT_FALSE(kernel()->GetFocusContext());
     watchProgress();
-    const double yBefore = panel->view()->getVolume()->GetOrientation()[1];
+    const double yBefore = panel->view()->pipeline().getVolume()->GetOrientation()[1];
     QString editorName;
     startFromEditor(fcPoints(), "startAnimationButton", &editorName);
     dialogs.queueDirectory(dir.path("film"));
@@ -87,7 +87,7 @@ TEST_F(FilmLaunch, FCFilmIsWrittenIntoTheChosenFolderAndTheMethodIsOffAgain)
     EXPECT_EQ(filmFiles(),
               QStringList({"animationSteps.txt", "pic0000.jpg", "pic0001.jpg", "pic0002.jpg"}));
     EXPECT_FALSE(kernel()->GetFocusContext());
-    EXPECT_NEAR(panel->view()->getVolume()->GetOrientation()[1], yBefore, 1e-9);
+    EXPECT_NEAR(panel->view()->pipeline().getVolume()->GetOrientation()[1], yBefore, 1e-9);
     EXPECT_TRUE(w<QLabel>("renderStatus")->text().isEmpty());
     EXPECT_EQ(progress,
               QStringList({"shown 0/3", "shown 1/3", "shown 2/3", "shown 3/3", "hidden 3/3"}));
@@ -135,6 +135,12 @@ TEST_F(FilmLaunch, AfterADitheringFilmThePanelsDitheringIsBack)
     box("Dith_second_row")->setChecked(true);
     panel->DithSecondRowClicked(true);
     box("Dith_second_row_structure")->setChecked(true);
+    box("Dith_Dithering")->setChecked(true);
+    render();
+    const DitheringParameters before = kernel()->GetDitheringParameters();
+    const unsigned char* beforeMask = kernel()->GetDitheringMask()->data();
+    const std::vector<unsigned char> beforeBytes(
+        beforeMask, beforeMask + kernel()->GetDitheringMask()->voxelCount());
     std::vector<DithAnimPoint> points(2);
     points[0].distance = 0.5f;
     points[1] = points[0];
@@ -147,11 +153,12 @@ TEST_F(FilmLaunch, AfterADitheringFilmThePanelsDitheringIsBack)
     panel->DithAnimation();
     EXPECT_EQ(editorName, QStringLiteral("Renderer - Dithering Animation Editor"));
     EXPECT_EQ(filmFiles().size(), 3);
-    // The panel's switches, its fourth one taken from its enabled box, and a render.
-    EXPECT_TRUE(kernel()->GetDitherContext());
-    EXPECT_TRUE(kernel()->GetDitherSecondRow());
-    EXPECT_TRUE(kernel()->GetDitherSecondRowStructure());
-    EXPECT_EQ(renders(), 1);
+    // The panel's dithering, switches and lattice, is back in the kernel.
+    EXPECT_EQ(kernel()->GetDitheringParameters(), before);
+    EXPECT_TRUE(kernel()->GetDitheringParameters().secondRowStructure);
+    const DitheringMask* mask = kernel()->GetDitheringMask();
+    ASSERT_NE(mask, nullptr);
+    EXPECT_TRUE(std::equal(beforeBytes.begin(), beforeBytes.end(), mask->data()));
 }
 
 TEST_F(FilmLaunch, DepthOfFieldFilmFollowsTheFocalPathAndPutsTheFocalPointBack)

@@ -172,14 +172,14 @@ TEST_F(MethodTest, SecondRowOffDisablesItsStructureAndPassesItAsOff)
     box("Dith_Dithering")->setChecked(true);
     box("Dith_second_row_structure")->setChecked(true);
     renderFrom("renderButtonDith");
-    EXPECT_TRUE(kernel()->GetDitherSecondRowStructure());
+    EXPECT_TRUE(kernel()->GetDitheringParameters().secondRowStructure);
 
     box("Dith_second_row")->setChecked(false);
     EXPECT_FALSE(box("Dith_second_row_structure")->isEnabled());
     EXPECT_TRUE(box("Dith_second_row_structure")->isChecked());
     renderFrom("renderButtonDith");
-    EXPECT_FALSE(kernel()->GetDitherSecondRow());
-    EXPECT_FALSE(kernel()->GetDitherSecondRowStructure());
+    EXPECT_FALSE(kernel()->GetDitheringParameters().secondRow);
+    EXPECT_FALSE(kernel()->GetDitheringParameters().secondRowStructure);
     EXPECT_EQ(renders(), 2);
 }
 
@@ -196,7 +196,7 @@ TEST_F(MethodTest, MagicLampDirectionsFromTheEditor)
         chooseLamp(c.upright, c.side);
         renderFrom("renderButtonML");
         EXPECT_EQ(renders(), 1);
-        const float* direction = panel->view()->getLampDirection();
+        const float* direction = panel->view()->pipeline().getLampDirection();
         EXPECT_NEAR(direction[0], c.x, 1e-6);
         EXPECT_NEAR(direction[1], c.y, 1e-6);
         EXPECT_NEAR(direction[2], c.z, 1e-6);
@@ -223,8 +223,8 @@ TEST_F(MethodTest, MagicLampSlidersAndBackside)
     box("ML_ML")->setChecked(true);
     renderFrom("renderButtonML");
     EXPECT_NEAR(kernel()->GetLampCosAngle(), std::cos(40 * velmora::kDegreesToRadians), 1e-6);
-    EXPECT_FLOAT_EQ(kernel()->GetLampTransferFactor(), 0.25f);
-    EXPECT_TRUE(kernel()->GetLampBackside());
+    EXPECT_FLOAT_EQ(kernel()->GetMagicLampParameters().transferFactor, 0.25f);
+    EXPECT_TRUE(kernel()->GetMagicLampParameters().backside);
 }
 
 TEST_F(MethodTest, CoefficientWithACommaIsRefusedAndNothingOfTheSixChanges)
@@ -239,13 +239,13 @@ TEST_F(MethodTest, CoefficientWithACommaIsRefusedAndNothingOfTheSixChanges)
     EXPECT_EQ(w<QTabWidget>("tabWidget")->currentWidget(), w<QWidget>("TabPage"));
     EXPECT_EQ(field("FC_ksc")->text(), "0.05");
     EXPECT_EQ(field("FC_kss")->text(), "0.5"); // converted, so left as typed
-    EXPECT_FLOAT_EQ(kernel()->GetKsc(), 0.05f);
-    EXPECT_FLOAT_EQ(kernel()->GetKss(), 0.95f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusContextCoefficients().ksc, 0.05f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusContextCoefficients().kss, 0.95f);
     EXPECT_EQ(renders(), 1); // the switch still renders
 
     // Valid now: all six are taken.
     renderFrom("renderButtonFC");
-    EXPECT_FLOAT_EQ(kernel()->GetKss(), 0.5f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusContextCoefficients().kss, 0.5f);
     EXPECT_EQ(renders(), 1);
 }
 
@@ -283,8 +283,8 @@ TEST_F(MethodTest, FocusRegionIsConvertedBetweenEditorAndKernel)
     box("FC_FC")->setChecked(true);
     renderFrom("renderButtonFC");
     renders();
-    EXPECT_FLOAT_EQ(kernel()->GetFocusCenter()[2], 8.0f);
-    EXPECT_FLOAT_EQ(kernel()->GetFocusRadius(), 8.0f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusRegion().center[2], 8.0f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusRegion().radius, 8.0f);
 
     float drawn[3] = {0, 0, 0};
     int drawnRadius = 0;
@@ -307,9 +307,9 @@ TEST_F(MethodTest, FocusRegionIsConvertedBetweenEditorAndKernel)
     EXPECT_FLOAT_EQ(drawn[1], 16.0f);
     EXPECT_FLOAT_EQ(drawn[2], 20.0f);
     EXPECT_EQ(drawnRadius, 8);
-    EXPECT_FLOAT_EQ(kernel()->GetFocusCenter()[0], 16.0f);
-    EXPECT_FLOAT_EQ(kernel()->GetFocusCenter()[2], 12.0f);
-    EXPECT_FLOAT_EQ(kernel()->GetFocusRadius(), 8.0f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusRegion().center[0], 16.0f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusRegion().center[2], 12.0f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusRegion().radius, 8.0f);
     EXPECT_EQ(renders(), 1); // Focus+Context is on: shown at once
 
     // Unchanged: nothing handed over, nothing rendered.

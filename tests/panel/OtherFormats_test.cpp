@@ -35,7 +35,7 @@ protected:
 
     QByteArray shownSamples()
     {
-        auto* image = vtkImageData::SafeDownCast(panel->view()->getMapper()->GetInput());
+        auto* image = vtkImageData::SafeDownCast(panel->view()->pipeline().getMapper()->GetInput());
         return image ? samplesOf(image) : QByteArray();
     }
 
@@ -107,9 +107,10 @@ TEST_F(OtherFormats, EachFormatOpensFromTheMenuLikeItsRawOriginal)
         EXPECT_EQ(w<QLabel>("fileStatus")->text(), QString(c.shown) + " loaded");
         // Companions found by base name: no "Could not load" box.
         EXPECT_TRUE(dialogs.callsOf(DialogCall::Information).isEmpty());
-        EXPECT_EQ(panel->view()->getDimensions()[0], 24);
+        EXPECT_EQ(panel->view()->pipeline().getDimensions()[0], 24);
         EXPECT_TRUE(shownSamples() == expected);
-        vtkPiecewiseFunction* gradient = panel->view()->getProperty()->GetGradientOpacity();
+        vtkPiecewiseFunction* gradient =
+            panel->view()->pipeline().getProperty()->GetGradientOpacity();
         EXPECT_DOUBLE_EQ(gradient->GetRange()[1], 4096.0);
     }
 }
@@ -118,7 +119,7 @@ TEST_F(OtherFormats, BadFilesAreReportedAndTheShownVolumeStays)
 {
     ASSERT_TRUE(open(raw));
     renders(); // the first picture
-    vtkDataSet* shown = panel->view()->getMapper()->GetInput();
+    vtkDataSet* shown = panel->view()->pipeline().getMapper()->GetInput();
     writeText(dir.path("notes.nii"), QByteArray(400, 'x'));
     DicomSeriesOptions gap;
     gap.missingSlice = 3;
@@ -140,7 +141,7 @@ TEST_F(OtherFormats, BadFilesAreReportedAndTheShownVolumeStays)
         dialogs.clearCalls();
         EXPECT_FALSE(panel->openVolume(c.path));
         EXPECT_EQ(messages(DialogCall::Warning), QStringList {c.message});
-        EXPECT_EQ(panel->view()->getMapper()->GetInput(), shown);
+        EXPECT_EQ(panel->view()->pipeline().getMapper()->GetInput(), shown);
         EXPECT_EQ(w<QLabel>("fileStatus")->text(), QFileInfo(raw).fileName() + " loaded");
         EXPECT_EQ(renders(), 0);
     }

@@ -140,7 +140,7 @@ protected:
     QCheckBox* box(const char* name) { return w<QCheckBox>(name); }
     QLineEdit* field(const char* name) { return w<QLineEdit>(name); }
     void render() { w<QPushButton>("renderButtonGeneral")->click(); }
-    VolumeRayCastCompositeFunction* kernel() { return panel->view()->getFunction(); }
+    VolumeRayCastCompositeFunction* kernel() { return panel->view()->pipeline().getFunction(); }
 
     QStringList messages(DialogCall::Kind kind) const
     {

@@ -105,7 +105,7 @@ TEST_F(ControllerTest, OpenShowsTheVolumeAndNamesIt)
               QStringList {"Velmora - Renderer: Could not load Transfer Function File."});
     EXPECT_TRUE(w<QPushButton>("renderButtonML")->isEnabled());
     EXPECT_TRUE(w<QPushButton>("openEditorButton")->isEnabled());
-    EXPECT_EQ(panel->view()->getDimensions()[2], 32);
+    EXPECT_EQ(panel->view()->pipeline().getDimensions()[2], 32);
 }
 
 TEST_F(ControllerTest, CompanionsBesideTheVolumeAreLoaded)
@@ -116,7 +116,7 @@ TEST_F(ControllerTest, CompanionsBesideTheVolumeAreLoaded)
               "2\n0%0%\n256%0.125%\n10%20%30%\n3\n0.1\n0.9\n0.2\n1.5\n2.5\n");
     ASSERT_TRUE(open(volume));
     EXPECT_TRUE(dialogs.calls().size() == 1); // the open dialog only
-    vtkPiecewiseFunction* gradient = panel->view()->getProperty()->GetGradientOpacity();
+    vtkPiecewiseFunction* gradient = panel->view()->pipeline().getProperty()->GetGradientOpacity();
     ASSERT_EQ(gradient->GetSize(), 2);
     double node[4];
     gradient->GetNodeValue(0, node);
@@ -124,7 +124,7 @@ TEST_F(ControllerTest, CompanionsBesideTheVolumeAreLoaded)
     EXPECT_DOUBLE_EQ(node[1], 0.5);
     EXPECT_EQ(field("FC_transferCoefficient")->text(), "3");
     EXPECT_EQ(field("FC_redFactor")->text(), "2.5");
-    EXPECT_FLOAT_EQ(kernel()->GetKss(), 0.9f);
+    EXPECT_FLOAT_EQ(kernel()->GetFocusContextCoefficients().kss, 0.9f);
     double rgb[3];
     kernel()->GetContextColor()->GetColor(0.0, rgb);
     EXPECT_DOUBLE_EQ(rgb[0], 10.0 / 256.0);
@@ -133,7 +133,7 @@ TEST_F(ControllerTest, CompanionsBesideTheVolumeAreLoaded)
 TEST_F(ControllerTest, FailedOpensLeaveTheShownVolumeAsItWas)
 {
     openPhantom();
-    vtkDataSet* shown = panel->view()->getMapper()->GetInput();
+    vtkDataSet* shown = panel->view()->pipeline().getMapper()->GetInput();
 
     QFile::copy(volume, dir.path("nodims.raw"));
     writeText(dir.path("short_32x32x32.dat"), QByteArray(100, '\1'));
@@ -156,7 +156,7 @@ TEST_F(ControllerTest, FailedOpensLeaveTheShownVolumeAsItWas)
             whenModal([](QWidget* dialog) { clickIn(dialog, "cancelButton"); });
         EXPECT_FALSE(panel->openVolume(c.path));
         EXPECT_EQ(messages(c.kind), QStringList {c.message});
-        EXPECT_EQ(panel->view()->getMapper()->GetInput(), shown);
+        EXPECT_EQ(panel->view()->pipeline().getMapper()->GetInput(), shown);
         EXPECT_EQ(w<QLabel>("fileStatus")->text(), "phantom_32x32x32.raw loaded");
         EXPECT_EQ(renders(), 0);
     }
@@ -166,7 +166,7 @@ TEST_F(ControllerTest, FailedOpensLeaveTheShownVolumeAsItWas)
     writeText(dir.path("curve.gof"), "2\n16%0.5%\n256%1%\n");
     dialogs.queueOpenFileName(dir.path("curve.gof"));
     w<QPushButton>("loadGFButton")->click();
-    vtkPiecewiseFunction* gradient = panel->view()->getProperty()->GetGradientOpacity();
+    vtkPiecewiseFunction* gradient = panel->view()->pipeline().getProperty()->GetGradientOpacity();
     EXPECT_DOUBLE_EQ(gradient->GetRange()[1], 256.0);
 }
 
@@ -195,7 +195,7 @@ TEST_F(ControllerTest, SliderMovedAndBackRendersNothing)
     render();
     EXPECT_EQ(renders(), 0);
     double orientation[3];
-    panel->view()->getVolume()->GetOrientation(orientation);
+    panel->view()->pipeline().getVolume()->GetOrientation(orientation);
     EXPECT_NEAR(orientation[0], 0.0, 1e-9);
 }
 
@@ -212,7 +212,7 @@ TEST_F(ControllerTest, SecondTurnAddsOnlyItsOwnAngle)
     expected->AddOrientation(30, 0, 0);
     expected->AddOrientation(0, 10, 0);
     const double* want = expected->GetOrientation();
-    const double* got = panel->view()->getVolume()->GetOrientation();
+    const double* got = panel->view()->pipeline().getVolume()->GetOrientation();
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_NEAR(got[axis], want[axis], 1e-6) << axis;
 }
@@ -222,20 +222,28 @@ TEST_F(ControllerTest, ZoomSliderScalesTheVolumeAtTheNextRender)
     openPhantom();
     slider("zoomSlider")->setValue(250);
     EXPECT_EQ(field("zoomLabel")->text(), "2.5");
-    EXPECT_DOUBLE_EQ(panel->view()->getVolume()->GetScale()[0], 1.0);
+    EXPECT_DOUBLE_EQ(panel->view()->pipeline().getVolume()->GetScale()[0], 1.0);
     render();
-    EXPECT_DOUBLE_EQ(panel->view()->getVolume()->GetScale()[0], 2.5);
+    EXPECT_DOUBLE_EQ(panel->view()->pipeline().getVolume()->GetScale()[0], 2.5);
     EXPECT_EQ(renders(), 1);
 }
 
 TEST_F(ControllerTest, SampleStepThatIsNoNumberIsRestored)
 {
     openPhantom();
+    // Not a number keeps its old text; a number out of range says the range.
+    const QString notANumber = "Velmora - Renderer: Sample Step Size is no Float Value.";
+    const QString outOfRange = "Velmora - Renderer: Sample Step Size must be at least 0.001 (a "
+                               "thousandth of the smallest voxel spacing): more samples per voxel "
+                               "cast nothing. The step stays 1.";
     const struct {
         const char* text;
         bool zoomPending;
         int renders;
-    } cases[] = {{"abc", true, 1}, {"abc", false, 0}, {"0", false, 0}, {"-2", false, 0}};
+        QString message;
+    } cases[] = {{"abc", true, 1, notANumber},     {"abc", false, 0, notANumber},
+                 {"0", false, 0, outOfRange},      {"-2", false, 0, outOfRange},
+                 {"0.0001", false, 0, outOfRange}, {"inf", false, 0, outOfRange}};
     auto* tabs = w<QTabWidget>("tabWidget");
     for (const auto& c : cases) {
         SCOPED_TRACE(c.text);
@@ -245,22 +253,21 @@ TEST_F(ControllerTest, SampleStepThatIsNoNumberIsRestored)
         if (c.zoomPending)
             slider("zoomSlider")->setValue(slider("zoomSlider")->value() + 10);
         render();
-        EXPECT_EQ(messages(DialogCall::Warning),
-                  QStringList {"Velmora - Renderer: Sample Step Size is no Float Value."});
+        EXPECT_EQ(messages(DialogCall::Warning), QStringList {c.message});
         EXPECT_EQ(tabs->currentIndex(), 0);
         EXPECT_EQ(field("sampleStepSize")->text(), "1");
         EXPECT_EQ(renders(), c.renders);
     }
     field("sampleStepSize")->setText("0.5");
     render();
-    EXPECT_DOUBLE_EQ(panel->view()->getMapper()->GetSampleDistance(), 0.5);
+    EXPECT_DOUBLE_EQ(panel->view()->pipeline().getMapper()->GetSampleDistance(), 0.5);
     EXPECT_EQ(renders(), 1);
 }
 
 TEST_F(ControllerTest, ProjectionBoxes)
 {
     openPhantom();
-    vtkCamera* camera = panel->view()->getRenderer()->GetActiveCamera();
+    vtkCamera* camera = panel->view()->pipeline().getRenderer()->GetActiveCamera();
     box("parallelView")->setChecked(true);
     EXPECT_FALSE(box("perspectiveView")->isChecked());
     EXPECT_FALSE(camera->GetParallelProjection()); // not before the render action
@@ -289,7 +296,7 @@ TEST_F(ControllerTest, BackgroundColourReachesTheViewAtTheNextRender)
     EXPECT_EQ(colours[1].initialColor, QColor(0, 0, 0));
     render();
     EXPECT_EQ(renders(), 1);
-    const double* background = panel->view()->getRenderer()->GetBackground();
+    const double* background = panel->view()->pipeline().getRenderer()->GetBackground();
     EXPECT_DOUBLE_EQ(background[0], 0.5);
     EXPECT_DOUBLE_EQ(background[1], 0.25);
     EXPECT_DOUBLE_EQ(background[2], 0.125);
@@ -322,7 +329,7 @@ TEST_F(ControllerTest, OpeningAgainResetsTheControls)
     EXPECT_EQ(slider("Dith_distanceSlider")->value(), 100);
     EXPECT_EQ(slider("ML_angleDiffSlider")->value(), 15);
     double orientation[3];
-    panel->view()->getVolume()->GetOrientation(orientation);
+    panel->view()->pipeline().getVolume()->GetOrientation(orientation);
     EXPECT_NEAR(orientation[0], 0.0, 1e-9);
 }
 
@@ -390,7 +397,7 @@ TEST_F(ControllerTest, TransferFunctionEditorChangesTheListOnlyWhenAccepted)
                            "was loaded."});
 
     openPhantom();
-    vtkPiecewiseFunction* before = panel->view()->getProperty()->GetScalarOpacity();
+    vtkPiecewiseFunction* before = panel->view()->pipeline().getProperty()->GetScalarOpacity();
     whenModal([](QWidget* editor) {
         EXPECT_EQ(editor->objectName(), "editor");
         clickIn(editor, "newButton");
@@ -398,7 +405,7 @@ TEST_F(ControllerTest, TransferFunctionEditorChangesTheListOnlyWhenAccepted)
     });
     w<QPushButton>("openEditorButton")->click();
     EXPECT_EQ(renders("Repaint Transfer Function"), 0);
-    EXPECT_EQ(panel->view()->getProperty()->GetScalarOpacity(), before);
+    EXPECT_EQ(panel->view()->pipeline().getProperty()->GetScalarOpacity(), before);
 
     whenModal([](QWidget* editor) {
         clickIn(editor, "newButton");
@@ -408,7 +415,7 @@ TEST_F(ControllerTest, TransferFunctionEditorChangesTheListOnlyWhenAccepted)
     });
     w<QPushButton>("openEditorButton")->click();
     EXPECT_EQ(renders("Repaint Transfer Function"), 1);
-    EXPECT_NE(panel->view()->getProperty()->GetScalarOpacity(), before);
+    EXPECT_NE(panel->view()->pipeline().getProperty()->GetScalarOpacity(), before);
 
     // Opened again, the editor starts from the accepted list.
     int shown = -1;

@@ -154,7 +154,7 @@ public:
         lookAtFocalPlate(camera());
     }
 
-    vtkCamera* camera() { return box.getRenderer()->GetActiveCamera(); }
+    vtkCamera* camera() { return box.pipeline().getRenderer()->GetActiveCamera(); }
     std::vector<double> grab() { return grabWindow(box.GetRenderWindow()); }
 
     vtkNew<vtkColorTransferFunction> colour;

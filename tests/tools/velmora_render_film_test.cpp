@@ -190,10 +190,11 @@ public:
         velmora::curverules::fillContextFunction(velmora::curverules::defaultContextCurve(),
                                                  context, maxValue);
         const FocusContextSettings settings;
-        view.setFocusContextSettings(buildContextColorFunction(settings.contextColor, maxValue),
-                                     context, settings.transferCoefficient, settings.ksc,
-                                     settings.kss, settings.kse, settings.reductionOffset,
-                                     settings.reductionFactor);
+        view.setFocusContextSettings(
+            buildContextColorFunction(settings.contextColor, maxValue), context,
+            settings.coefficients.transferCoefficient, settings.coefficients.ksc,
+            settings.coefficients.kss, settings.coefficients.kse,
+            settings.coefficients.reductionOffset, settings.coefficients.reductionFactor);
     }
     VTKBox view;
 };
@@ -208,7 +209,7 @@ TEST_F(VelmoraRenderFilm, WritesTheFramesNamesAndLogOfTheProgramsFilm)
 
     const QString program = folder("program");
     OpenedPhantom opened(volume);
-    ASSERT_TRUE(opened.view.renderDithAnimation(points.data(), 3, program, false).ok);
+    ASSERT_TRUE(opened.view.renderDithAnimation(points.data(), 3, program).ok);
 
     const QStringList names = QDir(program).entryList(QDir::Files);
     EXPECT_EQ(QDir(batch).entryList(QDir::Files), names);
@@ -242,10 +243,12 @@ TEST_F(VelmoraRenderFilm, FramesRendersARangeOfTheFilm)
               QStringList({"animationSteps.txt", "pic0001.jpg", "pic0002.jpg", "pic0003.jpg"}));
     for (const char* name : {"pic0001.jpg", "pic0002.jpg", "pic0003.jpg"})
         EXPECT_EQ(fileBytes(part + "/" + name), fileBytes(whole + "/" + name)) << name;
-    const QStringList wholeLog =
-        QString::fromUtf8(fileBytes(whole + "/animationSteps.txt")).split('\n');
-    EXPECT_EQ(QString::fromUtf8(fileBytes(part + "/animationSteps.txt")).split('\n'),
-              QStringList({wholeLog[0], wholeLog[2], wholeLog[3], wholeLog[4], ""}));
+    // The log describes the whole film, so runs of parts into one folder
+    // leave the complete log.
+    EXPECT_EQ(fileBytes(part + "/animationSteps.txt"), fileBytes(whole + "/animationSteps.txt"));
+    const ToolRun rest = run({"--film", keys, "--output-dir", part, "--frames", "0", "0", volume});
+    ASSERT_EQ(rest.exitCode, 0) << rest.err.toStdString();
+    EXPECT_EQ(fileBytes(part + "/animationSteps.txt"), fileBytes(whole + "/animationSteps.txt"));
 }
 
 TEST_F(VelmoraRenderFilm, ProcessesUnderMpirunWriteExactlyTheFilesOfOneProcessAndStopTogether)

@@ -61,35 +61,35 @@ TEST(RenderOptions, EveryOptionReachesTheSettings)
     EXPECT_EQ(o.output, QStringLiteral("x.png"));
     EXPECT_EQ(o.size[0], 300);
     EXPECT_EQ(o.size[1], 200);
-    EXPECT_EQ(o.rotation[0], -90);
-    EXPECT_EQ(o.rotation[2], 180);
-    EXPECT_DOUBLE_EQ(o.zoom, 2.5);
-    EXPECT_TRUE(o.parallel);
-    EXPECT_FLOAT_EQ(o.sampleDistance, 0.5f);
-    EXPECT_FLOAT_EQ(o.background[1], 0.5f);
-    EXPECT_TRUE(o.focusContext);
+    EXPECT_EQ(o.pose.rotation[0], -90);
+    EXPECT_EQ(o.pose.rotation[2], 180);
+    EXPECT_DOUBLE_EQ(o.pose.zoom, 2.5);
+    EXPECT_TRUE(o.pose.parallel);
+    EXPECT_FLOAT_EQ(o.pose.sampleStep, 0.5f);
+    EXPECT_FLOAT_EQ(o.pose.background[1], 0.5f);
+    EXPECT_TRUE(o.methods.focusContext.on);
     ASSERT_TRUE(o.focusCenter.has_value());
     EXPECT_FLOAT_EQ((*o.focusCenter)[2], 3.0f);
     EXPECT_FLOAT_EQ(o.focusRadius.value_or(0), 7.5f);
     ASSERT_TRUE(o.contextColor.has_value());
     EXPECT_EQ((*o.contextColor)[1], 128);
-    ASSERT_TRUE(o.focusContextParameters.has_value());
-    EXPECT_FLOAT_EQ((*o.focusContextParameters)[0], 3.0f);
-    EXPECT_FLOAT_EQ((*o.focusContextParameters)[5], 2.0f);
-    EXPECT_TRUE(o.dithering);
-    EXPECT_FLOAT_EQ(o.ditherDistance, 1.5f);
-    EXPECT_FLOAT_EQ(o.ditherSize, 0.25f);
-    EXPECT_FALSE(o.ditherContext);
-    EXPECT_TRUE(o.ditherStructure);
-    EXPECT_FALSE(o.ditherSecondRow);
-    EXPECT_TRUE(o.ditherSecondRowStructure);
-    EXPECT_TRUE(o.magicLamp);
+    ASSERT_TRUE(o.focusContextCoefficients.has_value());
+    EXPECT_FLOAT_EQ(o.focusContextCoefficients->transferCoefficient, 3.0f);
+    EXPECT_FLOAT_EQ(o.focusContextCoefficients->reductionFactor, 2.0f);
+    EXPECT_TRUE(o.methods.dithering.on);
+    EXPECT_FLOAT_EQ(o.methods.dithering.distance, 1.5f);
+    EXPECT_FLOAT_EQ(o.methods.dithering.size, 0.25f);
+    EXPECT_FALSE(o.methods.dithering.context);
+    EXPECT_TRUE(o.methods.dithering.structure);
+    EXPECT_FALSE(o.methods.dithering.secondRow);
+    EXPECT_TRUE(o.methods.dithering.secondRowStructure);
+    EXPECT_TRUE(o.methods.magicLamp.on);
     // The direction is normalised, as the panel builds it.
-    EXPECT_FLOAT_EQ(o.lampDirection[1], 0.6f);
-    EXPECT_FLOAT_EQ(o.lampDirection[2], 0.8f);
-    EXPECT_FLOAT_EQ(o.lampAngle, 30.0f);
-    EXPECT_FLOAT_EQ(o.lampTransferFactor, 0.5f);
-    EXPECT_TRUE(o.lampBackside);
+    EXPECT_FLOAT_EQ(o.methods.magicLamp.direction[1], 0.6f);
+    EXPECT_FLOAT_EQ(o.methods.magicLamp.direction[2], 0.8f);
+    EXPECT_FLOAT_EQ(o.methods.magicLamp.angleDifference, 30.0f);
+    EXPECT_FLOAT_EQ(o.methods.magicLamp.transferFactor, 0.5f);
+    EXPECT_TRUE(o.methods.magicLamp.backside);
 }
 
 TEST(RenderOptions, DefaultsAreThoseOfANewlyOpenedVolume)
@@ -99,16 +99,17 @@ TEST(RenderOptions, DefaultsAreThoseOfANewlyOpenedVolume)
     ASSERT_TRUE(parseRenderOptions({"head.raw"}, &o, &error));
     EXPECT_FALSE(o.hasDimensions);
     EXPECT_TRUE(o.output.isEmpty());
-    EXPECT_EQ(o.rotation[0], 0);
-    EXPECT_DOUBLE_EQ(o.zoom, 1.0);
-    EXPECT_FALSE(o.parallel);
-    EXPECT_FLOAT_EQ(o.sampleDistance, 1.0f);
-    EXPECT_FALSE(o.focusContext || o.dithering || o.magicLamp);
-    EXPECT_FALSE(o.focusCenter || o.focusRadius || o.contextColor || o.focusContextParameters);
-    EXPECT_TRUE(o.ditherContext && o.ditherStructure && o.ditherSecondRow);
-    EXPECT_FALSE(o.ditherSecondRowStructure);
-    EXPECT_FLOAT_EQ(o.lampDirection[2], 1.0f);
-    EXPECT_FLOAT_EQ(o.lampAngle, 15.0f);
+    EXPECT_EQ(o.pose.rotation[0], 0);
+    EXPECT_DOUBLE_EQ(o.pose.zoom, 1.0);
+    EXPECT_FALSE(o.pose.parallel);
+    EXPECT_FLOAT_EQ(o.pose.sampleStep, 1.0f);
+    EXPECT_FALSE(o.methods.focusContext.on || o.methods.dithering.on || o.methods.magicLamp.on);
+    EXPECT_FALSE(o.focusCenter || o.focusRadius || o.contextColor || o.focusContextCoefficients);
+    EXPECT_TRUE(o.methods.dithering.context && o.methods.dithering.structure
+                && o.methods.dithering.secondRow);
+    EXPECT_FALSE(o.methods.dithering.secondRowStructure);
+    EXPECT_FLOAT_EQ(o.methods.magicLamp.direction[2], 1.0f);
+    EXPECT_FLOAT_EQ(o.methods.magicLamp.angleDifference, 15.0f);
 }
 
 TEST(RenderOptions, BadCommandLinesGiveOneLineNamingTheProblem)
@@ -161,8 +162,8 @@ TEST(RenderOptions, NegativeValuesAreValuesNotOptions)
     ASSERT_TRUE(
         parseRenderOptions(split("--rotate -180 -1 0 --lamp-direction -1 0 0 v.raw"), &o, &error))
         << error.toStdString();
-    EXPECT_EQ(o.rotation[0], -180);
-    EXPECT_FLOAT_EQ(o.lampDirection[0], -1.0f);
+    EXPECT_EQ(o.pose.rotation[0], -180);
+    EXPECT_FLOAT_EQ(o.methods.magicLamp.direction[0], -1.0f);
 }
 
 // ---- the built program ---------------------------------------------------

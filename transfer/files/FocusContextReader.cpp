@@ -69,12 +69,12 @@ bool FocusContextReader::readColor(const QByteArray& line)
 
 bool FocusContextReader::readCoefficients(const QList<QByteArray>& lines)
 {
-    float* const targets[] = {&settings_.transferCoefficient,
-                              &settings_.ksc,
-                              &settings_.kss,
-                              &settings_.kse,
-                              &settings_.reductionOffset,
-                              &settings_.reductionFactor};
+    float* const targets[] = {&settings_.coefficients.transferCoefficient,
+                              &settings_.coefficients.ksc,
+                              &settings_.coefficients.kss,
+                              &settings_.coefficients.kse,
+                              &settings_.coefficients.reductionOffset,
+                              &settings_.coefficients.reductionFactor};
     int i = 0;
     for (float* target : targets) {
         const std::optional<double> value =

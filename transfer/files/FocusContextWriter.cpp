@@ -28,8 +28,9 @@ QByteArray FocusContextWriter::format(vtkPiecewiseFunction* function,
         QByteArray::number(function->GetSize()) + '\n' + velmora::pointlines::format(function);
     text += QByteArray::number(c.red()) + '%' + QByteArray::number(c.green()) + '%'
         + QByteArray::number(c.blue()) + "%\n";
-    for (float value : {settings.transferCoefficient, settings.ksc, settings.kss, settings.kse,
-                        settings.reductionOffset, settings.reductionFactor})
+    const FocusContextCoefficients& k = settings.coefficients;
+    for (float value :
+         {k.transferCoefficient, k.ksc, k.kss, k.kse, k.reductionOffset, k.reductionFactor})
         text += formatNumber(value) + '\n';
     return text;
 }

@@ -2,6 +2,8 @@
 // opacity curve: the context colour and the six blending coefficients.
 #pragma once
 
+#include "scene/records/FocusContextCoefficients.h"
+
 #include <QColor>
 
 #include <vtkColorTransferFunction.h>
@@ -9,19 +11,11 @@
 
 struct FocusContextSettings {
     QColor contextColor = QColor(255, 255, 255);
-    float transferCoefficient = 2.0f;
-    float ksc = 0.05f;
-    float kss = 0.95f;
-    float kse = 0.05f;
-    float reductionOffset = 1.0f;
-    float reductionFactor = 1.0f;
+    FocusContextCoefficients coefficients;
 
     bool operator==(const FocusContextSettings& other) const
     {
-        return contextColor == other.contextColor
-            && transferCoefficient == other.transferCoefficient && ksc == other.ksc
-            && kss == other.kss && kse == other.kse && reductionOffset == other.reductionOffset
-            && reductionFactor == other.reductionFactor;
+        return contextColor == other.contextColor && coefficients == other.coefficients;
     }
     bool operator!=(const FocusContextSettings& other) const { return !(*this == other); }
 };

@@ -31,11 +31,12 @@ public:
     // position; -1 if none.
     int hitTest(const QPoint& pixel, int skip) const;
 
+    // Replaces the whole curve and ends any drag; repaints.
+    void setPoints(const QVector<CurvePoint>& points);
+
 protected:
     curveViewer(QWidget* parent, const char* name);
 
-    // Replaces the whole curve and ends any drag; repaints.
-    void setPoints(const QVector<CurvePoint>& points);
     void setModified() { modified_ = true; }
 
     // Drawn before the points and lines, for a background layer such as a histogram.

@@ -67,8 +67,8 @@ TEST(KeyFrameValues, FilmRunsOverTheSegmentsOfThePoints)
 
     const FCFrame first = *fcFrame(points.data(), 3, 0);
     EXPECT_EQ(first.place.segment, 1);
-    EXPECT_EQ(first.radius, 10.0f);
-    EXPECT_EQ(first.middle[0], 20.0f);
+    EXPECT_EQ(first.region.radius, 10.0f);
+    EXPECT_EQ(first.region.center[0], 20.0f);
     EXPECT_EQ(first.pose.zoom, 1.0f);
 
     // Frame 10 is the first of the second segment and shows point 1 exactly.
@@ -76,20 +76,20 @@ TEST(KeyFrameValues, FilmRunsOverTheSegmentsOfThePoints)
     EXPECT_EQ(tenth.place.segment, 2);
     EXPECT_EQ(tenth.place.frame, 0);
     EXPECT_EQ(tenth.place.segmentFrames, 20);
-    EXPECT_EQ(tenth.radius, 20.0f);
-    EXPECT_EQ(tenth.ksc, 0.3f);
+    EXPECT_EQ(tenth.region.radius, 20.0f);
+    EXPECT_EQ(tenth.coefficients.ksc, 0.3f);
     EXPECT_EQ(tenth.pose.zoom, 2.0f);
     EXPECT_EQ(tenth.pose.rotation[0], -170.0f);
 
     const FCFrame middle = *fcFrame(points.data(), 3, 5);
-    EXPECT_FLOAT_EQ(middle.radius, 15.0f);
-    EXPECT_FLOAT_EQ(middle.ksc, 0.2f);
+    EXPECT_FLOAT_EQ(middle.region.radius, 15.0f);
+    EXPECT_FLOAT_EQ(middle.coefficients.ksc, 0.2f);
     EXPECT_FLOAT_EQ(middle.pose.zoom, 1.5f);
 
     // The last point's values are approached but never rendered.
     const FCFrame last = *fcFrame(points.data(), 3, 29);
-    EXPECT_FLOAT_EQ(last.radius, 20.0f + 19 * 1.0f);
-    EXPECT_NE(last.radius, 40.0f);
+    EXPECT_FLOAT_EQ(last.region.radius, 20.0f + 19 * 1.0f);
+    EXPECT_NE(last.region.radius, 40.0f);
     EXPECT_FLOAT_EQ(last.pose.zoom, 2.0f - 19 * 0.075f);
 }
 
@@ -119,7 +119,7 @@ TEST(KeyFrameValues, ClosedFormulaMatchesTheRunningSumWithinFloatRounding)
     const double step = (double(points[1].radius) - points[0].radius) / 250;
     float running = points[0].radius;
     for (int j = 0; j < 250; ++j) {
-        const float closed = fcFrame(points.data(), 2, j)->radius;
+        const float closed = fcFrame(points.data(), 2, j)->region.radius;
         EXPECT_NEAR(closed, running, 250 * 97.3 * 1e-7) << "frame " << j;
         running += step;
     }
@@ -138,15 +138,15 @@ TEST(KeyFrameValues, DitheringKeepsTheStartSwitchesAndRebuildsOnlyWhenSizesChang
     points[2].frames = 2;
 
     const DithFrame turning = *dithFrame(points.data(), 3, 1);
-    EXPECT_FALSE(turning.maskChanges);
+    EXPECT_TRUE(turning.dithering.sameLattice(dithFrame(points.data(), 3, 0)->dithering));
     EXPECT_DOUBLE_EQ(turning.pose.turn[2], 20.0);
     const DithFrame growing = *dithFrame(points.data(), 3, 5);
-    EXPECT_TRUE(growing.maskChanges);
-    EXPECT_FLOAT_EQ(growing.distance, 1.5f);
-    EXPECT_TRUE(growing.context);
-    EXPECT_FALSE(growing.structure);
-    EXPECT_TRUE(growing.sec_row);
-    EXPECT_FALSE(growing.sec_row_structure);
+    EXPECT_FALSE(growing.dithering.sameLattice(turning.dithering));
+    EXPECT_FLOAT_EQ(growing.dithering.distance, 1.5f);
+    EXPECT_TRUE(growing.dithering.context);
+    EXPECT_FALSE(growing.dithering.structure);
+    EXPECT_TRUE(growing.dithering.secondRow);
+    EXPECT_FALSE(growing.dithering.secondRowStructure);
 }
 
 TEST(KeyFrameValues, MagicLampInterpolatesTheDirectionComponentsAndKeepsTheStartBackside)
@@ -162,8 +162,8 @@ TEST(KeyFrameValues, MagicLampInterpolatesTheDirectionComponentsAndKeepsTheStart
     points[1].frames = 4;
 
     const MLFrame half = *mlFrame(points.data(), 2, 2);
-    EXPECT_FLOAT_EQ(half.direction[0], 0.5f);
-    EXPECT_FLOAT_EQ(half.direction[2], 0.5f);
-    EXPECT_FLOAT_EQ(half.angle, 55.0f);
-    EXPECT_TRUE(half.backside);
+    EXPECT_FLOAT_EQ(half.lamp.direction[0], 0.5f);
+    EXPECT_FLOAT_EQ(half.lamp.direction[2], 0.5f);
+    EXPECT_FLOAT_EQ(half.lamp.angleDifference, 55.0f);
+    EXPECT_TRUE(half.lamp.backside);
 }

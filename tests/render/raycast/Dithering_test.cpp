@@ -169,9 +169,9 @@ TEST(Dithering, RefusesToSwitchOnWithoutAMask)
     kernel->BuildDitheringStructure(dims, spacing, 1.0f, 1.0f, false, false, true, true);
     EXPECT_TRUE(kernel->GetMaskReady());
     ASSERT_NE(kernel->GetDitheringMask(), nullptr);
-    EXPECT_FALSE(kernel->GetDitherContext());
-    EXPECT_FALSE(kernel->GetDitherStructure());
-    EXPECT_TRUE(kernel->GetDitherSecondRowStructure());
+    EXPECT_FALSE(kernel->GetDitheringParameters().context);
+    EXPECT_FALSE(kernel->GetDitheringParameters().structure);
+    EXPECT_TRUE(kernel->GetDitheringParameters().secondRowStructure);
     kernel->DitheringOn();
     EXPECT_TRUE(kernel->GetDithering());
     kernel->DitheringOff();
@@ -180,8 +180,8 @@ TEST(Dithering, RefusesToSwitchOnWithoutAMask)
 
     // Flags alone do not rebuild the mask.
     kernel->SetDitheringFlags(true, true, false, false);
-    EXPECT_TRUE(kernel->GetDitherContext());
-    EXPECT_FALSE(kernel->GetDitherSecondRow());
+    EXPECT_TRUE(kernel->GetDitheringParameters().context);
+    EXPECT_FALSE(kernel->GetDitheringParameters().secondRow);
     EXPECT_EQ(kernel->GetDitheringMask()->at(4, 1, 1), DitheringMask::Empty); // built without lines
 }
 

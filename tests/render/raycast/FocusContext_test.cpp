@@ -90,17 +90,17 @@ TEST(FocusContext, StoresRegionAndParametersInArgumentOrder)
     float center[3] = {1, 2, 3};
     kernel->SetFocusRegion(center, 7.5f);
     center[0] = 99; // copied, not kept
-    EXPECT_EQ(kernel->GetFocusCenter()[0], 1.0f);
-    EXPECT_EQ(kernel->GetFocusCenter()[2], 3.0f);
-    EXPECT_EQ(kernel->GetFocusRadius(), 7.5f);
+    EXPECT_EQ(kernel->GetFocusRegion().center[0], 1.0f);
+    EXPECT_EQ(kernel->GetFocusRegion().center[2], 3.0f);
+    EXPECT_EQ(kernel->GetFocusRegion().radius, 7.5f);
 
     kernel->SetFocusContextParameters(3.0f, 0.1f, 0.2f, 0.3f, 4.0f, 5.0f);
-    EXPECT_EQ(kernel->GetTransferCoefficient(), 3.0f);
-    EXPECT_EQ(kernel->GetKsc(), 0.1f);
-    EXPECT_EQ(kernel->GetKss(), 0.2f);
-    EXPECT_EQ(kernel->GetKse(), 0.3f);
-    EXPECT_EQ(kernel->GetReductionOffset(), 4.0f);
-    EXPECT_EQ(kernel->GetReductionFactor(), 5.0f);
+    EXPECT_EQ(kernel->GetFocusContextCoefficients().transferCoefficient, 3.0f);
+    EXPECT_EQ(kernel->GetFocusContextCoefficients().ksc, 0.1f);
+    EXPECT_EQ(kernel->GetFocusContextCoefficients().kss, 0.2f);
+    EXPECT_EQ(kernel->GetFocusContextCoefficients().kse, 0.3f);
+    EXPECT_EQ(kernel->GetFocusContextCoefficients().reductionOffset, 4.0f);
+    EXPECT_EQ(kernel->GetFocusContextCoefficients().reductionFactor, 5.0f);
 }
 
 // o = 0.5 * red * (1 - w) of red focus, k = S * q * w * red of blue context.

@@ -16,8 +16,8 @@ TEST(MagicLamp, SettingsAreStoredAsGiven)
     direction[1] = 5; // copied, not kept
     EXPECT_EQ(kernel->GetLampDirection()[1], 2.0f); // not normalised
     EXPECT_NEAR(kernel->GetLampCosAngle(), 0.5f, 1e-6f);
-    EXPECT_EQ(kernel->GetLampTransferFactor(), 0.5f);
-    EXPECT_TRUE(kernel->GetLampBackside());
+    EXPECT_EQ(kernel->GetMagicLampParameters().transferFactor, 0.5f);
+    EXPECT_TRUE(kernel->GetMagicLampParameters().backside);
 
     const float other[3] = {1, 0, 0};
     kernel->SetMagicLampDirection(other);

@@ -70,29 +70,29 @@ TEST(CompositeKernel, HasTheDocumentedDefaults)
     EXPECT_FALSE(kernel->GetContextSet());
     EXPECT_FALSE(kernel->GetMaskReady());
     EXPECT_EQ(kernel->GetDitheringMask(), nullptr);
-    EXPECT_FLOAT_EQ(kernel->GetFocusCenter()[0], 128.0f);
-    EXPECT_FLOAT_EQ(kernel->GetFocusCenter()[2], 128.0f);
-    EXPECT_FLOAT_EQ(kernel->GetFocusRadius(), 64.0f);
+    EXPECT_FLOAT_EQ(kernel->GetFocusRegion().center[0], 128.0f);
+    EXPECT_FLOAT_EQ(kernel->GetFocusRegion().center[2], 128.0f);
+    EXPECT_FLOAT_EQ(kernel->GetFocusRegion().radius, 64.0f);
     EXPECT_FALSE(kernel->GetFocusContext());
     EXPECT_FALSE(kernel->GetDithering());
-    EXPECT_TRUE(kernel->GetDitherContext());
-    EXPECT_TRUE(kernel->GetDitherStructure());
-    EXPECT_TRUE(kernel->GetDitherSecondRow());
-    EXPECT_FALSE(kernel->GetDitherSecondRowStructure());
+    EXPECT_TRUE(kernel->GetDitheringParameters().context);
+    EXPECT_TRUE(kernel->GetDitheringParameters().structure);
+    EXPECT_TRUE(kernel->GetDitheringParameters().secondRow);
+    EXPECT_FALSE(kernel->GetDitheringParameters().secondRowStructure);
     EXPECT_FALSE(kernel->GetMagicLamp());
     ASSERT_NE(kernel->GetContextColor(), nullptr);
     ASSERT_NE(kernel->GetContextOpacity(), nullptr);
     EXPECT_EQ(kernel->GetContextOpacity()->GetSize(), 0);
-    EXPECT_FLOAT_EQ(kernel->GetKsc(), 0.05f);
-    EXPECT_FLOAT_EQ(kernel->GetKss(), 0.95f);
-    EXPECT_FLOAT_EQ(kernel->GetKse(), 0.05f);
-    EXPECT_FLOAT_EQ(kernel->GetTransferCoefficient(), 2.0f);
-    EXPECT_FLOAT_EQ(kernel->GetReductionFactor(), 1.0f);
-    EXPECT_FLOAT_EQ(kernel->GetReductionOffset(), 1.0f);
+    EXPECT_FLOAT_EQ(kernel->GetFocusContextCoefficients().ksc, 0.05f);
+    EXPECT_FLOAT_EQ(kernel->GetFocusContextCoefficients().kss, 0.95f);
+    EXPECT_FLOAT_EQ(kernel->GetFocusContextCoefficients().kse, 0.05f);
+    EXPECT_FLOAT_EQ(kernel->GetFocusContextCoefficients().transferCoefficient, 2.0f);
+    EXPECT_FLOAT_EQ(kernel->GetFocusContextCoefficients().reductionFactor, 1.0f);
+    EXPECT_FLOAT_EQ(kernel->GetFocusContextCoefficients().reductionOffset, 1.0f);
     EXPECT_FLOAT_EQ(kernel->GetLampDirection()[2], 1.0f);
     EXPECT_NEAR(kernel->GetLampCosAngle(), std::cos(15.0 * M_PI / 180.0), 1e-6);
-    EXPECT_FALSE(kernel->GetLampBackside());
-    EXPECT_FLOAT_EQ(kernel->GetLampTransferFactor(), 0.0f);
+    EXPECT_FALSE(kernel->GetMagicLampParameters().backside);
+    EXPECT_FLOAT_EQ(kernel->GetMagicLampParameters().transferFactor, 0.0f);
 }
 
 TEST(CompositeKernel, ZeroOpacityThresholdComesFromTheVolumesScalarOpacity)

@@ -82,7 +82,9 @@ struct PassLog {
             focalPoints.push_back(f);
             accumulating.push_back(mapper->GetAccumulate());
         });
-        dof.setStatusSink([this](const QString& text) { statuses.push_back(text); });
+        RenderProgress progress;
+        progress.status = [this](const QString& text) { statuses.push_back(text); };
+        dof.setProgress(progress);
         return dof;
     }
 };
@@ -435,10 +437,10 @@ TEST(VTKBoxDepthOfField, CastsOnePassPerViewDrawsOneFrameAndLeavesTheCameraWhere
         if (c.samplePoints > 0) {
             fresh.box.setSamplePoints(c.samplePoints);
         }
-        const int before = fresh.box.getMapper()->GetNumberOfCasts();
+        const int before = fresh.box.pipeline().getMapper()->GetNumberOfCasts();
         const unsigned long framesBefore = fresh.box.GetRenderWindow()->GetFrameCount();
         fresh.box.renderDepthOfField(c.random);
-        EXPECT_EQ(fresh.box.getMapper()->GetNumberOfCasts() - before, c.casts);
+        EXPECT_EQ(fresh.box.pipeline().getMapper()->GetNumberOfCasts() - before, c.casts);
         // The passes are cast in memory; the window draws the average once.
         EXPECT_EQ(fresh.box.GetRenderWindow()->GetFrameCount() - framesBefore, 1u);
         expectCameraUnchanged(fresh.camera(), start, {32.0, 32.0, FocalPlateZ}, {0.0, 1.0, 0.0});
@@ -453,9 +455,9 @@ TEST(VTKBoxDepthOfField, FrameRenderUsesItsOwnLensAndSamplePoints)
         return scene.grab();
     }();
     // The view's own lens thickness is 0, so only the frame's value can blur.
-    const int before = scene.box.getMapper()->GetNumberOfCasts();
+    const int before = scene.box.pipeline().getMapper()->GetNumberOfCasts();
     scene.box.renderDepthOfFieldFrame(40.0, 3);
-    EXPECT_EQ(scene.box.getMapper()->GetNumberOfCasts() - before, 4);
+    EXPECT_EQ(scene.box.pipeline().getMapper()->GetNumberOfCasts() - before, 4);
     EXPECT_GT(largestDifference(scene.grab(), plain), 20.0);
     EXPECT_DOUBLE_EQ(scene.camera()->GetFocalDisk(), 0.0);
 }
@@ -492,7 +494,7 @@ TEST(VTKBoxDepthOfField, KeepsTheMagicLampFixedInTheViewLikeAPlainRender)
     const double orientation[3] = {30.0, 0.0, 0.0};
     float expected[3];
     VTKBox::lampDirectionInVolumeFrame(orientation, direction, expected);
-    const float* lamp = scene.box.getFunction()->GetLampDirection();
+    const float* lamp = scene.box.pipeline().getFunction()->GetLampDirection();
     for (int axis = 0; axis < 3; ++axis) {
         EXPECT_NEAR(lamp[axis], expected[axis], 1e-5) << axis;
     }

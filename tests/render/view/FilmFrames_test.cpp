@@ -70,7 +70,7 @@ FCAnimPoint focusPoint(float x, int yRot, int frames)
 TEST_F(FilmFrames, TheFirstFCFrameIsAPlainRenderWithTheStartPointsSettings)
 {
     const FCAnimPoint points[2] = {focusPoint(32, 0, 2), focusPoint(50, 0, 3)};
-    ASSERT_TRUE(scene.box.renderFCAnimation(points, 2, dir.path(""), false).ok);
+    ASSERT_TRUE(scene.box.renderFCAnimation(points, 2, dir.path("")).ok);
 
     const QByteArray withoutFocus = plainFrame(scene.box, dir.path("plain.jpg"));
     scene.box.setFocusRegion(points[0].middle, points[0].radius);
@@ -82,13 +82,13 @@ TEST_F(FilmFrames, TheFirstFCFrameIsAPlainRenderWithTheStartPointsSettings)
 TEST_F(FilmFrames, TheLastFrameOfATurningFilmShowsTheSegmentsFullTurn)
 {
     const FCAnimPoint points[2] = {focusPoint(32, 0, 2), focusPoint(32, 60, 4)};
-    ASSERT_TRUE(scene.box.renderFCAnimation(points, 2, dir.path(""), false).ok);
+    ASSERT_TRUE(scene.box.renderFCAnimation(points, 2, dir.path("")).ok);
     // The view is back as it was.
-    EXPECT_NEAR(scene.box.getVolume()->GetOrientation()[1], 0.0, 1e-9);
+    EXPECT_NEAR(scene.box.pipeline().getVolume()->GetOrientation()[1], 0.0, 1e-9);
 
     scene.box.setFocusRegion(points[0].middle, points[0].radius);
     scene.box.setFocusContext(true);
-    scene.box.getVolume()->SetOrientation(0, 60, 0);
+    scene.box.pipeline().getVolume()->SetOrientation(0, 60, 0);
     const QByteArray turned = plainFrame(scene.box, dir.path("turned.jpg"));
     EXPECT_EQ(fileBytes(frame(3)), turned);
     EXPECT_NE(fileBytes(frame(0)), turned);
@@ -106,9 +106,9 @@ TEST_F(FilmFrames, AMagicLampFrameLightsWhatAPlainRenderLights)
     points[0].xRot = 30;
     points[0].yRot = 40;
     points[1] = points[0];
-    ASSERT_TRUE(scene.box.renderMLAnimation(points, 2, dir.path(""), false).ok);
+    ASSERT_TRUE(scene.box.renderMLAnimation(points, 2, dir.path("")).ok);
 
-    scene.box.getVolume()->SetOrientation(30, 40, 0);
+    scene.box.pipeline().getVolume()->SetOrientation(30, 40, 0);
     const QByteArray unlit = plainFrame(scene.box, dir.path("unlit.jpg"));
     scene.box.setMagicLampSettings(points[0].direction, points[0].angle, 0, false);
     scene.box.setMagicLamp(true);
@@ -121,7 +121,7 @@ TEST_F(FilmFrames, AJpegThatCannotBeWrittenStopsTheFilm)
     TmpfsMount small(dir.path("small"), QStringLiteral("size=48k"));
     VELMORA_SKIP_UNLESS_MOUNTED(small);
     const FCAnimPoint points[2] = {focusPoint(32, 0, 2), focusPoint(32, 90, 30)};
-    const FilmOutcome outcome = scene.box.renderFCAnimation(points, 2, dir.path("small"), false);
+    const FilmOutcome outcome = scene.box.renderFCAnimation(points, 2, dir.path("small"));
     EXPECT_FALSE(outcome.ok);
     EXPECT_GT(outcome.framesWritten, 0);
     EXPECT_LT(outcome.framesWritten, 30);
@@ -130,5 +130,5 @@ TEST_F(FilmFrames, AJpegThatCannotBeWrittenStopsTheFilm)
     EXPECT_EQ(frames.size(), outcome.framesWritten);
     EXPECT_TRUE(outcome.message.contains(velmora::film::frameFileName(outcome.framesWritten, 4)))
         << outcome.message.toStdString();
-    EXPECT_FALSE(scene.box.getFunction()->GetFocusContext());
+    EXPECT_FALSE(scene.box.pipeline().getFunction()->GetFocusContext());
 }

@@ -7,6 +7,7 @@
 #include "render/pipeline/FilmFolder.h"
 #include "render/pipeline/FilmRenderer.h"
 #include "render/pipeline/FilmStage.h"
+#include "render/pipeline/RenderPipeline.h"
 #include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "tests/render/view/FilmFolderMount.h"
 #include "tests/support/TestFixtures.h"
@@ -18,9 +19,11 @@
 
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
+#include <vtkImageData.h>
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPiecewiseFunction.h>
+#include <vtkRenderer.h>
 #include <vtkVolume.h>
 
 #include <gtest/gtest.h>
@@ -38,42 +41,36 @@ void PrintTo(const QString& text, std::ostream* out)
 
 namespace {
 
-class RecordingStage : public FilmStage {
+// A real pipeline over a small volume whose frames are "drawn" by writing
+// down every value a film sets; a frame file holds the values of its frame.
+class RecordingStage {
 public:
     RecordingStage()
     {
+        auto image = vtkSmartPointer<vtkImageData>::New();
+        image->SetDimensions(8, 8, 8);
+        image->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
         vtkNew<vtkColorTransferFunction> colour;
         vtkNew<vtkPiecewiseFunction> opacity;
-        function->SetContextFunctions(colour, opacity);
+        pipeline.setImageSize(8, 8);
+        pipeline.setVolume(image, colour, opacity);
+        pipeline.setContextFunctions(colour, opacity);
+        volumeProp = pipeline.getVolume();
+        cameraObject = pipeline.getRenderer()->GetActiveCamera();
+        function = pipeline.getFunction();
         cameraObject->SetPosition(1, 2, 100);
         cameraObject->SetFocalPoint(1, 2, 3);
+        pipeline.setFrameDrawer([this] {
+            rendered << state();
+            const vtkMatrix4x4* matrix = volumeProp->GetMatrix();
+            poses.emplace_back(&matrix->GetData()[0], &matrix->GetData()[0] + 16);
+        });
     }
 
-    vtkVolume* volume() override { return volumeProp; }
-    vtkCamera* camera() override { return cameraObject; }
-    VolumeRayCastCompositeFunction* kernel() override { return function; }
-    void buildDitheringMask(float distance, float size, bool context, bool structure,
-                            bool secondRow, bool secondRowStructure) override
-    {
-        const int dims[3] = {8, 8, 8};
-        const float spacing[3] = {1, 1, 1};
-        function->BuildDitheringStructure(dims, spacing, distance, size, context, structure,
-                                          secondRow, secondRowStructure);
-        mask = QStringLiteral("%1 %2").arg(distance).arg(size);
-        ++maskBuilds;
-    }
-    void renderFrame() override
-    {
-        rendered << state();
-        const vtkMatrix4x4* matrix = volumeProp->GetMatrix();
-        poses.emplace_back(&matrix->GetData()[0], &matrix->GetData()[0] + 16);
-    }
-    void renderDepthOfFieldFrame(double lensThickness, int samplePoints) override
-    {
-        rendered << state()
-                + QStringLiteral(" lens %1 samples %2").arg(lensThickness).arg(samplePoints);
-    }
-    QString writeFrame(const QString& path) override
+    // The loops take the stage as a FilmStage.
+    operator const FilmStage&() const { return film; }
+
+    QString writeFrame(const QString& path)
     {
         if (failAt == writes++)
             return QStringLiteral("Cannot write the image to \"%1\": test.").arg(path);
@@ -83,8 +80,6 @@ public:
             return QStringLiteral("Cannot write the image to \"%1\": full.").arg(path);
         return QString();
     }
-    void showStatus(const QString& text) override { statuses << text; }
-    void showProgress(int done, int total) override { progress.push_back({done, total}); }
 
     // Every value a film sets, as text.
     QString state() const
@@ -92,22 +87,25 @@ public:
         const double* o = volumeProp->GetOrientation();
         const double* f = cameraObject->GetFocalPoint();
         const double* p = cameraObject->GetPosition();
-        const float* c = function->GetFocusCenter();
+        const float* c = function->GetFocusRegion().center;
         const float* l = function->GetLampDirection();
+        const DitheringParameters dithering = function->GetDitheringParameters();
         return QStringLiteral("orientation %1 %2 %3 scale %4 fc %5 %6 %7 %8 %9 %10 on %11 "
-                              "dith %12 on %13 lamp %14 %15 %16 %17 on %18 camera %19 %20 %21 %22")
-            .arg(o[0], 0, 'g', 6)
-            .arg(o[1], 0, 'g', 6)
-            .arg(o[2], 0, 'g', 6)
+                              "dith %12 %13 on %14 lamp %15 %16 %17 %18 on %19 camera %20 %21 %22 "
+                              "%23")
+            .arg(o[0], 0, 'f', 4)
+            .arg(o[1], 0, 'f', 4)
+            .arg(o[2], 0, 'f', 4)
             .arg(volumeProp->GetScale()[0])
             .arg(c[0])
             .arg(c[1])
             .arg(c[2])
-            .arg(function->GetFocusRadius())
-            .arg(function->GetKsc())
-            .arg(function->GetReductionFactor())
+            .arg(function->GetFocusRegion().radius)
+            .arg(function->GetFocusContextCoefficients().ksc)
+            .arg(function->GetFocusContextCoefficients().reductionFactor)
             .arg(function->GetFocusContext())
-            .arg(mask)
+            .arg(dithering.distance)
+            .arg(dithering.size)
             .arg(function->GetDithering())
             .arg(l[0], 0, 'g', 6)
             .arg(l[1], 0, 'g', 6)
@@ -120,11 +118,12 @@ public:
             .arg(p[0]);
     }
 
-    vtkNew<vtkVolume> volumeProp;
-    vtkNew<vtkCamera> cameraObject;
-    vtkNew<VolumeRayCastCompositeFunction> function;
-    QString mask = QStringLiteral("none");
-    int maskBuilds = 0;
+    int maskBuilds() const { return int(function->GetMaskGeneration()); }
+
+    RenderPipeline pipeline;
+    vtkVolume* volumeProp = nullptr;
+    vtkCamera* cameraObject = nullptr;
+    VolumeRayCastCompositeFunction* function = nullptr;
     int writes = 0;
     int failAt = -1; // the write that fails, counted from 0
     int frameBytes = 0; // padding, to fill small disks
@@ -132,7 +131,23 @@ public:
     std::vector<std::vector<double>> poses; // the volume's matrix at each render
     QStringList statuses;
     std::vector<std::pair<int, int>> progress;
+    FilmStage film {pipeline, [this](const QString& path) { return writeFrame(path); },
+                    RenderProgress {[this](const QString& text) { statuses << text; },
+                                    [this](int done, int total) {
+                                        progress.push_back({done, total});
+                                    }}};
 };
+
+// The pose the view shows: turned and zoomed, the rest as it was.
+void turn(RenderPipeline& pipeline, double x, double y, double z, double zoom)
+{
+    Pose pose = pipeline.pose();
+    pose.rotation[0] = x;
+    pose.rotation[1] = y;
+    pose.rotation[2] = z;
+    pose.zoom = zoom;
+    pipeline.setPose(pose);
+}
 
 FCAnimPoint fcPoint(float x, float radius, int xRot, float zoom, int frames)
 {
@@ -204,7 +219,7 @@ TEST(FilmRenderer, TwoFCPointsWithTenFramesWriteTenFramesTheirLogAndTheirStatus)
     RecordingStage stage;
     const std::vector<FCAnimPoint> points = twoFCPoints();
     const FilmOutcome outcome =
-        FilmRenderer(stage).renderFCAnimation(points.data(), 2, dir.path(""), false);
+        FilmRenderer(stage).renderFCAnimation(points.data(), 2, dir.path(""));
 
     EXPECT_TRUE(outcome.ok) << outcome.message.toStdString();
     EXPECT_EQ(outcome.framesWritten, 10);
@@ -254,18 +269,17 @@ TEST(FilmRenderer, FrameLogLinesOfEachKind)
 
     ScratchDir dir;
     RecordingStage stage;
-    stage.volumeProp->SetOrientation(0, 90, 0);
-    stage.volumeProp->SetScale(1.5);
+    turn(stage.pipeline, 0, 90, 0, 1.5);
     FilmRenderer films(stage);
     const QString log = dir.path("animationSteps.txt");
     auto firstLines = [&](int count) { return readText(log).split('\n').mid(0, count); };
 
-    ASSERT_TRUE(films.renderDithAnimation(dith, 2, dir.path(""), false).ok);
+    ASSERT_TRUE(films.renderDithAnimation(dith, 2, dir.path("")).ok);
     EXPECT_EQ(firstLines(2),
               QStringList({"Point Nr. 1 [4 frames]",
                            "   Frame Nr. 0: distance (0.5), size (1.25), xRot (0), "
                            "yRot (-30), zRot (0), zoom (1)"}));
-    ASSERT_TRUE(films.renderMLAnimation(lamp, 2, dir.path(""), false).ok);
+    ASSERT_TRUE(films.renderMLAnimation(lamp, 2, dir.path("")).ok);
     EXPECT_EQ(firstLines(2),
               QStringList({"Point Nr. 1 [2 frames]",
                            "   Frame Nr. 0: direction (0.6, 0, 0.8), angle (20), transfer Factor "
@@ -301,7 +315,7 @@ TEST(FilmRenderer, DepthOfFieldCountsSegmentsFromZeroAndListsSegmentsWithoutFram
     EXPECT_EQ(stage.statuses.first(), QStringLiteral("Rendering Animation"));
     EXPECT_EQ(stage.statuses.at(9), QStringLiteral("Rendering Animation 9/10"));
     // The camera looks along z at each frame's focal point and is put back.
-    EXPECT_TRUE(stage.rendered.first().endsWith("camera 0 0 0 0 lens 0 samples 2"))
+    EXPECT_TRUE(stage.rendered.first().endsWith("camera 0 0 0 0"))
         << stage.rendered.first().toStdString();
     EXPECT_EQ(stage.cameraObject->GetFocalPoint()[2], 3.0);
     EXPECT_EQ(stage.cameraObject->GetPosition()[0], 1.0);
@@ -326,9 +340,9 @@ TEST(FilmRenderer, TurnsKeepTheirSenseBeyondNinetyDegrees)
         points[1].yRot = points[0].yRot = 20;
         ScratchDir dir;
         RecordingStage stage;
-        ASSERT_TRUE(
-            FilmRenderer(stage).renderFCAnimation(points.data(), 2, dir.path(""), false).ok);
+        ASSERT_TRUE(FilmRenderer(stage).renderFCAnimation(points.data(), 2, dir.path("")).ok);
         vtkNew<vtkVolume> expected;
+        expected->SetOrigin(stage.volumeProp->GetOrigin());
         expected->SetOrientation(c.lastX, 20, 0);
         const double* want = expected->GetMatrix()->GetData();
         ASSERT_EQ(stage.poses.size(), 3u + 1u); // three frames, then the restored view
@@ -337,7 +351,7 @@ TEST(FilmRenderer, TurnsKeepTheirSenseBeyondNinetyDegrees)
     }
 }
 
-TEST(FilmRenderer, MethodSwitchOrientationAndZoomAreRestored)
+TEST(FilmRenderer, TheViewsMethodsPoseAndZoomAreRestored)
 {
     const std::vector<FCAnimPoint> fc = twoFCPoints();
     DithAnimPoint dith[2];
@@ -346,39 +360,44 @@ TEST(FilmRenderer, MethodSwitchOrientationAndZoomAreRestored)
     lamp[1].zRot = -45;
     lamp[1].zoom = 3;
     for (bool wasOn : {false, true}) {
+        SCOPED_TRACE(wasOn);
         ScratchDir dir;
         RecordingStage stage;
-        stage.buildDitheringMask(1, 1, true, true, true, false);
-        stage.volumeProp->SetOrientation(10, 20, 30);
-        stage.volumeProp->SetScale(0.5);
-        const std::vector<double> orientation(stage.volumeProp->GetOrientation(),
-                                              stage.volumeProp->GetOrientation() + 3);
-        VolumeRayCastCompositeFunction* kernel = stage.function;
-        kernel->FocusContextOff();
-        kernel->DitheringOff();
-        kernel->MagicLampOff();
+        RenderPipeline& pipeline = stage.pipeline;
+        pipeline.setDitheringSettings(1, 1, true, true, true, false);
+        turn(pipeline, 10, 20, 30, 0.5);
+        const float centre[3] = {3, 4, 5};
+        pipeline.setFocusRegion(centre, 2);
+        pipeline.setFocusContextSettings(nullptr, nullptr, 3, 0.2f, 0.3f, 0.4f, 2, 0.5f);
+        const float lampDirection[3] = {0, 1, 0};
+        pipeline.setMagicLampSettings(lampDirection, 30, 0.5f, true);
+        pipeline.setFocusContext(wasOn);
+        pipeline.setDithering(wasOn);
+        pipeline.setMagicLamp(wasOn);
+        const MethodSettings methods = pipeline.methods();
+        const Pose pose = pipeline.pose();
         FilmRenderer films(stage);
-        if (wasOn)
-            kernel->FocusContextOn();
-        ASSERT_TRUE(films.renderFCAnimation(fc.data(), 2, dir.path(""), wasOn).ok);
-        EXPECT_EQ(kernel->GetFocusContext(), wasOn);
-        EXPECT_TRUE(stage.rendered.first().contains("fc 0 0 0 10 0.05 1 on 1"));
-        if (wasOn)
-            kernel->DitheringOn();
-        ASSERT_TRUE(films.renderDithAnimation(dith, 2, dir.path(""), wasOn).ok);
-        EXPECT_EQ(kernel->GetDithering(), wasOn);
-        EXPECT_TRUE(stage.rendered.last().contains("dith 1 1 on 1"));
-        if (wasOn)
-            kernel->MagicLampOn();
-        ASSERT_TRUE(films.renderMLAnimation(lamp, 2, dir.path(""), wasOn).ok);
-        EXPECT_EQ(kernel->GetMagicLamp(), wasOn);
 
-        for (int axis = 0; axis < 3; ++axis)
-            EXPECT_NEAR(stage.volumeProp->GetOrientation()[axis], orientation[axis], 1e-9);
-        EXPECT_EQ(stage.volumeProp->GetScale()[0], 0.5);
-        // The F+C and Magic Lamp films render the restored view once more;
-        // the dithering film leaves that to the main panel.
-        EXPECT_EQ(stage.rendered.size(), (10 + 1) + 2 + (2 + 1));
+        ASSERT_TRUE(films.renderFCAnimation(fc.data(), 2, dir.path("")).ok);
+        EXPECT_TRUE(stage.rendered.first().contains("fc 0 0 0 10 0.05 1 on 1"));
+        EXPECT_EQ(pipeline.methods(), methods);
+        ASSERT_TRUE(films.renderDithAnimation(dith, 2, dir.path("")).ok);
+        EXPECT_TRUE(stage.rendered.at(11).contains("on 1 lamp"))
+            << stage.rendered.at(11).toStdString();
+        EXPECT_EQ(pipeline.methods(), methods);
+        ASSERT_TRUE(films.renderMLAnimation(lamp, 2, dir.path("")).ok);
+        EXPECT_EQ(pipeline.methods(), methods);
+        EXPECT_EQ(pipeline.pose(), pose);
+
+        // Each film renders the restored view once more: the picture a plain
+        // render of the view's own settings gives.
+        EXPECT_EQ(stage.rendered.size(), (10 + 1) + (2 + 1) + (2 + 1));
+        const QString afterFilms = stage.rendered.last();
+        pipeline.setPose(pose);
+        pipeline.setMethods(methods);
+        pipeline.turnLampWithVolume();
+        pipeline.renderFrame();
+        EXPECT_EQ(stage.rendered.last(), afterFilms);
     }
 }
 
@@ -401,10 +420,10 @@ TEST(FilmRenderer, TheDitheringMaskIsRebuiltOnlyWhenDistanceOrSizeChange)
         points[2].frames = 3;
         ScratchDir dir;
         RecordingStage stage;
-        ASSERT_TRUE(FilmRenderer(stage).renderDithAnimation(points, 3, dir.path(""), false).ok);
+        ASSERT_TRUE(FilmRenderer(stage).renderDithAnimation(points, 3, dir.path("")).ok);
         // The second segment has equal ends and reuses the last mask unless
         // the first one ended elsewhere.
-        EXPECT_EQ(stage.maskBuilds, c.builds + (c.builds > 1 ? 1 : 0));
+        EXPECT_EQ(stage.maskBuilds(), c.builds + (c.builds > 1 ? 1 : 0));
     }
 }
 
@@ -422,9 +441,8 @@ TEST(FilmRenderer, AFolderThatCannotTakeTheFilmGetsAWarningAndNothingIsRendered)
     for (const QString& folder : folders) {
         SCOPED_TRACE(folder.toStdString());
         RecordingStage stage;
-        stage.volumeProp->SetOrientation(0, 10, 0);
-        const FilmOutcome outcome =
-            FilmRenderer(stage).renderFCAnimation(points.data(), 2, folder, false);
+        turn(stage.pipeline, 0, 10, 0, 1);
+        const FilmOutcome outcome = FilmRenderer(stage).renderFCAnimation(points.data(), 2, folder);
         EXPECT_FALSE(outcome.ok);
         EXPECT_EQ(outcome.framesWritten, 0);
         EXPECT_TRUE(outcome.message.contains("\"" + folder + "\""))
@@ -445,7 +463,7 @@ TEST(FilmRenderer, AFrameThatCannotBeWrittenStopsTheFilmAndSaysHowManyWereWritte
         RecordingStage stage;
         stage.failAt = 4;
         const FilmOutcome outcome =
-            FilmRenderer(stage).renderFCAnimation(points.data(), 2, dir.path(""), false);
+            FilmRenderer(stage).renderFCAnimation(points.data(), 2, dir.path(""));
         EXPECT_FALSE(outcome.ok);
         EXPECT_EQ(outcome.framesWritten, 4);
         EXPECT_TRUE(outcome.message.contains("pic0004.jpg")) << outcome.message.toStdString();
@@ -463,7 +481,7 @@ TEST(FilmRenderer, AFrameThatCannotBeWrittenStopsTheFilmAndSaysHowManyWereWritte
         RecordingStage stage;
         stage.frameBytes = 12 * 1024;
         const FilmOutcome outcome =
-            FilmRenderer(stage).renderFCAnimation(points.data(), 2, dir.path("small"), false);
+            FilmRenderer(stage).renderFCAnimation(points.data(), 2, dir.path("small"));
         EXPECT_FALSE(outcome.ok);
         EXPECT_GT(outcome.framesWritten, 0);
         EXPECT_LT(outcome.framesWritten, 10);
@@ -480,7 +498,7 @@ TEST(FilmRenderer, AFilmSplitOverRunsWritesTheFilesOfOneRun)
     points[2].ksc = 0.5f;
     ScratchDir whole;
     RecordingStage one;
-    ASSERT_TRUE(FilmRenderer(one).renderFCAnimation(points, 3, whole.path(""), false).ok);
+    ASSERT_TRUE(FilmRenderer(one).renderFCAnimation(points, 3, whole.path("")).ok);
 
     // Three runs, each every third frame, the first writing the log; they
     // run in reverse order to show that no frame depends on the one before.
@@ -493,27 +511,24 @@ TEST(FilmRenderer, AFilmSplitOverRunsWritesTheFilesOfOneRun)
         schedule.stride = 3;
         schedule.writeLog = rank == 0;
         const FilmOutcome outcome =
-            FilmRenderer(stage).renderFCAnimation(points, 3, split.path(""), false, schedule);
+            FilmRenderer(stage).renderFCAnimation(points, 3, split.path(""), schedule);
         ASSERT_TRUE(outcome.ok) << outcome.message.toStdString();
         written += outcome.framesWritten;
     }
     EXPECT_EQ(written, 7);
     EXPECT_EQ(folderContents(split.path("")), folderContents(whole.path("")));
 
-    // A range of frames: only those, the log from the range's segment on.
+    // A range of frames: only those frames, and the whole film's log.
     ScratchDir range;
     RecordingStage stage;
     FilmSchedule schedule;
     schedule.first = 3;
     schedule.last = 4;
-    ASSERT_TRUE(
-        FilmRenderer(stage).renderFCAnimation(points, 3, range.path(""), false, schedule).ok);
+    ASSERT_TRUE(FilmRenderer(stage).renderFCAnimation(points, 3, range.path(""), schedule).ok);
     EXPECT_EQ(fileNames(range.path("")), QStringList("animationSteps.txt") + picNames(3, 4, 4));
     const std::map<QString, QString> all = folderContents(whole.path(""));
     EXPECT_EQ(readText(range.path("pic0004.jpg")), all.at("pic0004.jpg"));
-    EXPECT_EQ(readText(range.path("animationSteps.txt")).split('\n').mid(0, 3),
-              QStringList({"Point Nr. 1 [4 frames]", all.at("animationSteps.txt").split('\n')[4],
-                           "Point Nr. 2 [3 frames]"}));
+    EXPECT_EQ(readText(range.path("animationSteps.txt")), all.at("animationSteps.txt"));
 }
 
 TEST(FilmRenderer, WhenAPeerCannotWriteNoRunRenders)
@@ -524,7 +539,7 @@ TEST(FilmRenderer, WhenAPeerCannotWriteNoRunRenders)
     schedule.agree = [](bool) { return false; };
     const std::vector<FCAnimPoint> points = twoFCPoints();
     const FilmOutcome outcome =
-        FilmRenderer(stage).renderFCAnimation(points.data(), 2, dir.path(""), false, schedule);
+        FilmRenderer(stage).renderFCAnimation(points.data(), 2, dir.path(""), schedule);
     EXPECT_FALSE(outcome.ok);
     EXPECT_TRUE(outcome.message.contains("another process")) << outcome.message.toStdString();
     EXPECT_TRUE(stage.rendered.isEmpty());

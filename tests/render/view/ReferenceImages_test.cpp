@@ -116,8 +116,9 @@ void setUp(View& view, bool parallel)
                                              maxValue);
     const FocusContextSettings fc;
     view.setFocusContextSettings(buildContextColorFunction(QColor(255, 200, 120), maxValue),
-                                 context, fc.transferCoefficient, fc.ksc, fc.kss, fc.kse,
-                                 fc.reductionOffset, fc.reductionFactor);
+                                 context, fc.coefficients.transferCoefficient, fc.coefficients.ksc,
+                                 fc.coefficients.kss, fc.coefficients.kse,
+                                 fc.coefficients.reductionOffset, fc.coefficients.reductionFactor);
     const float center[3] = {36.0f, 30.0f, 34.0f};
     view.setFocusRegion(center, 16.0f);
     view.setDitheringSettings(1.0f, 1.0f, true, true, true, false);
@@ -181,8 +182,8 @@ public:
         else
             view.render();
         int size[2] = {0, 0};
-        view.getMapper()->GetLastImageSize(size);
-        const unsigned char* rgba = view.getMapper()->GetLastImage();
+        view.pipeline().getMapper()->GetLastImageSize(size);
+        const unsigned char* rgba = view.pipeline().getMapper()->GetLastImage();
         if (!rgba || size[0] != ImageSide || size[1] != ImageSide)
             return {};
         return std::vector<unsigned char>(rgba, rgba + size_t(ImageSide) * ImageSide * 4);
@@ -190,7 +191,10 @@ public:
 
     // The finished picture of the last render: the cast composited over the
     // background (RGB), as the mapper hands it out.
-    std::vector<unsigned char> composited() const { return compositedImage(view.getMapper()); }
+    std::vector<unsigned char> composited() const
+    {
+        return compositedImage(view.pipeline().getMapper());
+    }
 
     // What the window shows now (RGB, rows bottom-up).
     std::vector<unsigned char> windowContents()

@@ -160,7 +160,7 @@ protected:
     Silhouette renderSilhouette()
     {
         view->render();
-        return Silhouette(view->getMapper());
+        return Silhouette(view->pipeline().getMapper());
     }
 
     std::unique_ptr<VTKBox> view;
@@ -227,7 +227,7 @@ TEST_F(VTKBoxTest, SetViewAddsOrientationButZoomIsAbsolute)
     const Silhouette::Box plain = renderSilhouette().box();
     view->setView(0, 0, 0, 1.5, 1.0f, false);
     view->setView(0, 0, 0, 1.5, 1.0f, false);
-    EXPECT_DOUBLE_EQ(view->getVolume()->GetScale()[0], 1.5);
+    EXPECT_DOUBLE_EQ(view->pipeline().getVolume()->GetScale()[0], 1.5);
     const Silhouette::Box zoomed = renderSilhouette().box();
     // Scaled about the volume's centre: bigger by about 1.5, still centred.
     EXPECT_NEAR(double(zoomed.width()) / plain.width(), 1.5, 0.1);
@@ -246,9 +246,9 @@ TEST_F(VTKBoxTest, TurnsPastNinetyDegreesKeepTheirSense)
     EXPECT_NEAR(orientation[1], 20.0f, 1e-4);
 
     vtkNew<vtkVolume> expected;
-    expected->SetOrigin(view->getVolume()->GetOrigin());
+    expected->SetOrigin(view->pipeline().getVolume()->GetOrigin());
     expected->SetOrientation(110, 20, 0);
-    vtkMatrix4x4* shown = view->getVolume()->GetMatrix();
+    vtkMatrix4x4* shown = view->pipeline().getVolume()->GetMatrix();
     vtkMatrix4x4* wanted = expected->GetMatrix();
     for (int row = 0; row < 3; ++row)
         for (int column = 0; column < 3; ++column)
@@ -281,7 +281,7 @@ TEST_F(VTKBoxTest, PerspectiveShowsTheNearCubeLargerParallelShowsBothEqual)
     EXPECT_GT(nearP.width(), farP.width() + 2);
 
     view->setView(0, 0, 0, 1.0, 1.0f, true);
-    EXPECT_TRUE(view->getRenderer()->GetActiveCamera()->GetParallelProjection());
+    EXPECT_TRUE(view->pipeline().getRenderer()->GetActiveCamera()->GetParallelProjection());
     const Silhouette parallel = renderSilhouette();
     const Silhouette::Box nearQ = parallel.box(0, middle), farQ = parallel.box(middle);
     EXPECT_NEAR(nearQ.width(), farQ.width(), 1);
@@ -299,11 +299,11 @@ TEST_F(VTKBoxTest, SampleDistanceReachesTheMapper)
         return inside(x, 16, 47) && inside(y, 16, 47) && inside(z, 31, 32);
     }));
     view->setView(0, 0, 0, 1.0, 1.0f, false);
-    EXPECT_DOUBLE_EQ(view->getMapper()->GetSampleDistance(), 1.0);
+    EXPECT_DOUBLE_EQ(view->pipeline().getMapper()->GetSampleDistance(), 1.0);
     EXPECT_GT(renderSilhouette().count(), 1000);
 
     view->setView(0, 0, 0, 1.0, 50.0f, false);
-    EXPECT_DOUBLE_EQ(view->getMapper()->GetSampleDistance(), 50.0);
+    EXPECT_DOUBLE_EQ(view->pipeline().getMapper()->GetSampleDistance(), 50.0);
     EXPECT_EQ(renderSilhouette().count(), 0);
 }
 
@@ -315,7 +315,7 @@ TEST_F(VTKBoxTest, DegenerateViewSettingsRenderWithoutHarm)
     EXPECT_EQ(renderSilhouette().count(), 0); // shrunk to nothing
     view->setView(0, 0, 0, 1.0, 0.0f, false);
     view->setView(0, 0, 0, 1.0, -3.0f, false);
-    EXPECT_GT(view->getMapper()->GetSampleDistance(), 0.0);
+    EXPECT_GT(view->pipeline().getMapper()->GetSampleDistance(), 0.0);
     EXPECT_GT(renderSilhouette().count(), 1000);
 }
 
@@ -349,9 +349,9 @@ TEST_F(VTKBoxTest, SetFocalPointKeepsTheCameraZAndRenders)
 {
     load(barWithMarker());
     view->render();
-    vtkCamera* camera = view->getRenderer()->GetActiveCamera();
+    vtkCamera* camera = view->pipeline().getRenderer()->GetActiveCamera();
     const double oldZ = camera->GetPosition()[2];
-    const int castsBefore = view->getMapper()->GetNumberOfCasts();
+    const int castsBefore = view->pipeline().getMapper()->GetNumberOfCasts();
 
     view->setFocalPoint(20.0, 30.0, 10.0);
 
@@ -362,16 +362,16 @@ TEST_F(VTKBoxTest, SetFocalPointKeepsTheCameraZAndRenders)
     EXPECT_DOUBLE_EQ(focal[0], 20.0);
     EXPECT_DOUBLE_EQ(focal[1], 30.0);
     EXPECT_DOUBLE_EQ(focal[2], 10.0);
-    EXPECT_EQ(view->getMapper()->GetNumberOfCasts(), castsBefore + 1);
+    EXPECT_EQ(view->pipeline().getMapper()->GetNumberOfCasts(), castsBefore + 1);
     // Looking at x = 20 left of the centre (32) shifts the volume right.
-    EXPECT_GT(Silhouette(view->getMapper()).box().centerX(), ViewSize / 2.0 + 5);
+    EXPECT_GT(Silhouette(view->pipeline().getMapper()).box().centerX(), ViewSize / 2.0 + 5);
 }
 
 TEST_F(VTKBoxTest, SecondVolumeReplacesTheWholePipeline)
 {
     load(barWithMarker());
-    vtkRenderer* firstRenderer = view->getRenderer();
-    VolumeRayCastCompositeFunction* firstFunction = view->getFunction();
+    vtkRenderer* firstRenderer = view->pipeline().getRenderer();
+    VolumeRayCastCompositeFunction* firstFunction = view->pipeline().getFunction();
     view->setView(30, 0, 0, 2.0, 1.0f, true);
     view->setBackground(0.2f, 0.3f, 0.4f);
     view->render();
@@ -380,16 +380,17 @@ TEST_F(VTKBoxTest, SecondVolumeReplacesTheWholePipeline)
 
     vtkRendererCollection* renderers = view->GetRenderers();
     ASSERT_EQ(renderers->GetNumberOfItems(), 1);
-    EXPECT_EQ(renderers->GetFirstRenderer(), view->getRenderer());
-    EXPECT_NE(view->getRenderer(), firstRenderer);
-    EXPECT_NE(view->getFunction(), firstFunction);
+    EXPECT_EQ(renderers->GetFirstRenderer(), view->pipeline().getRenderer());
+    EXPECT_NE(view->pipeline().getRenderer(), firstRenderer);
+    EXPECT_NE(view->pipeline().getFunction(), firstFunction);
     // Pipeline settings start afresh; the background is the view's and stays.
     std::unique_ptr<float[]> orientation(view->getOrientation());
     EXPECT_FLOAT_EQ(orientation[0], 0.0f);
-    EXPECT_DOUBLE_EQ(view->getVolume()->GetScale()[0], 1.0);
-    EXPECT_FALSE(view->getRenderer()->GetActiveCamera()->GetParallelProjection());
-    EXPECT_DOUBLE_EQ(view->getRenderer()->GetBackground()[1], 0.3f);
-    EXPECT_EQ(view->getMapper()->GetVolumeRayCastFunction(), view->getFunction());
+    EXPECT_DOUBLE_EQ(view->pipeline().getVolume()->GetScale()[0], 1.0);
+    EXPECT_FALSE(view->pipeline().getRenderer()->GetActiveCamera()->GetParallelProjection());
+    EXPECT_DOUBLE_EQ(view->pipeline().getRenderer()->GetBackground()[1], 0.3f);
+    EXPECT_EQ(view->pipeline().getMapper()->GetVolumeRayCastFunction(),
+              view->pipeline().getFunction());
 }
 
 TEST_F(VTKBoxTest, NewPipelineCarriesTheImageAndTheFunctions)
@@ -397,37 +398,37 @@ TEST_F(VTKBoxTest, NewPipelineCarriesTheImageAndTheFunctions)
     auto image = makeVolume(
         40, 30, 20, [](int, int, int) { return false; }, 2.5);
     load(image);
-    const int* dims = view->getDimensions();
+    const int* dims = view->pipeline().getDimensions();
     EXPECT_EQ(dims[0], 40);
     EXPECT_EQ(dims[1], 30);
     EXPECT_EQ(dims[2], 20);
-    EXPECT_FLOAT_EQ(view->getSpacing()[2], 2.5f);
+    EXPECT_FLOAT_EQ(view->pipeline().getSpacing()[2], 2.5f);
     // Turns and zoom act about the centre: integer halves times the spacing.
-    const double* origin = view->getVolume()->GetOrigin();
+    const double* origin = view->pipeline().getVolume()->GetOrigin();
     EXPECT_DOUBLE_EQ(origin[0], 20.0);
     EXPECT_DOUBLE_EQ(origin[1], 15.0);
     EXPECT_DOUBLE_EQ(origin[2], 25.0);
-    vtkVolumeProperty* property = view->getProperty();
+    vtkVolumeProperty* property = view->pipeline().getProperty();
     EXPECT_EQ(property->GetRGBTransferFunction(0), functions.color.Get());
     EXPECT_EQ(property->GetScalarOpacity(0), functions.opacity.Get());
     EXPECT_EQ(property->GetInterpolationType(), VTK_LINEAR_INTERPOLATION);
     EXPECT_TRUE(property->GetShade(0));
-    EXPECT_EQ(view->getMapper()->GetInput(), image.Get());
+    EXPECT_EQ(view->pipeline().getMapper()->GetInput(), image.Get());
 }
 
 TEST_F(VTKBoxTest, NullImageIsRefusedAndKeepsTheVolume)
 {
     load(barWithMarker());
-    vtkRenderer* renderer = view->getRenderer();
+    vtkRenderer* renderer = view->pipeline().getRenderer();
     view->setVolume(nullptr, functions.color, functions.opacity);
-    EXPECT_EQ(view->getRenderer(), renderer);
+    EXPECT_EQ(view->pipeline().getRenderer(), renderer);
     EXPECT_GT(renderSilhouette().count(), 0);
 }
 
 TEST_F(VTKBoxTest, VolumesTheViewCannotCastAreRefusedAndKeepTheVolume)
 {
     load(barWithMarker());
-    vtkRenderer* renderer = view->getRenderer();
+    vtkRenderer* renderer = view->pipeline().getRenderer();
     vtkNew<vtkImageData> slab;
     slab->SetDimensions(16, 16, 1);
     slab->AllocateScalars(VTK_UNSIGNED_CHAR, 1);
@@ -435,7 +436,7 @@ TEST_F(VTKBoxTest, VolumesTheViewCannotCastAreRefusedAndKeepTheVolume)
     EXPECT_FALSE(view->setVolume(slab, functions.color, functions.opacity, &error));
     EXPECT_TRUE(error.contains("16 x 16 x 1")) << error.toStdString();
     EXPECT_TRUE(error.contains("at least 2")) << error.toStdString();
-    EXPECT_EQ(view->getRenderer(), renderer);
+    EXPECT_EQ(view->pipeline().getRenderer(), renderer);
     EXPECT_GT(renderSilhouette().count(), 0);
     EXPECT_TRUE(view->setVolume(barWithMarker(), functions.color, functions.opacity, &error));
     EXPECT_TRUE(error.isEmpty());
@@ -453,11 +454,11 @@ TEST_F(VTKBoxTest, AVolumeWhoseGradientsDoNotFitIsRefusedWithTheSizeNeeded)
     if (child == 0) {
         const struct rlimit limit = {std::size_t(8) << 30, std::size_t(8) << 30};
         ::setrlimit(RLIMIT_AS, &limit);
-        vtkRenderer* renderer = view->getRenderer();
+        vtkRenderer* renderer = view->pipeline().getRenderer();
         QString error;
         const bool refused = !view->setVolume(huge, functions.color, functions.opacity, &error);
         const bool named = error.contains("24576 MB");
-        ::_exit(refused && named && view->getRenderer() == renderer ? 0 : 1);
+        ::_exit(refused && named && view->pipeline().getRenderer() == renderer ? 0 : 1);
     }
     int status = 0;
     ASSERT_EQ(::waitpid(child, &status, 0), child);
@@ -468,7 +469,7 @@ TEST_F(VTKBoxTest, AVolumeWhoseGradientsDoNotFitIsRefusedWithTheSizeNeeded)
 TEST_F(VTKBoxTest, EveryRenderCastsAnew)
 {
     load(barWithMarker());
-    VolumeRayCastMapper* mapper = view->getMapper();
+    VolumeRayCastMapper* mapper = view->pipeline().getMapper();
     const int before = mapper->GetNumberOfCasts();
     view->render();
     view->render();
@@ -532,60 +533,58 @@ TEST_F(VTKBoxTest, RepaintTransferFunctionShowsTheNewFunctions)
     clear->AddPoint(0, 0);
     clear->AddPoint(255, 0);
     view->repaintTransferFunction(functions.color, clear);
-    EXPECT_EQ(view->getProperty()->GetScalarOpacity(0), clear.Get());
-    EXPECT_EQ(Silhouette(view->getMapper()).count(), 0);
+    EXPECT_EQ(view->pipeline().getProperty()->GetScalarOpacity(0), clear.Get());
+    EXPECT_EQ(Silhouette(view->pipeline().getMapper()).count(), 0);
 }
 
 TEST_F(VTKBoxTest, MethodWrappersReachTheKernel)
 {
     load(barWithMarker());
-    VolumeRayCastCompositeFunction* kernel = view->getFunction();
+    VolumeRayCastCompositeFunction* kernel = view->pipeline().getFunction();
 
     const float center[3] = {10, 20, 30};
     view->setFocusRegion(center, 7);
-    EXPECT_FLOAT_EQ(kernel->GetFocusCenter()[1], 20);
-    EXPECT_FLOAT_EQ(kernel->GetFocusRadius(), 7);
+    EXPECT_FLOAT_EQ(kernel->GetFocusRegion().center[1], 20);
+    EXPECT_FLOAT_EQ(kernel->GetFocusRegion().radius, 7);
 
     view->setFocusContext(true); // no context functions yet: stays off
     EXPECT_FALSE(kernel->GetFocusContext());
     view->setFocusContextSettings(functions.color, functions.opacity, 3, 0.1f, 0.2f, 0.3f, 0.4f,
                                   0.5f);
     EXPECT_EQ(kernel->GetContextOpacity(), functions.opacity.Get());
-    EXPECT_FLOAT_EQ(kernel->GetTransferCoefficient(), 3);
-    EXPECT_FLOAT_EQ(kernel->GetKse(), 0.3f);
-    EXPECT_FLOAT_EQ(kernel->GetReductionFactor(), 0.5f);
+    EXPECT_FLOAT_EQ(kernel->GetFocusContextCoefficients().transferCoefficient, 3);
+    EXPECT_FLOAT_EQ(kernel->GetFocusContextCoefficients().kse, 0.3f);
+    EXPECT_FLOAT_EQ(kernel->GetFocusContextCoefficients().reductionFactor, 0.5f);
     view->setFocusContext(true);
     EXPECT_TRUE(kernel->GetFocusContext());
     view->setFocusContext(false);
     EXPECT_FALSE(kernel->GetFocusContext());
 
-    view->setDithering(true); // no mask yet: stays off
-    EXPECT_FALSE(kernel->GetDithering());
     view->setDitheringSettings(1.0f, 1.0f, false, true, false, true);
     // A byte per voxel only once dithering is wanted.
     EXPECT_EQ(kernel->GetDitheringMask(), nullptr);
-    EXPECT_FALSE(kernel->GetDitherContext());
-    EXPECT_TRUE(kernel->GetDitherSecondRowStructure());
+    EXPECT_FALSE(kernel->GetDitheringParameters().context);
+    EXPECT_TRUE(kernel->GetDitheringParameters().secondRowStructure);
     view->setDithering(true);
     EXPECT_TRUE(kernel->GetDithering());
     ASSERT_NE(kernel->GetDitheringMask(), nullptr);
-    EXPECT_TRUE(kernel->GetDitheringMask()->fits(view->getDimensions()));
+    EXPECT_TRUE(kernel->GetDitheringMask()->fits(view->pipeline().getDimensions()));
     // With dithering on, new settings build their mask at once.
     view->setDitheringSettings(0.5f, 0.5f, true, true, true, false);
     ASSERT_NE(kernel->GetDitheringMask(), nullptr);
-    EXPECT_TRUE(kernel->GetDitherContext());
+    EXPECT_TRUE(kernel->GetDitheringParameters().context);
 
     const float direction[3] = {0, 1, 0};
     view->setMagicLampSettings(direction, 60, 0.5f, true);
     EXPECT_FLOAT_EQ(kernel->GetLampDirection()[1], 1);
     EXPECT_NEAR(kernel->GetLampCosAngle(), 0.5f, 1e-6);
-    EXPECT_TRUE(kernel->GetLampBackside());
-    EXPECT_FLOAT_EQ(view->getLampDirection()[1], 1);
+    EXPECT_TRUE(kernel->GetMagicLampParameters().backside);
+    EXPECT_FLOAT_EQ(view->pipeline().getLampDirection()[1], 1);
     view->setMagicLamp(true);
     EXPECT_TRUE(kernel->GetMagicLamp());
 
     // None of them rendered.
-    EXPECT_EQ(view->getMapper()->GetNumberOfCasts(), 0);
+    EXPECT_EQ(view->pipeline().getMapper()->GetNumberOfCasts(), 0);
 }
 
 TEST_F(VTKBoxTest, NewPipelineStartsWithMethodsOffButKeepsTheLampDirection)
@@ -598,11 +597,11 @@ TEST_F(VTKBoxTest, NewPipelineStartsWithMethodsOffButKeepsTheLampDirection)
     view->setFocusContext(true);
 
     load(barWithMarker());
-    VolumeRayCastCompositeFunction* kernel = view->getFunction();
+    VolumeRayCastCompositeFunction* kernel = view->pipeline().getFunction();
     EXPECT_FALSE(kernel->GetMagicLamp());
     EXPECT_FALSE(kernel->GetFocusContext());
     EXPECT_FALSE(kernel->GetContextSet());
-    EXPECT_FLOAT_EQ(view->getLampDirection()[0], 1);
+    EXPECT_FLOAT_EQ(view->pipeline().getLampDirection()[0], 1);
 }
 
 // The lamp stays fixed in the view: turned into the volume's frame by the
@@ -612,7 +611,7 @@ TEST_F(VTKBoxTest, LampDirectionIsTurnedIntoTheVolumeFrameOnRender)
     load(barWithMarker());
     const float towardsViewer[3] = {0, 0, 1};
     view->setMagicLampSettings(towardsViewer, 15, 0, false);
-    VolumeRayCastCompositeFunction* kernel = view->getFunction();
+    VolumeRayCastCompositeFunction* kernel = view->pipeline().getFunction();
 
     // Lamp off: render leaves the kernel's direction alone.
     view->setView(0, 90, 0, 1.0, 1.0f, false);
@@ -626,7 +625,7 @@ TEST_F(VTKBoxTest, LampDirectionIsTurnedIntoTheVolumeFrameOnRender)
     EXPECT_NEAR(kernel->GetLampDirection()[1], 0, 1e-5);
     EXPECT_NEAR(kernel->GetLampDirection()[2], 0, 1e-5);
     // The view's own direction is the controller's, unchanged.
-    EXPECT_FLOAT_EQ(view->getLampDirection()[2], 1);
+    EXPECT_FLOAT_EQ(view->pipeline().getLampDirection()[2], 1);
 }
 
 TEST(VTKBoxLampDirection, InverseOfTheVolumeRotation)
@@ -691,7 +690,7 @@ TEST(VTKBoxEmpty, OperationsWorkBeforeAVolumeIsLoaded)
     view.setMagicLamp(true);
     view.render();
     view.setFocalPoint(1, 2, 3);
-    EXPECT_EQ(view.getMapper()->GetNumberOfCasts(), 0); // nothing to cast
+    EXPECT_EQ(view.pipeline().getMapper()->GetNumberOfCasts(), 0); // nothing to cast
     EXPECT_EQ(view.objectName(), QStringLiteral("empty"));
 }
 
@@ -708,7 +707,7 @@ TEST(VTKBoxEmbedded, RendersAsAChildWidgetInALayout)
     Functions functions;
     view->setVolume(barWithMarker(), functions.color, functions.opacity);
     view->render();
-    const Silhouette image(view->getMapper());
+    const Silhouette image(view->pipeline().getMapper());
     EXPECT_EQ(image.width, view->width());
     EXPECT_GT(image.count(), 1000);
 }

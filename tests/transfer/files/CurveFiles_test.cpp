@@ -174,7 +174,7 @@ TEST(FocusContextReader, DefaultsFileRestoresPointsColourAndValues)
     auto function = vtkSmartPointer<vtkPiecewiseFunction>::New();
     FocusContextSettings settings;
     settings.contextColor = Qt::red;
-    settings.ksc = 7;
+    settings.coefficients.ksc = 7;
     reader.get(function, settings);
     EXPECT_EQ(pointsOf(function), Points({{0, 0}, {25.6, 0.125}, {256, 0.125}}));
     EXPECT_EQ(settings, FocusContextSettings {});
@@ -184,12 +184,12 @@ TEST(FocusContextReader, RoundTripKeepsEveryValue)
 {
     FocusContextSettings settings;
     settings.contextColor = QColor(10, 20, 30);
-    settings.transferCoefficient = 3.5f;
-    settings.ksc = 0.125f;
-    settings.kss = 5e-05f;
-    settings.kse = 1.5e7f;
-    settings.reductionOffset = 0;
-    settings.reductionFactor = 0.25f;
+    settings.coefficients.transferCoefficient = 3.5f;
+    settings.coefficients.ksc = 0.125f;
+    settings.coefficients.kss = 5e-05f;
+    settings.coefficients.kse = 1.5e7f;
+    settings.coefficients.reductionOffset = 0;
+    settings.coefficients.reductionFactor = 0.25f;
     const Points points = {{0, 0.25}, {2048, 0.1}, {4096, 0}};
     velmora::test::ScratchDir dir;
     const QString path = dir.path("r.fcf");
@@ -231,7 +231,7 @@ TEST_P(FocusContextReaderRules, AcceptsOrRefusesTheFile)
     FocusContextSettings settings;
     reader.get(function, settings);
     EXPECT_EQ(settings.contextColor, c.color);
-    EXPECT_FLOAT_EQ(settings.ksc, c.ksc);
+    EXPECT_FLOAT_EQ(settings.coefficients.ksc, c.ksc);
 }
 
 const QByteArray points3 = "3\n0%0%\n25.6%0.125%\n256%0.125%\n";

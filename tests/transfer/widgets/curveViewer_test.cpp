@@ -450,7 +450,7 @@ TEST(contextOpacityViewer, DefaultSettingsFileHasTheDocumentedLinesAndLoadsBack)
     ASSERT_TRUE(reader.read());
     auto read = vtkSmartPointer<vtkPiecewiseFunction>::New();
     FocusContextSettings settings;
-    settings.kss = 0;
+    settings.coefficients.kss = 0;
     reader.get(read, settings);
     contextOpacityViewer loaded;
     loaded.setFunction(read, 256);

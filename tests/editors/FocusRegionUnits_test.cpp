@@ -1,6 +1,6 @@
 // The focus region between voxel indices (the kernel) and extent units (the
 // editor) for a volume of unequal spacing.
-#include "panel/FocusRegionUnits.h"
+#include "editors/FocusRegionUnits.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "panel/FocusRegionUnits.h"
+#include "editors/FocusRegionUnits.h"
 
 #include <algorithm>
 

@@ -1,0 +1,57 @@
+#include "panel/DepthOfFieldTab.h"
+
+#include "ui_viewWidget.h"
+
+#include "editors/focalEditorImpl.h"
+#include "panel/PanelContext.h"
+#include "panel/PanelTexts.h"
+#include "render/view/VTKBox.h"
+
+#include <memory>
+
+using namespace velmora::panel;
+
+DepthOfFieldParameters DepthOfFieldTab::parameters() const
+{
+    const Ui::viewWidget& ui = context_.ui;
+    DepthOfFieldParameters dof;
+    dof.on = on_;
+    dof.lensThickness = ui.lenseSlider->value() * tenth;
+    dof.samplePoints = ui.samplePointsSlider->value();
+    dof.randomSamplePoints = ui.randomSamplePoints->isChecked();
+    return dof;
+}
+
+void DepthOfFieldTab::applyToView()
+{
+    const DepthOfFieldParameters dof = parameters();
+    context_.view.setLenseThickness(dof.lensThickness);
+    context_.view.setSamplePoints(dof.samplePoints);
+}
+
+void DepthOfFieldTab::lenseSliderChanged(int value)
+{
+    context_.view.setLenseThickness(value * tenth);
+}
+
+void DepthOfFieldTab::samplePointsSliderChanged(int value)
+{
+    context_.view.setSamplePoints(value);
+}
+
+void DepthOfFieldTab::setFocusButtonPressed()
+{
+    int extent[3];
+    context_.extent(extent);
+    VTKBox& view = context_.view;
+    const std::unique_ptr<float[]> orientation(view.getOrientation());
+    const std::unique_ptr<double[]> focalPoint(view.getFocalPoint());
+    auto editor = std::make_unique<focalEditorImpl>(
+        context_.dialogParent, "Renderer - Set Focal Point", extent, orientation.get(),
+        focalPoint.get());
+    editor->exec();
+    if (editor->wasAccepted()) {
+        const double* point = editor->focalPoint();
+        view.setFocalPoint(point[0], point[1], point[2]);
+    }
+}

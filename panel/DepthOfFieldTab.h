@@ -1,0 +1,29 @@
+// The DOF tab: the lens thickness and the number of sample points, which
+// reach the view at once, the random-sample-points switch, and the focal
+// point editor.
+#pragma once
+
+#include "scene/records/DepthOfFieldParameters.h"
+
+struct PanelContext;
+
+class DepthOfFieldTab {
+public:
+    explicit DepthOfFieldTab(PanelContext& context) : context_(context) { }
+
+    // The record the controls show; `on` is the method's switch.
+    DepthOfFieldParameters parameters() const;
+    void setOn(bool on) { on_ = on; }
+    bool isOn() const { return on_; }
+
+    void resetControls() { on_ = false; }
+    // The view's lens and sample points as the sliders stand.
+    void applyToView();
+    void lenseSliderChanged(int value);
+    void samplePointsSliderChanged(int value);
+    void setFocusButtonPressed();
+
+private:
+    PanelContext& context_;
+    bool on_ = false;
+};

@@ -1,0 +1,78 @@
+#include "panel/DitheringTab.h"
+
+#include "ui_viewWidget.h"
+
+#include "panel/PanelContext.h"
+#include "panel/PanelTexts.h"
+#include "render/view/VTKBox.h"
+
+using namespace velmora::panel;
+
+DitheringParameters DitheringTab::parameters() const
+{
+    const Ui::viewWidget& ui = context_.ui;
+    DitheringParameters dithering;
+    dithering.on = on_;
+    dithering.distance = distance_;
+    dithering.size = size_;
+    dithering.context = ui.Dith_context->isChecked();
+    dithering.structure = ui.Dith_structure->isChecked();
+    dithering.secondRow = ui.Dith_second_row->isChecked();
+    dithering.secondRowStructure =
+        ui.Dith_second_row_structure->isEnabled() && ui.Dith_second_row_structure->isChecked();
+    return dithering;
+}
+
+void DitheringTab::resetControls()
+{
+    Ui::viewWidget& ui = context_.ui;
+    ui.Dith_distanceSlider->setValue(100);
+    ui.Dith_sizeSlider->setValue(100);
+    ui.Dith_context->setChecked(true);
+    ui.Dith_structure->setChecked(true);
+    ui.Dith_second_row->setChecked(true);
+    ui.Dith_second_row_structure->setChecked(false);
+    ui.Dith_second_row_structure->setEnabled(true);
+    distance_ = size_ = 1.0f;
+}
+
+void DitheringTab::sendToView()
+{
+    applied_ = parameters();
+    context_.view.setDitheringSettings(applied_.distance, applied_.size, applied_.context,
+                                       applied_.structure, applied_.secondRow,
+                                       applied_.secondRowStructure);
+}
+
+bool DitheringTab::apply()
+{
+    DitheringParameters next = parameters();
+    next.on = applied_.on;
+    if (next == applied_)
+        return false;
+    sendToView();
+    return true;
+}
+
+void DitheringTab::setOn(bool on)
+{
+    on_ = on;
+    context_.view.setDithering(on);
+}
+
+void DitheringTab::distanceSliderChanged(int value)
+{
+    distance_ = value * hundredth;
+    context_.ui.Dith_distanceLabel->setText(number(distance_));
+}
+
+void DitheringTab::sizeSliderChanged(int value)
+{
+    size_ = value * hundredth;
+    context_.ui.Dith_sizeLabel->setText(number(size_));
+}
+
+void DitheringTab::secondRowClicked(bool on)
+{
+    context_.ui.Dith_second_row_structure->setEnabled(on);
+}

@@ -1,0 +1,124 @@
+#include "panel/FilmLaunches.h"
+
+#include "animation/editors/DOFAnimationEditorImpl.h"
+#include "animation/editors/DithAnimationEditorImpl.h"
+#include "animation/editors/FCAnimationEditorImpl.h"
+#include "animation/editors/MLAnimationEditorImpl.h"
+#include "panel/DitheringTab.h"
+#include "panel/FocusContextTab.h"
+#include "panel/MagicLampTab.h"
+#include "panel/PanelContext.h"
+#include "platform/DialogService.h"
+#include "render/view/VTKBox.h"
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+
+void FilmLaunches::startPose(KeyPose& start) const
+{
+    const Pose& pose = context_.view.pipeline().pose();
+    start.xRot = static_cast<int>(std::lround(pose.rotation[0]));
+    start.yRot = static_cast<int>(std::lround(pose.rotation[1]));
+    start.zRot = static_cast<int>(std::lround(pose.rotation[2]));
+    start.zoom = static_cast<float>(pose.zoom);
+}
+
+QString FilmLaunches::askFolder()
+{
+    return DialogService::instance().getExistingDirectory(
+        context_.dialogParent, QStringLiteral("Choose a directory"), QStringLiteral("/home"),
+        QStringLiteral("get existing directory"));
+}
+
+void FilmLaunches::report(const FilmOutcome& outcome)
+{
+    if (!outcome.ok && !outcome.cancelled)
+        context_.warn(outcome.message);
+}
+
+void FilmLaunches::depthOfField()
+{
+    int extent[3];
+    context_.extent(extent);
+    VTKBox& view = context_.view;
+    const std::unique_ptr<float[]> orientation(view.getOrientation());
+    const std::unique_ptr<double[]> focalPoint(view.getFocalPoint());
+    auto editor = std::make_unique<DOFAnimationEditorImpl>(
+        context_.dialogParent, "Renderer - Animation Editor", extent, orientation.get(),
+        focalPoint.get());
+    editor->exec();
+    if (!editor->wasAccepted())
+        return;
+    const QString folder = askFolder();
+    if (!folder.isEmpty())
+        report(view.renderDOFAnimation(editor->keys(), folder));
+}
+
+void FilmLaunches::focusContext()
+{
+    const FocusContextParameters& fc = focusContext_.parameters();
+    FCAnimPoint start;
+    const std::unique_ptr<double[]> focalPoint(context_.view.getFocalPoint());
+    std::copy(focalPoint.get(), focalPoint.get() + 3, start.viewFocalPoint);
+    context_.extent(start.volumeSize);
+    std::copy(fc.region.center, fc.region.center + 3, start.middle);
+    start.radius = fc.region.radius;
+    start.transfC = fc.coefficients.transferCoefficient;
+    start.ksc = fc.coefficients.ksc;
+    start.kss = fc.coefficients.kss;
+    start.kse = fc.coefficients.kse;
+    start.redOffset = fc.coefficients.reductionOffset;
+    start.redFactor = fc.coefficients.reductionFactor;
+    startPose(start);
+    auto editor = std::make_unique<FCAnimationEditorImpl>(
+        context_.dialogParent, "Renderer - FC Animation Editor", start, context_.spacing);
+    editor->exec();
+    if (!editor->wasAccepted())
+        return;
+    const QString folder = askFolder();
+    if (!folder.isEmpty())
+        report(context_.view.renderFCAnimation(editor->points(), editor->pointCount(), folder));
+}
+
+void FilmLaunches::dithering()
+{
+    const DitheringParameters d = dithering_.parameters();
+    DithAnimPoint start;
+    start.distance = d.distance;
+    start.size = d.size;
+    start.context = d.context;
+    start.structure = d.structure;
+    start.sec_row = d.secondRow;
+    start.sec_row_structure = d.secondRowStructure;
+    startPose(start);
+    auto editor = std::make_unique<DithAnimationEditorImpl>(
+        context_.dialogParent, "Renderer - Dithering Animation Editor", start);
+    editor->exec();
+    if (!editor->wasAccepted())
+        return;
+    const QString folder = askFolder();
+    if (!folder.isEmpty())
+        report(context_.view.renderDithAnimation(editor->points(), editor->pointCount(), folder));
+}
+
+void FilmLaunches::magicLamp()
+{
+    const MagicLampParameters lamp = magicLamp_.parameters();
+    MLAnimPoint start;
+    std::copy(lamp.direction, lamp.direction + 3, start.direction);
+    start.angle = lamp.angleDifference;
+    start.transferFactor = lamp.transferFactor;
+    start.backside = lamp.backside;
+    start.uprightAngle = lamp.uprightAngle;
+    start.sideAngle = lamp.sideAngle;
+    startPose(start);
+    auto editor = std::make_unique<MLAnimationEditorImpl>(
+        context_.dialogParent, "Renderer - Magic Lamp Animation Editor", start);
+    editor->exec();
+    if (!editor->wasAccepted())
+        return;
+    const QString folder = askFolder();
+    if (!folder.isEmpty())
+        report(context_.view.renderMLAnimation(editor->points(), editor->pointCount(), folder));
+}

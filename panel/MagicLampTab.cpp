@@ -1,0 +1,80 @@
+#include "panel/MagicLampTab.h"
+
+#include "ui_viewWidget.h"
+
+#include "core/MagicLampDirection.h"
+#include "editors/MLDirectionEditorImpl.h"
+#include "panel/PanelContext.h"
+#include "panel/PanelTexts.h"
+#include "render/view/VTKBox.h"
+
+#include <memory>
+
+using namespace velmora::panel;
+
+MagicLampParameters MagicLampTab::parameters() const
+{
+    MagicLampParameters lamp = lamp_;
+    lamp.backside = context_.ui.ML_backsideCB->isChecked();
+    return lamp;
+}
+
+void MagicLampTab::resetControls()
+{
+    Ui::viewWidget& ui = context_.ui;
+    ui.ML_angleDiffSlider->setValue(15);
+    ui.ML_transferFSlider->setValue(0);
+    ui.ML_backsideCB->setChecked(false);
+    const bool on = lamp_.on;
+    lamp_ = MagicLampParameters();
+    lamp_.on = on;
+    applied_ = lamp_;
+}
+
+bool MagicLampTab::apply()
+{
+    MagicLampParameters next = parameters();
+    next.on = applied_.on;
+    if (next == applied_)
+        return false;
+    sendToView();
+    return true;
+}
+
+void MagicLampTab::sendToView()
+{
+    applied_ = parameters();
+    lamp_.backside = applied_.backside;
+    context_.view.setMagicLampSettings(applied_.direction, applied_.angleDifference,
+                                       applied_.transferFactor, applied_.backside);
+}
+
+void MagicLampTab::setOn(bool on)
+{
+    lamp_.on = on;
+    context_.view.setMagicLamp(on);
+}
+
+void MagicLampTab::directionButtonClicked()
+{
+    auto editor = std::make_unique<MLDirectionEditorImpl>(context_.dialogParent, "MLDirEditor",
+                                                          lamp_.sideAngle, lamp_.uprightAngle);
+    editor->exec();
+    if (!editor->wasAccepted())
+        return;
+    lamp_.uprightAngle = editor->uprightAngle();
+    lamp_.sideAngle = editor->sideAngle();
+    velmora::magicLampDirection(lamp_.sideAngle, lamp_.uprightAngle, lamp_.direction);
+}
+
+void MagicLampTab::angleSliderChanged(int value)
+{
+    lamp_.angleDifference = static_cast<float>(value);
+    context_.ui.ML_angleDiffLabel->setText(QString::number(value));
+}
+
+void MagicLampTab::transferSliderChanged(int value)
+{
+    lamp_.transferFactor = value * hundredth;
+    context_.ui.ML_transferFLabel->setText(number(lamp_.transferFactor));
+}

@@ -1,0 +1,38 @@
+// What the main panel's tabs share: the form, the view, the parent of their
+// dialogs, the open volume's facts and whether the next render action must
+// render. The panel owns it; each tab keeps a reference.
+#pragma once
+
+#include <QString>
+
+class QWidget;
+class VTKBox;
+namespace Ui {
+class viewWidget;
+}
+
+struct PanelContext {
+    Ui::viewWidget& ui;
+    VTKBox& view;
+    QWidget* dialogParent;
+
+    // The open volume.
+    bool volumeLoaded = false;
+    int dimensions[3] = {0, 0, 0};
+    float spacing[3] = {1.0f, 1.0f, 1.0f};
+    int maxValue = 256; // the curves' axis end
+    double scalarScale = 1.0;
+    int histogram[256] = {};
+    QString transferFunctionFile;
+    QString gradientFunctionFile;
+    QString focusContextFile;
+
+    // A method was switched since the last render: Render renders even when
+    // no value changed.
+    bool renderNeeded = false;
+
+    // A warning box with the renderer's caption.
+    void warn(const QString& text) const;
+    // The volume's extent (dimensions x spacing, whole units), for the editors.
+    void extent(int result[3]) const;
+};

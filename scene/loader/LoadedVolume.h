@@ -1,0 +1,22 @@
+// What opening a volume gives: the samples, and the scene they start with
+// (the companions' transfer functions and curves, or their defaults, and the
+// methods' defaults for this volume).
+#pragma once
+
+#include "scene/model/Scene.h"
+#include "volume/VolumeOpener.h"
+
+#include <QString>
+#include <QStringList>
+
+struct LoadedVolume {
+    OpenedVolume volume;
+    Scene scene;
+    // The transfer function companion looked for, and whether it was read
+    // (when not, the scene holds the default transfer functions).
+    QString transferFunctionFile;
+    bool transferFunctionsRead = false;
+    // The volume's file and every companion name it may be read from: an
+    // image written from this volume must never replace one of them.
+    QStringList inputFiles;
+};

@@ -1,0 +1,99 @@
+#include "scene/loader/VolumeLoader.h"
+
+#include "transfer/files/FocusContextReader.h"
+#include "transfer/files/GradientFunctionReader.h"
+#include "transfer/files/TransferFunctionReader.h"
+#include "transfer/model/CurveRules.h"
+#include "transfer/model/FocusContextSettings.h"
+#include "volume/VolumeFileName.h"
+
+#include <vtkImageData.h>
+#include <vtkPiecewiseFunction.h>
+#include <vtkSmartPointer.h>
+
+#include <algorithm>
+#include <optional>
+
+namespace velmora {
+
+namespace {
+
+QVector<CurvePoint> gradientCurve(const QString& fileName, float maxValue)
+{
+    GradientFunctionReader reader(fileName);
+    std::optional<QVector<CurvePoint>> curve;
+    if (reader.read())
+        curve = curverules::gradientCurveFromFunction(reader.function(), maxValue);
+    return curve.value_or(curverules::defaultGradientCurve());
+}
+
+// The context curve and the Focus+Context settings of the .FCF file, or
+// their defaults when it does not read.
+void readFocusContext(const QString& fileName, float maxValue, Scene* scene)
+{
+    FocusContextReader reader(fileName);
+    std::optional<QVector<CurvePoint>> curve;
+    FocusContextSettings settings;
+    if (reader.read()) {
+        auto function = vtkSmartPointer<vtkPiecewiseFunction>::New();
+        FocusContextSettings read;
+        reader.get(function, read);
+        curve = curverules::contextCurveFromFunction(function, maxValue);
+        if (curve)
+            settings = read;
+    }
+    scene->contextCurve = curve.value_or(curverules::defaultContextCurve());
+    FocusContextParameters& focusContext = scene->methods.focusContext;
+    focusContext.coefficients = settings.coefficients;
+    focusContext.contextColor[0] = settings.contextColor.red();
+    focusContext.contextColor[1] = settings.contextColor.green();
+    focusContext.contextColor[2] = settings.contextColor.blue();
+}
+
+} // namespace
+
+VolumeOpener::Error VolumeLoader::load(const QString& path, LoadedVolume* loaded, QString* message,
+                                       const int* dimensions)
+{
+    LoadedVolume result;
+    const VolumeOpener::Error error = VolumeOpener::open(path, &result.volume, message, dimensions);
+    if (error != VolumeOpener::NoError)
+        return error;
+    const OpenedVolume& volume = result.volume;
+    Scene& scene = result.scene;
+    scene.volumePath = path;
+    const double* spacing = volume.image->GetSpacing();
+    volume.image->GetDimensions(scene.dimensions);
+    for (int axis = 0; axis < 3; ++axis)
+        scene.spacing[axis] = static_cast<float>(spacing[axis]);
+    scene.methods = defaultMethods(scene.dimensions);
+
+    const float maxValue = static_cast<float>(volume.maxValue);
+    result.transferFunctionFile = VolumeFileName::locateCompanion(volume.transferFunctionFile());
+    TransferFunctionReader transferFunctions(result.transferFunctionFile);
+    result.transferFunctionsRead = transferFunctions.read();
+    if (result.transferFunctionsRead)
+        scene.transferFunctions = transferFunctions.list();
+    scene.gradientCurve =
+        gradientCurve(VolumeFileName::locateCompanion(volume.gradientFile()), maxValue);
+    readFocusContext(VolumeFileName::locateCompanion(volume.focusContextFile()), maxValue, &scene);
+
+    result.inputFiles = QStringList {path};
+    for (const QString& companion :
+         {volume.transferFunctionFile(), volume.gradientFile(), volume.focusContextFile()})
+        result.inputFiles << companion << VolumeFileName::locateCompanion(companion);
+    *loaded = std::move(result);
+    return VolumeOpener::NoError;
+}
+
+MethodSettings VolumeLoader::defaultMethods(const int dimensions[3])
+{
+    MethodSettings methods;
+    FocusRegion& region = methods.focusContext.region;
+    for (int axis = 0; axis < 3; ++axis)
+        region.center[axis] = static_cast<float>(dimensions[axis] / 2);
+    region.radius = static_cast<float>(std::max(1, dimensions[0] / 4));
+    return methods;
+}
+
+} // namespace velmora

@@ -1,0 +1,30 @@
+// Opens a volume with its companions and defaults, the one way both the
+// program and the command-line renderer do it, so both start from the same
+// scene: the same transfer functions, curves, Focus+Context settings and
+// focus region give the same picture.
+#pragma once
+
+#include "scene/loader/LoadedVolume.h"
+#include "volume/VolumeOpener.h"
+
+class QString;
+
+namespace velmora {
+
+class VolumeLoader {
+public:
+    // Reads the volume (for a raw file `dimensions`, when given, replaces the
+    // name's), then its companions, each falling back to its default when it
+    // is missing or does not read. Returns the opener's error, with its
+    // message in *message; on an error nothing but *message is changed.
+    static VolumeOpener::Error load(const QString& path, LoadedVolume* loaded, QString* message,
+                                    const int* dimensions = nullptr);
+
+    // The methods' start for a volume of these dimensions: the focus region
+    // at the centre with a quarter of the x extent as radius (at least one
+    // voxel, so that a tiny volume still gets a usable sphere), everything
+    // else the records' defaults.
+    static MethodSettings defaultMethods(const int dimensions[3]);
+};
+
+} // namespace velmora

@@ -46,9 +46,9 @@ void DepthOfFieldTab::setFocusButtonPressed()
     VTKBox& view = context_.view;
     const std::unique_ptr<float[]> orientation(view.getOrientation());
     const std::unique_ptr<double[]> focalPoint(view.getFocalPoint());
-    auto editor = std::make_unique<focalEditorImpl>(
-        context_.dialogParent, "Renderer - Set Focal Point", extent, orientation.get(),
-        focalPoint.get());
+    auto editor =
+        std::make_unique<focalEditorImpl>(context_.dialogParent, "Renderer - Set Focal Point",
+                                          extent, orientation.get(), focalPoint.get());
     editor->exec();
     if (editor->wasAccepted()) {
         const double* point = editor->focalPoint();

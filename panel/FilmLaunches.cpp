@@ -44,9 +44,9 @@ void FilmLaunches::depthOfField()
     VTKBox& view = context_.view;
     const std::unique_ptr<float[]> orientation(view.getOrientation());
     const std::unique_ptr<double[]> focalPoint(view.getFocalPoint());
-    auto editor = std::make_unique<DOFAnimationEditorImpl>(
-        context_.dialogParent, "Renderer - Animation Editor", extent, orientation.get(),
-        focalPoint.get());
+    auto editor = std::make_unique<DOFAnimationEditorImpl>(context_.dialogParent,
+                                                           "Renderer - Animation Editor", extent,
+                                                           orientation.get(), focalPoint.get());
     editor->exec();
     if (!editor->wasAccepted())
         return;

@@ -63,8 +63,7 @@ void FocusContextTab::sendContextFunctions()
     auto opacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
     const float maxValue = static_cast<float>(context_.maxValue);
     context_.ui.contextOTFViewer->fillFunction(opacity, maxValue);
-    context_.view.setContextFunctions(buildContextColorFunction(contextColor(), maxValue),
-                                      opacity);
+    context_.view.setContextFunctions(buildContextColorFunction(contextColor(), maxValue), opacity);
     context_.ui.contextOTFViewer->clearModified();
 }
 
@@ -125,8 +124,8 @@ void FocusContextTab::setFocusContextButtonClicked()
 
 void FocusContextTab::contextColorButtonClicked()
 {
-    const QColor chosen = DialogService::instance().getColor(context_.dialogParent,
-                                                             contextColor(), colorChooserName());
+    const QColor chosen = DialogService::instance().getColor(context_.dialogParent, contextColor(),
+                                                             colorChooserName());
     if (chosen.isValid()) {
         parameters_.contextColor[0] = chosen.red();
         parameters_.contextColor[1] = chosen.green();

@@ -23,6 +23,7 @@ namespace {
 
 struct FormCase {
     const char* className;
+    const char* title;
     std::function<QDialog*(const char* name)> make;
     QSize initialSize;
     const char* outerLayout;
@@ -38,7 +39,7 @@ struct FormCase {
 std::vector<FormCase> forms()
 {
     return {
-        {"focalEditor",
+        {"focalEditor", "Focal Point Editor",
          [](const char* n) { return new focalEditor(nullptr, n); },
          {606, 301},
          "focalEditorLayout",
@@ -50,7 +51,7 @@ std::vector<FormCase> forms()
          "cancelButton",
          "focalEditor::okayButtonPressed()",
          {"groupBox1", "groupBox2"}},
-        {"focusContextEditor",
+        {"focusContextEditor", "Focus Region Editor",
          [](const char* n) { return new focusContextEditor(nullptr, n); },
          {606, 411},
          "focusContextEditorLayout",
@@ -65,7 +66,7 @@ std::vector<FormCase> forms()
          "cancelButton",
          "focusContextEditor::okayButtonPressed()",
          {"groupBox1", "groupBox2"}},
-        {"MLDirectionEditor",
+        {"MLDirectionEditor", "Magic Lamp Direction Editor",
          [](const char* n) { return new MLDirectionEditor(nullptr, n); },
          {274, 213},
          "MLDirectionEditorLayout",
@@ -90,7 +91,7 @@ TEST(EditorForms, NamesTextsAndCaption)
         SCOPED_TRACE(form.className);
         std::unique_ptr<QDialog> unnamed(form.make(nullptr));
         EXPECT_EQ(unnamed->objectName(), QString(form.className));
-        EXPECT_EQ(unnamed->windowTitle(), QString("Form1"));
+        EXPECT_EQ(unnamed->windowTitle(), QString(form.title));
         EXPECT_FALSE(unnamed->isModal());
 
         std::unique_ptr<QDialog> named(form.make("Renderer - Set Focal Point"));

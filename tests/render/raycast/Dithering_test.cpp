@@ -162,7 +162,7 @@ TEST(Dithering, RefusesToSwitchOnWithoutAMask)
     warnings.watch(kernel);
     kernel->DitheringOn();
     EXPECT_FALSE(kernel->GetDithering());
-    EXPECT_EQ(warnings.count("): No Volume for context is being set.\n\n"), 1);
+    EXPECT_TRUE(warnings.messages.empty()); // refused quietly
 
     const int dims[3] = {8, 8, 8};
     const float spacing[3] = {1, 1, 1};

@@ -99,7 +99,7 @@ std::vector<Range> poseRanges(bool newPoint)
     std::vector<Range> r = {{"xSlider", -180, 180, 0},
                             {"ySlider", -180, 180, 0},
                             {"zSlider", -180, 180, 0},
-                            {"zoomSlider", 0, 400, 100}};
+                            {"zoomSlider", 1, 400, 100}};
     if (newPoint)
         r.push_back({"samplesSlider", 2, 250, 2});
     return r;
@@ -184,14 +184,16 @@ std::vector<FormCase> forms()
          {},
          {},
          editorTriggers("MLAnimationEditor")},
-        {"FCAnim_newPoint", [] { return new FCAnim_newPoint; }, "Focus+Context Animation: Key Point",
+        {"FCAnim_newPoint", [] { return new FCAnim_newPoint; },
+         "Focus+Context Animation: Key Point",
          poseTexts(true) + kCoefficientTexts
              + decltype(kCoefficientTexts) {{"zzz1", "Focus Context Settings"}},
          poseRanges(true), poseBoxes(true),
          poseTriggers("FCAnim_newPoint", true)
              + std::vector<Trigger> {{"setFocusContextButton", Act::Click,
                                       "FCAnim_newPoint::setFCRegionButtonClicked()"}}},
-        {"FCAnim_startPoint", [] { return new FCAnim_startPoint; }, "Focus+Context Animation: Start Point",
+        {"FCAnim_startPoint", [] { return new FCAnim_startPoint; },
+         "Focus+Context Animation: Start Point",
          poseTexts(false) + kCoefficientTexts
              + decltype(kCoefficientTexts) {{"groupBox13", "Focus Context Settings"},
                                             {"textLabel_center", "Focuscenter (x y z)"},
@@ -200,7 +202,8 @@ std::vector<FormCase> forms()
          poseTriggers("FCAnim_startPoint", false)
              + std::vector<Trigger> {{"setFocusContextButton", Act::Click,
                                       "FCAnim_startPoint::setFCRegionButtonClicked()"}}},
-        {"DithAnim_newPoint", [] { return new DithAnim_newPoint; }, "Dithering Animation: Key Point",
+        {"DithAnim_newPoint", [] { return new DithAnim_newPoint; },
+         "Dithering Animation: Key Point",
          poseTexts(true) + dithTexts + decltype(dithTexts) {{"zzz1", "Focus Context Settings"}},
          poseRanges(true) + dithRanges,
          poseBoxes(true) + std::vector<const char*> {"distanceLabel", "sizeLabel"},
@@ -209,7 +212,8 @@ std::vector<FormCase> forms()
                                       "DithAnim_newPoint::distanceSliderChanged(int)"},
                                      {"sizeSlider", Act::Slide,
                                       "DithAnim_newPoint::sizeSliderChanged(int)"}}},
-        {"DithAnim_startPoint", [] { return new DithAnim_startPoint; }, "Dithering Animation: Start Point",
+        {"DithAnim_startPoint", [] { return new DithAnim_startPoint; },
+         "Dithering Animation: Start Point",
          poseTexts(false) + dithTexts
              + decltype(dithTexts) {{"groupBox13", "3D Dithering Settings"},
                                     {"context", "Context"},
@@ -236,7 +240,8 @@ std::vector<FormCase> forms()
                                       "MLAnim_newPoint::angleDiffSliderChanged(int)"},
                                      {"transferFSlider", Act::Slide,
                                       "MLAnim_newPoint::transferFSliderChanged(int)"}}},
-        {"MLAnim_startPoint", [] { return new MLAnim_startPoint; }, "Magic Lamp Animation: Start Point",
+        {"MLAnim_startPoint", [] { return new MLAnim_startPoint; },
+         "Magic Lamp Animation: Start Point",
          poseTexts(false) + mlTexts
              + decltype(mlTexts) {{"groupBox13", "Focus Context Settings"},
                                   {"backside", "Backside"}},

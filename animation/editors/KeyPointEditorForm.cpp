@@ -5,9 +5,7 @@
 
 KeyPointEditorForm::KeyPointEditorForm(const char* className, const char* title, QWidget* parent,
                                        const char* name, bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags),
-      ui(std::make_unique<Ui::KeyPointEditorForm>()),
-      className_(className),
+    : QDialog(parent, flags), ui(std::make_unique<Ui::KeyPointEditorForm>()), className_(className),
       title_(title)
 {
     ui->setupUi(this);

@@ -20,8 +20,8 @@ class KeyPointEditorForm : public QDialog {
 public:
     // `className` is the concrete form's, e.g. "FCAnimationEditor"; it is the
     // dialog's object name unless `name` gives one. `title` names the window.
-    KeyPointEditorForm(const char* className, const char* title, QWidget* parent,
-                       const char* name, bool modal, Qt::WindowFlags flags);
+    KeyPointEditorForm(const char* className, const char* title, QWidget* parent, const char* name,
+                       bool modal, Qt::WindowFlags flags);
     ~KeyPointEditorForm() override;
 
 public slots:

@@ -39,7 +39,8 @@ struct FormCase {
 std::vector<FormCase> forms()
 {
     return {
-        {"focalEditor", "Focal Point Editor",
+        {"focalEditor",
+         "Focal Point Editor",
          [](const char* n) { return new focalEditor(nullptr, n); },
          {606, 301},
          "focalEditorLayout",
@@ -51,7 +52,8 @@ std::vector<FormCase> forms()
          "cancelButton",
          "focalEditor::okayButtonPressed()",
          {"groupBox1", "groupBox2"}},
-        {"focusContextEditor", "Focus Region Editor",
+        {"focusContextEditor",
+         "Focus Region Editor",
          [](const char* n) { return new focusContextEditor(nullptr, n); },
          {606, 411},
          "focusContextEditorLayout",
@@ -66,7 +68,8 @@ std::vector<FormCase> forms()
          "cancelButton",
          "focusContextEditor::okayButtonPressed()",
          {"groupBox1", "groupBox2"}},
-        {"MLDirectionEditor", "Magic Lamp Direction Editor",
+        {"MLDirectionEditor",
+         "Magic Lamp Direction Editor",
          [](const char* n) { return new MLDirectionEditor(nullptr, n); },
          {274, 213},
          "MLDirectionEditorLayout",

@@ -67,11 +67,11 @@ inline Points colorPoints(const TransferFunctionList& list, double scalarScale)
 {
     std::vector<Element> elements;
     for (const TransferFunction& t : list)
-        elements.push_back({trapezoidCorners(t, scalarScale),
-                            {t.color.red() * colorChannelFactor,
-                             t.color.green() * colorChannelFactor,
-                             t.color.blue() * colorChannelFactor},
-                            t.opacity});
+        elements.push_back(
+            {trapezoidCorners(t, scalarScale),
+             {t.color.red() * colorChannelFactor, t.color.green() * colorChannelFactor,
+              t.color.blue() * colorChannelFactor},
+             t.opacity});
     Points points;
     for (size_t i = 0; i < elements.size(); ++i) {
         const Element& e = elements[i];

@@ -117,9 +117,13 @@ TEST_F(ControllerTest, CompanionsBesideTheVolumeAreLoaded)
     ASSERT_TRUE(open(volume));
     EXPECT_TRUE(dialogs.calls().size() == 1); // the open dialog only
     vtkPiecewiseFunction* gradient = panel->view()->getProperty()->GetGradientOpacity();
-    ASSERT_EQ(gradient->GetSize(), 2);
+    // The file's two points, held flat down to 0 as the curve shows them.
+    ASSERT_EQ(gradient->GetSize(), 3);
     double node[4];
     gradient->GetNodeValue(0, node);
+    EXPECT_DOUBLE_EQ(node[0], 0.0);
+    EXPECT_DOUBLE_EQ(node[1], 0.5);
+    gradient->GetNodeValue(1, node);
     EXPECT_DOUBLE_EQ(node[0], 16.0);
     EXPECT_DOUBLE_EQ(node[1], 0.5);
     EXPECT_EQ(field("FC_transferCoefficient")->text(), "3");

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -31,6 +32,7 @@ struct RenderOptions {
 
     int rotation[3] = {0, 0, 0};
     double zoom = 1.0;
+    bool poseGiven = false; // --rotate or --zoom on the command line
     bool parallel = false;
     float sampleDistance = 1.0f;
     float background[3] = {0.0f, 0.0f, 0.0f};
@@ -89,7 +91,10 @@ public:
     {
         const QByteArray text = values_.at(index).toUtf8();
         const std::optional<double> value = numbertext::wholeNumber(numbertext::view(text));
-        const bool tooLow = value && (lowExclusive ? *value <= low : *value < low);
+        // Above a low bound of 0 means a usable float: a value that turns
+        // into 0 or a denormal on the way (1e-50) is as good as 0.
+        const bool underflows = value && low == 0.0 && static_cast<float>(*value) < FLT_MIN;
+        const bool tooLow = value && (lowExclusive ? *value <= low || underflows : *value < low);
         if (!value || !std::isfinite(*value) || tooLow || *value > high) {
             *error =
                 QStringLiteral("%1 expects numbers %2 %3 to %4, not \"%5\"")
@@ -237,12 +242,16 @@ inline const std::vector<OptionSpec>& optionTable()
          [](O& o, const R& r, QString* e) { return readIntegers(r, 1, maxImageSide, o.size, e); }},
         {"--rotate", "X Y Z",
          "Turn the volume by whole degrees about x, y and z, -180 to 180 (default 0 0 0).",
-         [](O& o, const R& r, QString* e) { return readIntegers(r, -180, 180, o.rotation, e); }},
+         [](O& o, const R& r, QString* e) {
+             o.poseGiven = true;
+             return readIntegers(r, -180, 180, o.rotation, e);
+         }},
         {"--zoom", "Z", "Scale of the volume, above 0 up to 4 (default 1).",
          [](O& o, const R& r, QString* e) {
              float zoom = 1.0f;
              const bool ok = readSingle(r, 0.0, 4.0, &zoom, e, true);
              o.zoom = zoom;
+             o.poseGiven = true;
              return ok;
          }},
         {"--parallel", "", "Parallel projection (default: perspective).",

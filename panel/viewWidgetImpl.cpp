@@ -23,11 +23,13 @@
 #include "transfer/model/TransferFunctionConversion.h"
 #include "transfer/model/TransferFunctionList.h"
 #include "transfer/widgets/transferFunctionEditorImpl.h"
+#include "volume/RawVolumeReader.h"
 #include "volume/VolumeFileName.h"
 #include "volume/VolumeFormat.h"
 #include "volume/VolumeOpener.h"
 #include "volume/dialog/DimDialog.h"
 
+#include <QFileInfo>
 #include <QProgressBar>
 
 #include <vtkColorTransferFunction.h>
@@ -79,6 +81,36 @@ QString cannotWrite(const QString& fileName)
 {
     return QStringLiteral("Could not write the file \"%1\". Check the folder and its permissions.")
         .arg(fileName);
+}
+
+// What the dimensions need against what a raw file holds, said after
+// "Wrong File Dimensions.". `given`: the dialog's dimensions, else the name's.
+QString rawSizesText(const QString& fileName, const int* given)
+{
+    int dimensions[3] = {0, 0, 0};
+    if (given)
+        std::copy(given, given + 3, dimensions);
+    else
+        VolumeFileName(fileName).getDimensions(dimensions);
+    const QString held = QStringLiteral("the file holds %1 bytes.").arg(QFileInfo(fileName).size());
+    const QString volume = QStringLiteral("%1 x %2 x %3 samples")
+                               .arg(dimensions[0])
+                               .arg(dimensions[1])
+                               .arg(dimensions[2]);
+    const std::int64_t samples = RawVolumeReader::sampleCount(dimensions);
+    if (samples < 0)
+        return QStringLiteral("\n%1 describe no volume (each must be at least 1); %2")
+            .arg(volume, held);
+    if (RawVolumeReader::isEightBit(fileName))
+        return QStringLiteral("\n%1 of 8 bits need %2 bytes; %3")
+            .arg(volume)
+            .arg(samples)
+            .arg(held);
+    return QStringLiteral("\n%1 of 16 bits need %2 bytes (%3 with a 6-byte header); %4")
+        .arg(volume)
+        .arg(2 * samples)
+        .arg(2 * samples + 6)
+        .arg(held);
 }
 
 } // namespace
@@ -228,15 +260,22 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
 {
     int givenDimensions[3] = {0, 0, 0};
     const bool askFirst = VolumeOpener::needsDimensions(fileName);
-    if (askFirst && !askDimensions(givenDimensions))
-        return false;
     OpenedVolume opened;
-    QString message;
-    if (VolumeOpener::open(fileName, &opened, &message, askFirst ? givenDimensions : nullptr)
-        != VolumeOpener::NoError) {
+    for (;;) {
+        if (askFirst && !askDimensions(givenDimensions))
+            return false;
+        QString message;
+        const VolumeOpener::Error error =
+            VolumeOpener::open(fileName, &opened, &message, askFirst ? givenDimensions : nullptr);
+        if (error == VolumeOpener::NoError)
+            break;
+        if (error == VolumeOpener::WrongDimensions)
+            message += rawSizesText(fileName, askFirst ? givenDimensions : nullptr);
         // Nothing of the open volume has changed yet: it stays as it was.
         warn(message);
-        return false;
+        // Dimensions typed in the dialog: back to it, with what was typed.
+        if (!askFirst || error != VolumeOpener::WrongDimensions)
+            return false;
     }
     const double* imageSpacing = opened.image->GetSpacing();
     for (int axis = 0; axis < 3; ++axis) {
@@ -265,12 +304,12 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
 bool viewWidgetImpl::askDimensions(int result[3])
 {
     auto dialog = std::make_unique<DimDialog>(this, "set File-Dimension", true);
+    if (result[0] != 0 || result[1] != 0 || result[2] != 0)
+        dialog->setDimensions(result);
     dialog->exec();
-    if (!dialog->isAccepted()) {
-        DialogService::instance().information(this, QStringLiteral("Velmora"),
-                                              QStringLiteral("Can not read file"));
+    // Cancel is the user's own choice: nothing to report.
+    if (!dialog->isAccepted())
         return false;
-    }
     dialog->getDimensions(result);
     return true;
 }

@@ -147,19 +147,23 @@ TEST_F(ControllerTest, FailedOpensLeaveTheShownVolumeAsItWas)
         DialogCall::Kind kind;
         const char* message;
     } cases[] = {
-        {dir.path("nodims.raw"), true, DialogCall::Information, "Velmora: Can not read file"},
+        // Cancel in the dimension dialog: the user's choice, nothing said
+        {dir.path("nodims.raw"), true, DialogCall::Information, nullptr},
         {dir.path("missing_32x32x32.raw"), false, DialogCall::Warning,
          "Velmora - Renderer: Could not open file."},
         {dir.path("short_32x32x32.dat"), false, DialogCall::Warning,
-         "Velmora - Renderer: Wrong File Dimensions."},
+         "Velmora - Renderer: Wrong File Dimensions.\n32 x 32 x 32 samples of 16 bits need 65536 "
+         "bytes (65542 with a 6-byte header); the file holds 100 bytes."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.message ? c.message : "cancelled");
         dialogs.clearCalls();
         if (c.dimensionDialog)
             whenModal([](QWidget* dialog) { clickIn(dialog, "cancelButton"); });
         EXPECT_FALSE(panel->openVolume(c.path));
-        EXPECT_EQ(messages(c.kind), QStringList {c.message});
+        EXPECT_EQ(messages(c.kind), c.message ? QStringList {c.message} : QStringList {});
+        if (!c.message)
+            EXPECT_TRUE(dialogs.calls().isEmpty());
         EXPECT_EQ(panel->view()->getMapper()->GetInput(), shown);
         EXPECT_EQ(w<QLabel>("fileStatus")->text(), "phantom_32x32x32.raw loaded");
         EXPECT_EQ(renders(), 0);
@@ -189,6 +193,32 @@ TEST_F(ControllerTest, DimensionDialogSuppliesMissingDimensions)
     dialogs.clearCalls();
     w<QPushButton>("saveGFButton")->click();
     EXPECT_EQ(dialogs.callsOf(DialogCall::SaveFile).value(0).startPath, dir.path("nodims.raw.GOF"));
+}
+
+// A size that does not fit the file is explained and the dialog comes back
+// with what was typed, until the user gets it right or cancels.
+TEST_F(ControllerTest, DimensionDialogComesBackWithItsValuesAfterAWrongSize)
+{
+    QFile::copy(volume, dir.path("nodims.raw"));
+    QStringList shownAgain;
+    whenModal([&shownAgain](QWidget* dialog) {
+        find<QLineEdit>(*dialog, "xdim")->setText("32");
+        find<QLineEdit>(*dialog, "ydim")->setText("32");
+        find<QLineEdit>(*dialog, "zdim")->setText("31");
+        whenModal([&shownAgain](QWidget* again) {
+            for (const char* name : {"xdim", "ydim", "zdim"})
+                shownAgain << find<QLineEdit>(*again, name)->text();
+            find<QLineEdit>(*again, "zdim")->setText("32");
+            clickIn(again, "okButton");
+        });
+        clickIn(dialog, "okButton");
+    });
+    EXPECT_TRUE(panel->openVolume(dir.path("nodims.raw")));
+    EXPECT_EQ(shownAgain, QStringList({"32", "32", "31"}));
+    EXPECT_EQ(messages(DialogCall::Warning),
+              QStringList {"Velmora - Renderer: Wrong File Dimensions.\n32 x 32 x 31 samples of 8 "
+                           "bits need 31744 bytes; the file holds 32768 bytes."});
+    EXPECT_EQ(w<QLabel>("fileStatus")->text(), "nodims.raw loaded");
 }
 
 TEST_F(ControllerTest, SliderMovedAndBackRendersNothing)

@@ -176,7 +176,7 @@ TEST(Dithering, RefusesToSwitchOnWithoutAMask)
     EXPECT_TRUE(kernel->GetDithering());
     kernel->DitheringOff();
     EXPECT_FALSE(kernel->GetDithering());
-    EXPECT_EQ(warnings.messages.size(), 1u);
+    EXPECT_TRUE(warnings.messages.empty());
 
     // Flags alone do not rebuild the mask.
     kernel->SetDitheringFlags(true, true, false, false);

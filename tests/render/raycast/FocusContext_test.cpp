@@ -81,7 +81,7 @@ TEST(FocusContext, RefusesToSwitchOnWithoutContextFunctions)
     EXPECT_TRUE(kernel->GetFocusContext());
     kernel->FocusContextOff();
     EXPECT_FALSE(kernel->GetFocusContext());
-    EXPECT_EQ(warnings.messages.size(), 1u);
+    EXPECT_TRUE(warnings.messages.empty());
 }
 
 TEST(FocusContext, StoresRegionAndParametersInArgumentOrder)

@@ -120,7 +120,10 @@ Companions loadCompanions(const OpenedVolume& volume)
     else
         printLine(stderr,
                   QStringLiteral("Could not load Transfer Function File. (") + tffFile
-                      + QLatin1Char(')'));
+                      + QLatin1Char(')')
+                      + (tffReader.failureReason().isEmpty()
+                             ? QString()
+                             : QLatin1Char(' ') + tffReader.failureReason()));
 
     std::optional<QVector<CurvePoint>> gradientCurve;
     GradientFunctionReader gofReader(VolumeFileName::locateCompanion(volume.gradientFile()));

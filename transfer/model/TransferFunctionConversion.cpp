@@ -71,17 +71,35 @@ Rgb blend(const Rgb& own, double ownWeight, const Rgb& other, double otherWeight
             (ownWeight * own.b + otherWeight * other.b) / total};
 }
 
-// The points by position. A point added where one already stands replaces
-// it, as in VTK's functions; collecting them here first hands each position
-// to VTK once, whose every insertion sorts all points.
-using ColorPoints = std::map<double, Rgb>;
+// The colour points in the order they are added. A point added where one
+// already stands replaces it, as in VTK's functions: after a stable sort by
+// position the last of each position stands. Collecting them first hands
+// each position to VTK once, whose every insertion sorts all points.
+struct ColorWrite {
+    double x;
+    Rgb color;
+};
+using ColorPoints = std::vector<ColorWrite>;
+// The opacity points by position; a segment clears a range of them.
 using OpacityPoints = std::map<double, double>;
 
 void addColor(ColorPoints& points, double x, const Rgb& c)
 {
     if (std::isnan(x))
-        return; // no position: it would break the map's ordering
-    points.insert_or_assign(x, c);
+        return; // no position: it would break the ordering
+    points.push_back({x, c});
+}
+
+std::vector<ColorFunctionPoint> lastColorAtEachPosition(ColorPoints& points)
+{
+    std::stable_sort(points.begin(), points.end(),
+                     [](const ColorWrite& a, const ColorWrite& b) { return a.x < b.x; });
+    std::vector<ColorFunctionPoint> result;
+    for (size_t i = 0; i < points.size(); ++i)
+        if (i + 1 == points.size() || points[i + 1].x != points[i].x)
+            result.push_back(
+                {points[i].x, points[i].color.r, points[i].color.g, points[i].color.b});
+    return result;
 }
 
 // vtkPiecewiseFunction::AddSegment: every point from x1 to x2 goes, then the
@@ -237,6 +255,7 @@ std::vector<ColorFunctionPoint> colorFunctionPoints(const TransferFunctionList& 
                                                     double scalarScale)
 {
     ColorPoints points;
+    points.reserve(8 * static_cast<size_t>(list.count()) + 1);
     if (list.isEmpty())
         addColor(points, 0.0, channels(QColor(255, 255, 255)));
     std::vector<Element> elements;
@@ -249,11 +268,7 @@ std::vector<ColorFunctionPoint> colorFunctionPoints(const TransferFunctionList& 
     for (size_t i = 0; i < elements.size(); ++i)
         addElementColors(points, elements, i, &overlapping[i * cornerCount]);
 
-    std::vector<ColorFunctionPoint> result;
-    result.reserve(points.size());
-    for (const auto& [x, c] : points)
-        result.push_back({x, c.r, c.g, c.b});
-    return result;
+    return lastColorAtEachPosition(points);
 }
 
 vtkSmartPointer<vtkColorTransferFunction>

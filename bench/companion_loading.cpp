@@ -5,6 +5,10 @@
 // that grows with the count). Files longer than a format allows are refused
 // after the count line, whatever they hold after it.
 //
+// Transfer function files hold at most TransferFunctionReader::
+// maxTransferFunctions elements; the conversions themselves are also run on
+// lists far beyond that, to show how they grow.
+//
 //   bench_companion_loading --benchmark_counters_tabular=true
 #include "transfer/files/FocusContextReader.h"
 #include "transfer/files/GradientFunctionReader.h"
@@ -75,9 +79,10 @@ void BM_ReadTransferFunctionFile(benchmark::State& state)
     setRecordCounters(state, records);
 }
 
-// The reader and the colour and opacity functions built from its list. VTK
-// sorts a function's points on every insertion, so this part grows faster
-// than the count.
+// The reader and the colour and opacity functions built from its list, as
+// when a volume opens or the editor's OK is pressed. VTK's colour function
+// sorts all its points on every insertion, the one part that grows faster
+// than the count; the bound on the file keeps it small.
 void BM_TransferFunctionFile(benchmark::State& state)
 {
     const int records = static_cast<int>(state.range(0));
@@ -90,6 +95,58 @@ void BM_TransferFunctionFile(benchmark::State& state)
         auto color = buildColorTransferFunction(reader.list(), 1.0);
         auto opacity = buildOpacityFunction(reader.list(), 1.0);
         benchmark::DoNotOptimize(color->GetSize() + opacity->GetSize());
+    }
+    setRecordCounters(state, records);
+}
+
+// A list of `count` overlapping trapezoids: each reaches into its neighbours,
+// so every corner has other elements to blend with.
+TransferFunctionList overlappingList(int count)
+{
+    TransferFunctionList list;
+    for (int i = 0; i < count; ++i) {
+        TransferFunction t;
+        t.color = QColor(i % 256, (7 * i) % 256, (13 * i) % 256);
+        t.opacity = 0.25f + 0.5f * float(i % 3) / 2.0f;
+        t.begin = float(200.0 * i / count);
+        t.width = float(400.0 / count);
+        t.slopeLeft = 10 + i % 40;
+        t.slopeRight = 10 + (3 * i) % 40;
+        list.append(t);
+    }
+    return list;
+}
+
+// The colour function's points: the part of the conversion that compared
+// every element with every other.
+void BM_ColorFunctionPoints(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    const TransferFunctionList list = overlappingList(records);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(colorFunctionPoints(list, 1.0).size());
+    setRecordCounters(state, records);
+}
+
+void BM_OpacityFunction(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    const TransferFunctionList list = overlappingList(records);
+    for (auto _ : state)
+        benchmark::DoNotOptimize(buildOpacityFunction(list, 1.0)->GetSize());
+    setRecordCounters(state, records);
+}
+
+// A transfer function file far beyond the bound: refused after its count.
+void BM_OversizedTransferFunctionFile(benchmark::State& state)
+{
+    const int records = static_cast<int>(state.range(0));
+    QTemporaryDir dir;
+    const QString path = writeFile(dir, "head.TFF", transferFunctionFile(records));
+    for (auto _ : state) {
+        TransferFunctionReader reader(path);
+        if (reader.read())
+            state.SkipWithError("an oversized file was accepted");
     }
     setRecordCounters(state, records);
 }
@@ -125,11 +182,24 @@ void BM_OversizedFocusContextFile(benchmark::State& state)
 } // namespace
 
 BENCHMARK(BM_ReadTransferFunctionFile)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_TransferFunctionFile)
+    ->Arg(125)
+    ->Arg(250)
+    ->Arg(500)
+    ->Arg(1000)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ColorFunctionPoints)
     ->Arg(1000)
     ->Arg(10000)
     ->Arg(100000)
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_TransferFunctionFile)->Arg(300)->Arg(1000)->Arg(3000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OpacityFunction)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_OversizedTransferFunctionFile)->Arg(200000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OversizedGradientFile)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_OversizedFocusContextFile)->Arg(1000)->Arg(100000)->Unit(benchmark::kMicrosecond);
 BENCHMARK_MAIN();

@@ -16,9 +16,12 @@
 #include "scene/loader/VolumeLoader.h"
 #include "scene/model/Scene.h"
 #include "transfer/model/TransferFunctionConversion.h"
+#include "volume/RawVolumeReader.h"
+#include "volume/VolumeFileName.h"
 #include "volume/VolumeFormat.h"
 #include "volume/dialog/DimDialog.h"
 
+#include <QFileInfo>
 #include <QProgressBar>
 
 #include <vtkImageData.h>
@@ -47,6 +50,48 @@ std::array<QCheckBox*, 5> methodBoxes(const Ui::viewWidget& ui, const char* pref
     if (p == QLatin1String("Dith_"))
         return {ui.Dith_General, ui.Dith_DOF, ui.Dith_FC, ui.Dith_Dithering, ui.Dith_ML};
     return {ui.ML_General, ui.ML_DOF, ui.ML_FC, ui.ML_Dithering, ui.ML_ML};
+}
+
+// What the dimensions need against what a raw file holds, said after
+// "Wrong File Dimensions.". `given`: the dialog's dimensions, else the name's.
+QString rawSizesText(const QString& fileName, const int* given)
+{
+    int dimensions[3] = {0, 0, 0};
+    if (given)
+        std::copy(given, given + 3, dimensions);
+    else
+        VolumeFileName(fileName).getDimensions(dimensions);
+    const QString held = QStringLiteral("the file holds %1 bytes.").arg(QFileInfo(fileName).size());
+    const QString volume = QStringLiteral("%1 x %2 x %3 samples")
+                               .arg(dimensions[0])
+                               .arg(dimensions[1])
+                               .arg(dimensions[2]);
+    const std::int64_t samples = RawVolumeReader::sampleCount(dimensions);
+    if (samples < 0)
+        return QStringLiteral("\n%1 describe no volume (each must be at least 1); %2")
+            .arg(volume, held);
+    if (RawVolumeReader::isEightBit(fileName))
+        return QStringLiteral("\n%1 of 8 bits need %2 bytes; %3")
+            .arg(volume)
+            .arg(samples)
+            .arg(held);
+    return QStringLiteral("\n%1 of 16 bits need %2 bytes (%3 with a 6-byte header); %4")
+        .arg(volume)
+        .arg(2 * samples)
+        .arg(2 * samples + 6)
+        .arg(held);
+}
+
+// The box's own text, then which file was looked for and what is used instead.
+QString missingTransferFunctionsText(const LoadedVolume& loaded)
+{
+    QString text = QStringLiteral("Could not load Transfer Function File.");
+    text += QStringLiteral("\nLooked for: ") + loaded.transferFunctionFile;
+    if (!loaded.transferFunctionProblem.isEmpty())
+        text += QLatin1Char('\n') + loaded.transferFunctionProblem;
+    text += QStringLiteral("\nThe file is optional: a default transfer function is used, which "
+                           "you can edit and save in the Transfer Function Editor.");
+    return text;
 }
 
 } // namespace
@@ -198,23 +243,29 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
 {
     int givenDimensions[3] = {0, 0, 0};
     const bool askFirst = VolumeOpener::needsDimensions(fileName);
-    if (askFirst && !askDimensions(givenDimensions))
-        return false;
     LoadedVolume loaded;
-    QString message;
-    if (velmora::VolumeLoader::load(fileName, &loaded, &message,
-                                    askFirst ? givenDimensions : nullptr)
-        != VolumeOpener::NoError) {
+    for (;;) {
+        if (askFirst && !askDimensions(givenDimensions))
+            return false;
+        QString message;
+        const VolumeOpener::Error error = velmora::VolumeLoader::load(
+            fileName, &loaded, &message, askFirst ? givenDimensions : nullptr);
+        if (error == VolumeOpener::NoError)
+            break;
+        if (error == VolumeOpener::WrongDimensions)
+            message += rawSizesText(fileName, askFirst ? givenDimensions : nullptr);
         // Nothing of the open volume has changed: it stays as it was.
         context_->warn(message);
-        return false;
+        // Dimensions typed in the dialog: back to it, with what was typed.
+        if (!askFirst || error != VolumeOpener::WrongDimensions)
+            return false;
     }
     if (!showVolume(loaded))
         return false;
     takeVolume(loaded);
     if (!loaded.transferFunctionsRead)
-        DialogService::instance().information(
-            this, rendererCaption(), QStringLiteral("Could not load Transfer Function File."));
+        DialogService::instance().information(this, rendererCaption(),
+                                              missingTransferFunctionsText(loaded));
     view()->render();
     setFileStatus(loaded.volume.shownName + QStringLiteral(" loaded"));
     emit volumeOpened(loaded.volume.shownName);
@@ -224,12 +275,12 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
 bool viewWidgetImpl::askDimensions(int result[3])
 {
     auto dialog = std::make_unique<DimDialog>(this, "set File-Dimension", true);
+    if (result[0] != 0 || result[1] != 0 || result[2] != 0)
+        dialog->setDimensions(result);
     dialog->exec();
-    if (!dialog->isAccepted()) {
-        DialogService::instance().information(this, QStringLiteral("Velmora"),
-                                              QStringLiteral("Can not read file"));
+    // Cancel is the user's own choice: nothing to report.
+    if (!dialog->isAccepted())
         return false;
-    }
     dialog->getDimensions(result);
     return true;
 }

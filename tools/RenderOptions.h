@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <functional>
 #include <optional>
@@ -34,6 +35,7 @@ struct RenderOptions {
     // The volume's pose: rotation in whole degrees, zoom, projection, sample
     // step and background.
     Pose pose;
+    bool poseGiven = false; // --rotate or --zoom on the command line
     // The methods' switches and values. The focus region, the context colour
     // and the coefficients follow the volume and its .FCF companion unless
     // given here.
@@ -76,7 +78,10 @@ public:
     {
         const QByteArray text = values_.at(index).toUtf8();
         const std::optional<double> value = numbertext::wholeNumber(numbertext::view(text));
-        const bool tooLow = value && (lowExclusive ? *value <= low : *value < low);
+        // Above a low bound of 0 means a usable float: a value that turns
+        // into 0 or a denormal on the way (1e-50) is as good as 0.
+        const bool underflows = value && low == 0.0 && static_cast<float>(*value) < FLT_MIN;
+        const bool tooLow = value && (lowExclusive ? *value <= low || underflows : *value < low);
         if (!value || !std::isfinite(*value) || tooLow || *value > high) {
             *error =
                 QStringLiteral("%1 expects numbers %2 %3 to %4, not \"%5\"")
@@ -229,6 +234,7 @@ inline const std::vector<OptionSpec>& optionTable()
              if (!readIntegers(r, -180, 180, rotation, e))
                  return false;
              std::copy(rotation, rotation + 3, o.pose.rotation);
+             o.poseGiven = true;
              return true;
          }},
         {"--zoom", "Z", "Scale of the volume, above 0 up to 4 (default 1).",
@@ -236,6 +242,7 @@ inline const std::vector<OptionSpec>& optionTable()
              float zoom = 1.0f;
              const bool ok = readSingle(r, 0.0, 4.0, &zoom, e, true);
              o.pose.zoom = zoom;
+             o.poseGiven = true;
              return ok;
          }},
         {"--parallel", "", "Parallel projection (default: perspective).",

@@ -92,7 +92,10 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
     if (result == VolumeOpener::NoError && !loaded->transferFunctionsRead)
         printLine(stderr,
                   QStringLiteral("Could not load Transfer Function File. (")
-                      + loaded->transferFunctionFile + QLatin1Char(')'));
+                      + loaded->transferFunctionFile + QLatin1Char(')')
+                      + (loaded->transferFunctionProblem.isEmpty()
+                             ? QString()
+                             : QLatin1Char(' ') + loaded->transferFunctionProblem));
     return result == VolumeOpener::NoError;
 }
 
@@ -371,10 +374,19 @@ bool prepareFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
 {
     KeyPointFileReader reader(film.keyPointFile);
     if (!reader.read()) {
-        *error = reader.errorMessage();
+        *error = film.keyPointFile + QStringLiteral(": ") + reader.errorMessage();
         return false;
     }
     *keys = reader.keyPoints();
+    using velmora::keys::FilmKind;
+    const FilmKind kind = velmora::keys::kindOf(*keys);
+    if (options.poseGiven && kind != FilmKind::DepthOfField) {
+        // The key points set the pose of every frame of these films.
+        *error = QStringLiteral("--rotate and --zoom apply only to depth-of-field films; "
+                                "the key points of this %1 film turn and scale the volume")
+                     .arg(velmora::keys::displayName(kind));
+        return false;
+    }
     if (!filmSchedule(film, filmFrames(*keys), processes, schedule, error))
         return false;
     LoadedVolume loaded;
@@ -424,8 +436,9 @@ bool renderFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
     }
     if (processes.rank() == 0)
         printLine(stdout,
-                  QStringLiteral("wrote %1 frames and %2 into %3 (%4x%5)")
+                  QStringLiteral("wrote %1 %2 and %3 into %4 (%5x%6)")
                       .arg(written)
+                      .arg(written == 1 ? QStringLiteral("frame") : QStringLiteral("frames"))
                       .arg(velmora::film::logFileName(), film.outputDir)
                       .arg(options.size[0])
                       .arg(options.size[1]));

@@ -10,6 +10,7 @@ class DithAnimationEditor : public KeyPointEditorForm {
 public:
     explicit DithAnimationEditor(QWidget* parent = nullptr, const char* name = nullptr,
                                  bool modal = false, Qt::WindowFlags flags = {})
-        : KeyPointEditorForm("DithAnimationEditor", parent, name, modal, flags)
+        : KeyPointEditorForm("DithAnimationEditor", "Dithering Animation Editor", parent, name,
+                             modal, flags)
     { }
 };

@@ -10,6 +10,7 @@ class FCAnimationEditor : public KeyPointEditorForm {
 public:
     explicit FCAnimationEditor(QWidget* parent = nullptr, const char* name = nullptr,
                                bool modal = false, Qt::WindowFlags flags = {})
-        : KeyPointEditorForm("FCAnimationEditor", parent, name, modal, flags)
+        : KeyPointEditorForm("FCAnimationEditor", "Focus+Context Animation Editor", parent, name,
+                             modal, flags)
     { }
 };

@@ -3,9 +3,10 @@
 #include "platform/FormSupport.h"
 #include "ui_KeyPointEditorForm.h"
 
-KeyPointEditorForm::KeyPointEditorForm(const char* className, QWidget* parent, const char* name,
-                                       bool modal, Qt::WindowFlags flags)
-    : QDialog(parent, flags), ui(std::make_unique<Ui::KeyPointEditorForm>()), className_(className)
+KeyPointEditorForm::KeyPointEditorForm(const char* className, const char* title, QWidget* parent,
+                                       const char* name, bool modal, Qt::WindowFlags flags)
+    : QDialog(parent, flags), ui(std::make_unique<Ui::KeyPointEditorForm>()), className_(className),
+      title_(title)
 {
     ui->setupUi(this);
     setObjectName(QString::fromLatin1(className));
@@ -85,4 +86,5 @@ void KeyPointEditorForm::loadPointsButtonClicked()
 void KeyPointEditorForm::languageChange()
 {
     ui->retranslateUi(this);
+    setWindowTitle(QCoreApplication::translate("KeyPointEditorForm", title_));
 }

@@ -19,9 +19,9 @@ class KeyPointEditorForm : public QDialog {
 
 public:
     // `className` is the concrete form's, e.g. "FCAnimationEditor"; it is the
-    // dialog's object name unless `name` gives one.
-    KeyPointEditorForm(const char* className, QWidget* parent, const char* name, bool modal,
-                       Qt::WindowFlags flags);
+    // dialog's object name unless `name` gives one. `title` names the window.
+    KeyPointEditorForm(const char* className, const char* title, QWidget* parent, const char* name,
+                       bool modal, Qt::WindowFlags flags);
     ~KeyPointEditorForm() override;
 
 public slots:
@@ -48,4 +48,5 @@ private:
     void warnNotImplemented(const char* slot) const;
 
     QByteArray className_;
+    const char* title_;
 };

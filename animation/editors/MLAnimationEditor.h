@@ -10,6 +10,7 @@ class MLAnimationEditor : public KeyPointEditorForm {
 public:
     explicit MLAnimationEditor(QWidget* parent = nullptr, const char* name = nullptr,
                                bool modal = false, Qt::WindowFlags flags = {})
-        : KeyPointEditorForm("MLAnimationEditor", parent, name, modal, flags)
+        : KeyPointEditorForm("MLAnimationEditor", "Magic Lamp Animation Editor", parent, name,
+                             modal, flags)
     { }
 };

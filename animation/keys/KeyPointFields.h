@@ -27,7 +27,7 @@ void visitPoseFields(Point& p, Fields& f)
     f.flag("yRotClockwise", p.yRotClockwise);
     f.integer("zRot", p.zRot, kMinRotation, kMaxRotation);
     f.flag("zRotClockwise", p.zRotClockwise);
-    f.real("zoom", p.zoom, 0, kMaxZoom);
+    f.real("zoom", p.zoom, kMinZoom, kMaxZoom);
     f.integer("frames", p.frames, kMinSegmentFrames, kMaxSegmentFrames);
 }
 
@@ -87,9 +87,9 @@ void visitDOFSettings(Keys& k, Fields& f)
 template <class FocalPoint, class Fields>
 void visitFocalPoint(FocalPoint& point, Fields& f)
 {
-    f.real("x", point[0], -FLT_MAX, FLT_MAX);
-    f.real("y", point[1], -FLT_MAX, FLT_MAX);
-    f.real("z", point[2], -FLT_MAX, FLT_MAX);
+    f.real("x", point[0], -kMaxFocalCoordinate, kMaxFocalCoordinate);
+    f.real("y", point[1], -kMaxFocalCoordinate, kMaxFocalCoordinate);
+    f.real("z", point[2], -kMaxFocalCoordinate, kMaxFocalCoordinate);
 }
 
 // The fields of any key-point record, for code written once for every kind.

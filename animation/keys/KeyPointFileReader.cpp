@@ -6,8 +6,6 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextFile.h"
 
-#include <QFile>
-
 #include <algorithm>
 
 namespace keys = velmora::keys;
@@ -205,16 +203,31 @@ QString readBody(Lines& lines, keys::FilmKind kind, int count, keys::KeyPoints& 
     return QString();
 }
 
+// Blank lines may end the file; anything else after the last record means
+// the file is not what its first line announces.
+QString trailingLineError(Lines& lines, int count)
+{
+    while (const std::optional<QByteArray> line = lines.next())
+        if (!isBlank(numbertext::view(*line)))
+            return QStringLiteral("Line %1 follows the last record; the file announces %2 points.")
+                .arg(lines.number())
+                .arg(count);
+    return QString();
+}
+
 } // namespace
 
 KeyPointFileReader::KeyPointFileReader(const QString& fileName) : fileName_(fileName) { }
 
 bool KeyPointFileReader::read()
 {
-    QFile file(fileName_);
-    if (!file.open(QIODevice::ReadOnly))
-        return fail(QStringLiteral("The file cannot be opened."));
-    return read(file);
+    // Only a regular file: a FIFO or a device could block the reader forever.
+    bool opened = false;
+    const bool read = textfile::readFile(fileName_, [&](QIODevice& file) {
+        opened = true;
+        return this->read(file);
+    });
+    return opened ? read : fail(QStringLiteral("The file cannot be opened."));
 }
 
 bool KeyPointFileReader::read(QIODevice& input)
@@ -234,6 +247,8 @@ bool KeyPointFileReader::read(QIODevice& input)
         return fail(error);
     keys::KeyPoints points;
     if (const QString error = readBody(lines, *kind, *count, points); !error.isEmpty())
+        return fail(error);
+    if (const QString error = trailingLineError(lines, *count); !error.isEmpty())
         return fail(error);
     points_ = std::move(points);
     error_.clear();

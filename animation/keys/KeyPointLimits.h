@@ -16,6 +16,9 @@ constexpr int kMaxSegmentFrames = 250;
 // Volume rotation angles (degrees) and volume scale of a key point.
 constexpr int kMinRotation = -180;
 constexpr int kMaxRotation = 180;
+// A scale of 0 would collapse the volume to a point; the editors' zoom
+// sliders go down to this.
+constexpr float kMinZoom = 0.01f;
 constexpr float kMaxZoom = 4.0f;
 
 // Dithering distance and size, Magic Lamp cone angle and transfer factor.
@@ -32,5 +35,8 @@ constexpr int kMinFilmFrames = 2;
 constexpr int kMaxFilmFrames = 1002;
 constexpr int kMinSamplePoints = 2;
 constexpr int kMaxSamplePoints = 32;
+// Coordinates of a depth-of-field focal point (world units). Picked on the
+// volume, they lie within its bounds; far outside, every frame is black.
+constexpr float kMaxFocalCoordinate = 1.0e7f;
 
 } // namespace velmora::keys

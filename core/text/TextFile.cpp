@@ -72,9 +72,12 @@ bool readFile(const QString& fileName, const std::function<bool(QIODevice&)>& re
 }
 
 bool readRecords(QIODevice& input, int maxRecords,
-                 const std::function<bool(const QByteArray&)>& take)
+                 const std::function<bool(const QByteArray&)>& take,
+                 std::optional<int>* declaredCount)
 {
     const std::optional<int> count = readCount(input);
+    if (declaredCount)
+        *declaredCount = count;
     if (!count || *count < 0 || *count > maxRecords)
         return false;
     bool tooLong = false;

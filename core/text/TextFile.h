@@ -45,8 +45,10 @@ bool readFile(const QString& fileName, const std::function<bool(QIODevice&)>& re
 // line). False when the count is not an integer, is negative or exceeds
 // `maxRecords` (the file is refused before any record is read), when a line
 // is too long or when `take` refuses a line. A count of 0 is an empty file.
+// `declaredCount`, when given, receives the count line's integer.
 bool readRecords(QIODevice& input, int maxRecords,
-                 const std::function<bool(const QByteArray&)>& take);
+                 const std::function<bool(const QByteArray&)>& take,
+                 std::optional<int>* declaredCount = nullptr);
 
 // The fields of a line separated by the given character.
 std::vector<std::string_view> splitFields(std::string_view line, char separator);

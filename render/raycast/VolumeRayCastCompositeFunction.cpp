@@ -26,7 +26,6 @@ namespace {
 constexpr float kDegreesToRadians = static_cast<float>(velmora::kDegreesToRadians);
 constexpr int kLinearInterpolation = 1;
 constexpr int kInterpolateFirst = 1;
-constexpr const char* kNoContext = "No Volume for context is being set.";
 constexpr const char* kUnsupportedType =
     "Unsigned char and unsigned short are the only supported datatypes for rendering";
 
@@ -359,11 +358,10 @@ void VolumeRayCastCompositeFunction::FocusContextOff()
 
 void VolumeRayCastCompositeFunction::Switch(bool* method, bool on, bool ready)
 {
-    // A method whose inputs are missing stays off.
-    if (on && !ready) {
-        this->Warn(kNoContext, __LINE__);
+    // A method whose inputs are missing stays off. Nothing is said: ticking a
+    // method before a volume is open is no fault, and films ask every frame.
+    if (on && !ready)
         return;
-    }
     *method = on;
     this->Modified();
 }

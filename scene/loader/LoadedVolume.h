@@ -13,9 +13,11 @@ struct LoadedVolume {
     OpenedVolume volume;
     Scene scene;
     // The transfer function companion looked for, and whether it was read
-    // (when not, the scene holds the default transfer functions).
+    // (when not, the scene holds the default transfer functions); why it
+    // was refused when it exists but breaks a limit of the format.
     QString transferFunctionFile;
     bool transferFunctionsRead = false;
+    QString transferFunctionProblem;
     // The volume's file and every companion name it may be read from: an
     // image written from this volume must never replace one of them.
     QStringList inputFiles;

@@ -72,8 +72,9 @@ VolumeOpener::Error VolumeLoader::load(const QString& path, LoadedVolume* loaded
     result.transferFunctionFile = VolumeFileName::locateCompanion(volume.transferFunctionFile());
     TransferFunctionReader transferFunctions(result.transferFunctionFile);
     result.transferFunctionsRead = transferFunctions.read();
-    if (result.transferFunctionsRead)
-        scene.transferFunctions = transferFunctions.list();
+    scene.transferFunctions =
+        result.transferFunctionsRead ? transferFunctions.list() : defaultTransferFunctions();
+    result.transferFunctionProblem = transferFunctions.failureReason();
     scene.gradientCurve =
         gradientCurve(VolumeFileName::locateCompanion(volume.gradientFile()), maxValue);
     readFocusContext(VolumeFileName::locateCompanion(volume.focusContextFile()), maxValue, &scene);

@@ -23,6 +23,7 @@ namespace {
 
 struct FormCase {
     const char* className;
+    const char* title;
     std::function<QDialog*(const char* name)> make;
     QSize initialSize;
     const char* outerLayout;
@@ -39,6 +40,7 @@ std::vector<FormCase> forms()
 {
     return {
         {"focalEditor",
+         "Focal Point Editor",
          [](const char* n) { return new focalEditor(nullptr, n); },
          {606, 301},
          "focalEditorLayout",
@@ -51,6 +53,7 @@ std::vector<FormCase> forms()
          "focalEditor::okayButtonPressed()",
          {"groupBox1", "groupBox2"}},
         {"focusContextEditor",
+         "Focus Region Editor",
          [](const char* n) { return new focusContextEditor(nullptr, n); },
          {606, 411},
          "focusContextEditorLayout",
@@ -66,6 +69,7 @@ std::vector<FormCase> forms()
          "focusContextEditor::okayButtonPressed()",
          {"groupBox1", "groupBox2"}},
         {"MLDirectionEditor",
+         "Magic Lamp Direction Editor",
          [](const char* n) { return new MLDirectionEditor(nullptr, n); },
          {274, 213},
          "MLDirectionEditorLayout",
@@ -90,7 +94,7 @@ TEST(EditorForms, NamesTextsAndCaption)
         SCOPED_TRACE(form.className);
         std::unique_ptr<QDialog> unnamed(form.make(nullptr));
         EXPECT_EQ(unnamed->objectName(), QString(form.className));
-        EXPECT_EQ(unnamed->windowTitle(), QString("Form1"));
+        EXPECT_EQ(unnamed->windowTitle(), QString(form.title));
         EXPECT_FALSE(unnamed->isModal());
 
         std::unique_ptr<QDialog> named(form.make("Renderer - Set Focal Point"));

@@ -73,7 +73,7 @@ TEST_F(CurveFilesTest, SaveNamesGetTheirExtensionUnlessTheyHaveIt)
     EXPECT_EQ(saves[3].filter, "FocusContext-F (*.fcf)");
     EXPECT_EQ(saves[3].startPath, dir.path("phantom.FCF"));
 
-    // The default curve (0, 0), (1, 1) of an 8-bit volume, in gradient magnitudes.
+    // The default curve of an 8-bit volume, in gradient magnitudes.
     EXPECT_EQ(readText(dir.path("settings.gof")), "3\n0%0%\n64%1%\n256%1%\n");
     FocusContextReader reader(dir.path("settings.fcf"));
     ASSERT_TRUE(reader.read());
@@ -95,15 +95,16 @@ TEST_F(CurveFilesTest, GradientFileKeepsItsMagnitudesInAVolumeOfAnotherRange)
     const QVector<DialogCall> opens = dialogs.callsOf(DialogCall::OpenFile);
     EXPECT_EQ(opens.value(0).caption, "Choose a file to Open");
     EXPECT_EQ(opens.value(0).objectName, "open file dialog");
-    // 0 and 64 stay gradient magnitudes; the end point is the new volume's M.
-    EXPECT_EQ(gradientPositions(), std::vector<double>({0.0, 64.0, 4096.0}));
+    // Every point stays a gradient magnitude, the old end (256, 1) included;
+    // the function rises on to the new volume's M.
+    EXPECT_EQ(gradientPositions(), std::vector<double>({0.0, 64.0, 256.0, 4096.0}));
     EXPECT_EQ(renders(), 0);
 
     // The curve stays marked modified: the next render hands it over again,
     // with the same axis end.
     render();
     EXPECT_EQ(renders(), 1);
-    EXPECT_EQ(gradientPositions(), std::vector<double>({0.0, 64.0, 4096.0}));
+    EXPECT_EQ(gradientPositions(), std::vector<double>({0.0, 64.0, 256.0, 4096.0}));
 }
 
 TEST_F(CurveFilesTest, GradientCurveEndsAtTheSameValueAtOpenAndAtRender)

@@ -100,9 +100,14 @@ TEST_F(ControllerTest, OpenShowsTheVolumeAndNamesIt)
     ASSERT_EQ(opened.size(), 1);
     EXPECT_EQ(opened[0][0].toString(), "phantom_32x32x32.raw");
     EXPECT_EQ(renders(), 1);
-    // No phantom.TFF beside it: said once, and the volume is shown anyway.
-    EXPECT_EQ(messages(DialogCall::Information),
-              QStringList {"Velmora - Renderer: Could not load Transfer Function File."});
+    // No phantom.TFF beside it: said once, naming the file looked for and
+    // what is used instead, and the volume is shown anyway.
+    const QStringList information = messages(DialogCall::Information);
+    ASSERT_EQ(information.size(), 1);
+    EXPECT_TRUE(information[0].startsWith(
+        "Velmora - Renderer: Could not load Transfer Function File.\nLooked for: "));
+    EXPECT_TRUE(information[0].contains("/phantom.TFF")) << information[0].toStdString();
+    EXPECT_TRUE(information[0].contains("a default transfer function is used"));
     EXPECT_TRUE(w<QPushButton>("renderButtonML")->isEnabled());
     EXPECT_TRUE(w<QPushButton>("openEditorButton")->isEnabled());
     EXPECT_EQ(panel->view()->pipeline().getDimensions()[2], 32);
@@ -117,9 +122,13 @@ TEST_F(ControllerTest, CompanionsBesideTheVolumeAreLoaded)
     ASSERT_TRUE(open(volume));
     EXPECT_TRUE(dialogs.calls().size() == 1); // the open dialog only
     vtkPiecewiseFunction* gradient = panel->view()->pipeline().getProperty()->GetGradientOpacity();
-    ASSERT_EQ(gradient->GetSize(), 2);
+    // The file's two points, held flat down to 0 as the curve shows them.
+    ASSERT_EQ(gradient->GetSize(), 3);
     double node[4];
     gradient->GetNodeValue(0, node);
+    EXPECT_DOUBLE_EQ(node[0], 0.0);
+    EXPECT_DOUBLE_EQ(node[1], 0.5);
+    gradient->GetNodeValue(1, node);
     EXPECT_DOUBLE_EQ(node[0], 16.0);
     EXPECT_DOUBLE_EQ(node[1], 0.5);
     EXPECT_EQ(field("FC_transferCoefficient")->text(), "3");
@@ -143,19 +152,23 @@ TEST_F(ControllerTest, FailedOpensLeaveTheShownVolumeAsItWas)
         DialogCall::Kind kind;
         const char* message;
     } cases[] = {
-        {dir.path("nodims.raw"), true, DialogCall::Information, "Velmora: Can not read file"},
+        // Cancel in the dimension dialog: the user's choice, nothing said
+        {dir.path("nodims.raw"), true, DialogCall::Information, nullptr},
         {dir.path("missing_32x32x32.raw"), false, DialogCall::Warning,
          "Velmora - Renderer: Could not open file."},
         {dir.path("short_32x32x32.dat"), false, DialogCall::Warning,
-         "Velmora - Renderer: Wrong File Dimensions."},
+         "Velmora - Renderer: Wrong File Dimensions.\n32 x 32 x 32 samples of 16 bits need 65536 "
+         "bytes (65542 with a 6-byte header); the file holds 100 bytes."},
     };
     for (const auto& c : cases) {
-        SCOPED_TRACE(c.message);
+        SCOPED_TRACE(c.message ? c.message : "cancelled");
         dialogs.clearCalls();
         if (c.dimensionDialog)
             whenModal([](QWidget* dialog) { clickIn(dialog, "cancelButton"); });
         EXPECT_FALSE(panel->openVolume(c.path));
-        EXPECT_EQ(messages(c.kind), QStringList {c.message});
+        EXPECT_EQ(messages(c.kind), c.message ? QStringList {c.message} : QStringList {});
+        if (!c.message)
+            EXPECT_TRUE(dialogs.calls().isEmpty());
         EXPECT_EQ(panel->view()->pipeline().getMapper()->GetInput(), shown);
         EXPECT_EQ(w<QLabel>("fileStatus")->text(), "phantom_32x32x32.raw loaded");
         EXPECT_EQ(renders(), 0);
@@ -185,6 +198,32 @@ TEST_F(ControllerTest, DimensionDialogSuppliesMissingDimensions)
     dialogs.clearCalls();
     w<QPushButton>("saveGFButton")->click();
     EXPECT_EQ(dialogs.callsOf(DialogCall::SaveFile).value(0).startPath, dir.path("nodims.raw.GOF"));
+}
+
+// A size that does not fit the file is explained and the dialog comes back
+// with what was typed, until the user gets it right or cancels.
+TEST_F(ControllerTest, DimensionDialogComesBackWithItsValuesAfterAWrongSize)
+{
+    QFile::copy(volume, dir.path("nodims.raw"));
+    QStringList shownAgain;
+    whenModal([&shownAgain](QWidget* dialog) {
+        find<QLineEdit>(*dialog, "xdim")->setText("32");
+        find<QLineEdit>(*dialog, "ydim")->setText("32");
+        find<QLineEdit>(*dialog, "zdim")->setText("31");
+        whenModal([&shownAgain](QWidget* again) {
+            for (const char* name : {"xdim", "ydim", "zdim"})
+                shownAgain << find<QLineEdit>(*again, name)->text();
+            find<QLineEdit>(*again, "zdim")->setText("32");
+            clickIn(again, "okButton");
+        });
+        clickIn(dialog, "okButton");
+    });
+    EXPECT_TRUE(panel->openVolume(dir.path("nodims.raw")));
+    EXPECT_EQ(shownAgain, QStringList({"32", "32", "31"}));
+    EXPECT_EQ(messages(DialogCall::Warning),
+              QStringList {"Velmora - Renderer: Wrong File Dimensions.\n32 x 32 x 31 samples of 8 "
+                           "bits need 31744 bytes; the file holds 32768 bytes."});
+    EXPECT_EQ(w<QLabel>("fileStatus")->text(), "nodims.raw loaded");
 }
 
 TEST_F(ControllerTest, SliderMovedAndBackRendersNothing)
@@ -417,12 +456,13 @@ TEST_F(ControllerTest, TransferFunctionEditorChangesTheListOnlyWhenAccepted)
     EXPECT_EQ(renders("Repaint Transfer Function"), 1);
     EXPECT_NE(panel->view()->pipeline().getProperty()->GetScalarOpacity(), before);
 
-    // Opened again, the editor starts from the accepted list.
+    // Opened again, the editor starts from the accepted list: the default
+    // element the volume opened with and the two new ones.
     int shown = -1;
     whenModal([&shown](QWidget* editor) {
         shown = find<QListWidget>(*editor, "functionSelector")->count();
         clickIn(editor, "cancelButton");
     });
     w<QPushButton>("openEditorButton")->click();
-    EXPECT_EQ(shown, 2);
+    EXPECT_EQ(shown, 3);
 }

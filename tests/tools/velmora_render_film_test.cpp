@@ -28,6 +28,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/stat.h>
+
 #include <cstdlib>
 #include <map>
 
@@ -239,6 +241,7 @@ TEST_F(VelmoraRenderFilm, FramesRendersARangeOfTheFilm)
     ASSERT_EQ(run({"--film", keys, "--output-dir", whole, volume}).exitCode, 0);
     const ToolRun r = run({"--film", keys, "--output-dir", part, "--frames", "1", "3", volume});
     ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_TRUE(r.out.contains("wrote 3 frames and animationSteps.txt")) << r.out.toStdString();
     EXPECT_EQ(QDir(part).entryList(QDir::Files),
               QStringList({"animationSteps.txt", "pic0001.jpg", "pic0002.jpg", "pic0003.jpg"}));
     for (const char* name : {"pic0001.jpg", "pic0002.jpg", "pic0003.jpg"})
@@ -249,6 +252,10 @@ TEST_F(VelmoraRenderFilm, FramesRendersARangeOfTheFilm)
     const ToolRun rest = run({"--film", keys, "--output-dir", part, "--frames", "0", "0", volume});
     ASSERT_EQ(rest.exitCode, 0) << rest.err.toStdString();
     EXPECT_EQ(fileBytes(part + "/animationSteps.txt"), fileBytes(whole + "/animationSteps.txt"));
+    const QString single = folder("single");
+    const ToolRun one = run({"--film", keys, "--output-dir", single, "--frames", "2", "2", volume});
+    ASSERT_EQ(one.exitCode, 0) << one.err.toStdString();
+    EXPECT_TRUE(one.out.contains("wrote 1 frame and animationSteps.txt")) << one.out.toStdString();
 }
 
 TEST_F(VelmoraRenderFilm, ProcessesUnderMpirunWriteExactlyTheFilesOfOneProcessAndStopTogether)
@@ -312,6 +319,26 @@ TEST_F(VelmoraRenderFilm, ProcessesUnderMpirunWriteExactlyTheFilesOfOneProcessAn
     EXPECT_TRUE(err.contains("the disk is full")) << err.toStdString();
 }
 
+// Depth-of-field key points hold no pose: --rotate and --zoom turn and scale
+// the volume of such a film.
+TEST_F(VelmoraRenderFilm, DepthOfFieldFilmsTakeRotateAndZoom)
+{
+    DOFKeys dof;
+    dof.focalPoints = {{16, 12, 10}, {16, 12, 2}};
+    dof.frames = 2;
+    dof.samplePoints = 2;
+    const QString keys = keyFile(dof);
+    const QString plain = folder("plain");
+    const QString turned = folder("turned");
+    ASSERT_EQ(run({"--film", keys, "--output-dir", plain, "--frames", "0", "0", volume}).exitCode,
+              0);
+    const ToolRun r = run({"--film", keys, "--output-dir", turned, "--frames", "0", "0", "--rotate",
+                           "0", "90", "0", "--zoom", "1.5", volume});
+    ASSERT_EQ(r.exitCode, 0) << r.err.toStdString();
+    EXPECT_GT(largestDifference(readJpeg(plain + "/pic000.jpg"), readJpeg(turned + "/pic000.jpg")),
+              10);
+}
+
 TEST_F(VelmoraRenderFilm, FailuresPrintWhyAndRenderNothing)
 {
     const QString keys = keyFile(lampFilm());
@@ -320,6 +347,10 @@ TEST_F(VelmoraRenderFilm, FailuresPrintWhyAndRenderNothing)
     bad.write("MagicLamp 40\n");
     bad.close();
     velmora::test::TmpfsMount readOnly(scratch.path("readonly"), QStringLiteral("ro,size=64k"));
+    const QString fifo = scratch.path("keys.fifo");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString dithering = scratch.path("dithering.vkp");
+    ASSERT_TRUE(KeyPointFileWriter(dithering).write(ditheringFilm()));
     struct Case {
         QStringList arguments;
         const char* message;
@@ -332,6 +363,17 @@ TEST_F(VelmoraRenderFilm, FailuresPrintWhyAndRenderNothing)
         {{"--film", keys, "--output-dir", folder("out"), "--output", "x.png", volume},
          "leave out --output"},
         {{"--film", keys, "--output-dir", scratch.path("readonly"), volume}, "readonly"},
+        {{"--film", scratch.path("absent.vkp"), "--output-dir", folder("out"), volume},
+         "absent.vkp: The file cannot be opened."},
+        // a FIFO nobody writes to is refused at once instead of waiting
+        {{"--film", fifo, "--output-dir", folder("out"), volume},
+         "keys.fifo: The file cannot be opened."},
+        // the key points turn and scale the volume of these films
+        {{"--film", keys, "--output-dir", folder("out"), "--rotate", "0", "30", "0", volume},
+         "--rotate and --zoom apply only to depth-of-field films; the key points of this Magic "
+         "Lamp film turn and scale the volume"},
+        {{"--film", dithering, "--output-dir", folder("out"), "--zoom", "2", volume},
+         "3D Dithering film"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.arguments.join(' ').toStdString());

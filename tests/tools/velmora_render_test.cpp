@@ -132,6 +132,10 @@ TEST(RenderOptions, BadCommandLinesGiveOneLineNamingTheProblem)
         {"a.raw --rotate 1.5 0 0", "1.5"},
         {"a.raw --zoom 0", "--zoom"},
         {"a.raw --zoom 4.5", "--zoom"},
+        // a positive number that is 0 (or a denormal) as a float
+        {"a.raw --zoom 1e-50", "--zoom expects numbers above 0 to 4, not \"1e-50\""},
+        {"a.raw --zoom 1e-40", "--zoom expects numbers above 0"},
+        {"a.raw --sample-distance 1e-46", "--sample-distance"},
         {"a.raw --zoom nan", "nan"},
         {"a.raw --sample-distance -1", "--sample-distance"},
         {"a.raw --sample-distance 0", "--sample-distance"},

@@ -3,8 +3,6 @@
 #include "core/text/NumberText.h"
 #include "core/text/TextFile.h"
 
-#include <limits>
-
 namespace numbertext = velmora::numbertext;
 namespace textfile = velmora::textfile;
 
@@ -56,14 +54,24 @@ bool TransferFunctionReader::read()
 
 bool TransferFunctionReader::read(QIODevice& input)
 {
-    // The format sets no limit on the number of transfer functions.
     return textfile::readRecords(
-        input, std::numeric_limits<int>::max(), [this](const QByteArray& line) {
+        input, maxTransferFunctions,
+        [this](const QByteArray& line) {
             const std::optional<TransferFunction> element = parseLine(line);
             if (element)
                 list_.append(*element);
             return element.has_value();
-        });
+        },
+        &declaredCount_);
+}
+
+QString TransferFunctionReader::failureReason() const
+{
+    if (!declaredCount_ || *declaredCount_ <= maxTransferFunctions)
+        return QString();
+    return QStringLiteral("The file holds %1 transfer functions; at most %2 are allowed.")
+        .arg(*declaredCount_)
+        .arg(maxTransferFunctions);
 }
 
 std::optional<TransferFunction> TransferFunctionReader::parseLine(const QByteArray& line)

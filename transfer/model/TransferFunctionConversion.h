@@ -11,6 +11,8 @@
 #include <vtkPiecewiseFunction.h>
 #include <vtkSmartPointer.h>
 
+#include <vector>
+
 // The axis length that stands for one unit of opacity along a flank.
 constexpr double flankAxisLength = 45.0;
 // 8-bit colour channels reach the rendering functions divided by 256.
@@ -31,6 +33,16 @@ TrapezoidCorners trapezoidCorners(const TransferFunction& element, double scalar
 // An empty list gives opacity 1 from sample 1 to 256 / scalarScale.
 vtkSmartPointer<vtkPiecewiseFunction> buildOpacityFunction(const TransferFunctionList& list,
                                                            double scalarScale);
+
+// One point of the colour function: position and red, green, blue.
+struct ColorFunctionPoint {
+    double x, r, g, b;
+};
+
+// The colour function's points in increasing position (see below). Sorting
+// and one sweep over the corners make this n log n in the list's length.
+std::vector<ColorFunctionPoint> colorFunctionPoints(const TransferFunctionList& list,
+                                                    double scalarScale);
 
 // Colour: each element's colour on its flat top with black feet; corners that
 // lie inside another trapezoid take the opacity-weighted blend of both colours.

@@ -34,3 +34,9 @@ public:
 private:
     QVector<TransferFunction> elements_;
 };
+
+// The list that stands for "no transfer function file": one white, fully
+// opaque element over the whole axis with vertical flanks. It renders as the
+// empty list does (opacity 1 and near-white over every sample), but the
+// editor shows it as an element the user can change and save.
+TransferFunctionList defaultTransferFunctions();

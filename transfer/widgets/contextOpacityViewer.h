@@ -17,9 +17,10 @@ public:
     // The default curve (0, 0), (0.1, 0.5), (1, 0.5); clears the modified flag.
     void reset();
 
-    // Takes every point of a function as read from a file. A function of more
-    // points than the curve holds is refused (false) and the curve stays as it
-    // was. Leaves the modified flag as it is.
+    // Takes every point of a function as read from a file, held flat to both
+    // ends of the axis as the function is used. A function of more points than
+    // the curve holds is refused (false) and the curve stays as it was. Leaves
+    // the modified flag as it is.
     bool setFunction(vtkPiecewiseFunction* function, float maxValue);
 
     // Adds the mapped curve points to the function.

@@ -405,7 +405,9 @@ void transferFunctionEditorImpl::loadButtonPressed()
         return;
     TransferFunctionReader reader(fileName);
     if (!reader.read()) {
-        warn(QStringLiteral("Error while reading from Transfer Function File."));
+        const QString reason = reader.failureReason();
+        warn(QStringLiteral("Error while reading from Transfer Function File.")
+             + (reason.isEmpty() ? QString() : QLatin1Char('\n') + reason));
         return;
     }
     takeList(reader.list());

@@ -18,6 +18,13 @@ void DimDialog::getDimensions(int dimensions[3]) const
     std::copy(dimensions_, dimensions_ + 3, dimensions);
 }
 
+void DimDialog::setDimensions(const int dimensions[3])
+{
+    ui->xdim->setText(QString::number(dimensions[0]));
+    ui->ydim->setText(QString::number(dimensions[1]));
+    ui->zdim->setText(QString::number(dimensions[2]));
+}
+
 void DimDialog::okayAction()
 {
     const QString texts[3] = {ui->xdim->text(), ui->ydim->text(), ui->zdim->text()};

@@ -17,6 +17,8 @@ public:
     int yDim() const { return dimensions_[1]; }
     int zDim() const { return dimensions_[2]; }
     void getDimensions(int dimensions[3]) const;
+    // Fills the three fields, e.g. with the values of a try that did not fit.
+    void setDimensions(const int dimensions[3]);
 
 public slots:
     // Checks the three fields: all filled and all integers closes the

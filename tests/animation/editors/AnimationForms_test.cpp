@@ -99,7 +99,7 @@ std::vector<Range> poseRanges(bool newPoint)
     std::vector<Range> r = {{"xSlider", -180, 180, 0},
                             {"ySlider", -180, 180, 0},
                             {"zSlider", -180, 180, 0},
-                            {"zoomSlider", 0, 400, 100}};
+                            {"zoomSlider", 1, 400, 100}};
     if (newPoint)
         r.push_back({"samplesSlider", 2, 250, 2});
     return r;
@@ -165,33 +165,35 @@ std::vector<FormCase> forms()
     return {
         {"FCAnimationEditor",
          [] { return new FCAnimationEditor; },
-         "Form1",
+         "Focus+Context Animation Editor",
          kEditorTexts,
          {},
          {},
          editorTriggers("FCAnimationEditor")},
         {"DithAnimationEditor",
          [] { return new DithAnimationEditor; },
-         "Form1",
+         "Dithering Animation Editor",
          kEditorTexts,
          {},
          {},
          editorTriggers("DithAnimationEditor")},
         {"MLAnimationEditor",
          [] { return new MLAnimationEditor; },
-         "Form1",
+         "Magic Lamp Animation Editor",
          kEditorTexts,
          {},
          {},
          editorTriggers("MLAnimationEditor")},
-        {"FCAnim_newPoint", [] { return new FCAnim_newPoint; }, "Form2",
+        {"FCAnim_newPoint", [] { return new FCAnim_newPoint; },
+         "Focus+Context Animation: Key Point",
          poseTexts(true) + kCoefficientTexts
              + decltype(kCoefficientTexts) {{"zzz1", "Focus Context Settings"}},
          poseRanges(true), poseBoxes(true),
          poseTriggers("FCAnim_newPoint", true)
              + std::vector<Trigger> {{"setFocusContextButton", Act::Click,
                                       "FCAnim_newPoint::setFCRegionButtonClicked()"}}},
-        {"FCAnim_startPoint", [] { return new FCAnim_startPoint; }, "Form1",
+        {"FCAnim_startPoint", [] { return new FCAnim_startPoint; },
+         "Focus+Context Animation: Start Point",
          poseTexts(false) + kCoefficientTexts
              + decltype(kCoefficientTexts) {{"groupBox13", "Focus Context Settings"},
                                             {"textLabel_center", "Focuscenter (x y z)"},
@@ -200,7 +202,8 @@ std::vector<FormCase> forms()
          poseTriggers("FCAnim_startPoint", false)
              + std::vector<Trigger> {{"setFocusContextButton", Act::Click,
                                       "FCAnim_startPoint::setFCRegionButtonClicked()"}}},
-        {"DithAnim_newPoint", [] { return new DithAnim_newPoint; }, "Form2",
+        {"DithAnim_newPoint", [] { return new DithAnim_newPoint; },
+         "Dithering Animation: Key Point",
          poseTexts(true) + dithTexts + decltype(dithTexts) {{"zzz1", "Focus Context Settings"}},
          poseRanges(true) + dithRanges,
          poseBoxes(true) + std::vector<const char*> {"distanceLabel", "sizeLabel"},
@@ -209,7 +212,8 @@ std::vector<FormCase> forms()
                                       "DithAnim_newPoint::distanceSliderChanged(int)"},
                                      {"sizeSlider", Act::Slide,
                                       "DithAnim_newPoint::sizeSliderChanged(int)"}}},
-        {"DithAnim_startPoint", [] { return new DithAnim_startPoint; }, "Form1",
+        {"DithAnim_startPoint", [] { return new DithAnim_startPoint; },
+         "Dithering Animation: Start Point",
          poseTexts(false) + dithTexts
              + decltype(dithTexts) {{"groupBox13", "3D Dithering Settings"},
                                     {"context", "Context"},
@@ -225,7 +229,7 @@ std::vector<FormCase> forms()
                                       "DithAnim_startPoint::sizeSliderChanged(int)"},
                                      {"sec_row", Act::Toggle,
                                       "DithAnim_startPoint::secRowClicked(bool)"}}},
-        {"MLAnim_newPoint", [] { return new MLAnim_newPoint; }, "Form2",
+        {"MLAnim_newPoint", [] { return new MLAnim_newPoint; }, "Magic Lamp Animation: Key Point",
          poseTexts(true) + mlTexts + decltype(mlTexts) {{"zzz1", "Focus Context Settings"}},
          poseRanges(true) + mlRanges,
          poseBoxes(true) + std::vector<const char*> {"angleDiffLabel", "transferFLabel"},
@@ -236,7 +240,8 @@ std::vector<FormCase> forms()
                                       "MLAnim_newPoint::angleDiffSliderChanged(int)"},
                                      {"transferFSlider", Act::Slide,
                                       "MLAnim_newPoint::transferFSliderChanged(int)"}}},
-        {"MLAnim_startPoint", [] { return new MLAnim_startPoint; }, "Form1",
+        {"MLAnim_startPoint", [] { return new MLAnim_startPoint; },
+         "Magic Lamp Animation: Start Point",
          poseTexts(false) + mlTexts
              + decltype(mlTexts) {{"groupBox13", "Focus Context Settings"},
                                   {"backside", "Backside"}},
@@ -251,7 +256,7 @@ std::vector<FormCase> forms()
                                       "MLAnim_startPoint::transferFSliderChanged(int)"}}},
         {"DOFAnimationEditor",
          [] { return new DOFAnimationEditor; },
-         "Form1",
+         "Depth of Field Animation Editor",
          {{"groupBox1", "Focal Points"},
           {"addPointButton", "Add Focal Point ..."},
           {"deletePointButton", "Delete Focal Point"},

@@ -110,6 +110,24 @@ TEST(KeyFrameValues, RotationRunsOneStepAheadAndReachesTheLastPoint)
     EXPECT_EQ(last.pose.turn[2], 0.0);
 }
 
+// 45 degrees over 4 frames is 11.25 a frame: a step in whole degrees would end
+// the segment at 44 and jerk by a degree into the next one.
+TEST(KeyFrameValues, RotationStepThatDoesNotDivideEvenlyEndsTheSegmentExactly)
+{
+    const std::vector<FCAnimPoint> points = {fcPoint(10, 0, 0, true, 1, 2),
+                                             fcPoint(10, 0, 45, true, 1, 4),
+                                             fcPoint(10, 0, 90, true, 1, 2)};
+    for (int frame = 0; frame < 4; ++frame) {
+        const FCFrame f = *fcFrame(points.data(), 3, frame);
+        EXPECT_FLOAT_EQ(f.pose.rotation[0], 11.25f * frame) << "frame " << frame;
+        EXPECT_DOUBLE_EQ(f.pose.turn[0], 11.25 * (frame + 1)) << "frame " << frame;
+    }
+    // The next segment starts where the first one ended: at 45 exactly.
+    const FCFrame next = *fcFrame(points.data(), 3, 4);
+    EXPECT_EQ(next.pose.rotation[0], 45.0f);
+    EXPECT_DOUBLE_EQ(next.pose.turn[0], 45.0 + 22.5);
+}
+
 TEST(KeyFrameValues, ClosedFormulaMatchesTheRunningSumWithinFloatRounding)
 {
     // The running value that adds the step after every frame drifts by the

@@ -6,9 +6,12 @@
 
 #include <QBuffer>
 #include <QDir>
+#include <QFile>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
+
+#include <sys/stat.h>
 
 using namespace velmora::keys;
 
@@ -160,6 +163,22 @@ TEST(KeyPointFile, SavesToAndLoadsFromAFile)
     EXPECT_EQ(missing.errorMessage(), QStringLiteral("The file cannot be opened."));
 }
 
+// A FIFO in place of the file is refused at once instead of waiting for a
+// writer that never comes; blank lines after the last record are no fault.
+TEST(KeyPointFile, OnlyRegularFilesAreReadAndTrailingBlankLinesAreAllowed)
+{
+    QTemporaryDir dir;
+    const QByteArray fifo = QFile::encodeName(dir.filePath(QStringLiteral("film.fifo")));
+    ASSERT_EQ(::mkfifo(fifo.constData(), 0600), 0);
+    KeyPointFileReader fromFifo(QFile::decodeName(fifo));
+    EXPECT_FALSE(fromFifo.read());
+    EXPECT_EQ(fromFifo.errorMessage(), QStringLiteral("The file cannot be opened."));
+
+    KeyPointFileReader reader {QString()};
+    EXPECT_TRUE(readText(reader, "Dithering 1\n0.5%1%0%0%0%0%-90%1%0%1%0%1%0.01%25%\n\n  \n"))
+        << reader.errorMessage().toStdString();
+}
+
 TEST(KeyPointFile, BadFilesAreRefusedWithAClearMessage)
 {
     const QByteArray dith = "0.5%1%0%0%0%0%-90%1%0%1%0%1%1%25%\n";
@@ -206,7 +225,9 @@ TEST(KeyPointFile, BadFilesAreRefusedWithAClearMessage)
         {"rotation not whole", "Dithering 1\n0.5%1%0%0%0%0%1.5%1%0%1%0%1%1%2%\n",
          "Line 2: xRot is \"1.5\""},
         {"zoom 5", "Dithering 1\n0.5%1%0%0%0%0%0%1%0%1%0%1%5%2%\n",
-         "Line 2: zoom is \"5\", which is not a number from 0 to 4."},
+         "Line 2: zoom is \"5\", which is not a number from 0.01 to 4."},
+        {"zoom 0", "Dithering 1\n0.5%1%0%0%0%0%0%1%0%1%0%1%0%2%\n",
+         "Line 2: zoom is \"0\", which is not a number from 0.01 to 4."},
         {"one frame", "Dithering 1\n0.5%1%0%0%0%0%0%1%0%1%0%1%1%1%\n",
          "Line 2: frames is \"1\", which is not a whole number from 2 to 250."},
         {"bad second point", "Dithering 2\n" + dith + "0.5%1%0%0%0%0%0%1%0%1%0%1%1%251%\n",
@@ -218,6 +239,14 @@ TEST(KeyPointFile, BadFilesAreRefusedWithAClearMessage)
         {"1003 frames", "DepthOfField 0\n0%0%1003%2%0%\n", "Line 2: frames is \"1003\""},
         {"focal point beyond float", "DepthOfField 1\n0%0%2%2%0%\n1e39%0%0%\n",
          "Line 3: x is \"1e39\""},
+        {"focal point far outside any volume", "DepthOfField 1\n0%0%2%2%0%\n0%1e30%0%\n",
+         "Line 3: y is \"1e30\", which is not a number from -1e+07 to 1e+07."},
+        {"garbage after the last point", "Dithering 1\n" + dith + "\nleft over\n",
+         "Line 4 follows the last record; the file announces 1 points."},
+        {"a point more than announced", "Dithering 1\n" + dith + dith,
+         "Line 3 follows the last record"},
+        {"garbage after the focal points", "DepthOfField 0\n0%0%2%2%0%\n1%2%3%\n",
+         "Line 3 follows the last record; the file announces 0 points."},
         {"focal point short", "DepthOfField 1\n0%0%2%2%0%\n1%2%\n",
          "Line 3 must hold the 3 fields of a focal point"},
         {"wrong kind of record", "FocusContext 1\n" + dith,

@@ -162,7 +162,7 @@ TEST(Dithering, RefusesToSwitchOnWithoutAMask)
     warnings.watch(kernel);
     kernel->DitheringOn();
     EXPECT_FALSE(kernel->GetDithering());
-    EXPECT_EQ(warnings.count("): No Volume for context is being set.\n\n"), 1);
+    EXPECT_TRUE(warnings.messages.empty()); // refused quietly
 
     const int dims[3] = {8, 8, 8};
     const float spacing[3] = {1, 1, 1};
@@ -176,7 +176,7 @@ TEST(Dithering, RefusesToSwitchOnWithoutAMask)
     EXPECT_TRUE(kernel->GetDithering());
     kernel->DitheringOff();
     EXPECT_FALSE(kernel->GetDithering());
-    EXPECT_EQ(warnings.messages.size(), 1u);
+    EXPECT_TRUE(warnings.messages.empty());
 
     // Flags alone do not rebuild the mask.
     kernel->SetDitheringFlags(true, true, false, false);

@@ -170,6 +170,57 @@ TEST(EmptySpaceMap, JumpsStopAtTheFirstSampleThatCanShow)
     }
 }
 
+// An interpolated value can fall a rounding error below the smallest corner
+// and truncate to one less, so a block shows wherever the opacity is positive
+// from one below its smallest value to its largest. A rising opacity step can
+// never tell; a band or a falling edge that ends just below the block can.
+TEST(EmptySpaceMap, OpacityEndingOneBelowABlocksValuesStillShowsIt)
+{
+    // Every block holds the values 100 to 120.
+    KernelTestVolume<unsigned char> volume(17, 17, 17, 256);
+    volume.fill([](int x, int y, int z) { return 100 + (x + y + z) % 21; });
+    EmptySpaceMap map;
+    ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
+    const struct {
+        const char* what;
+        int from, to; // positive opacity on from..to
+        bool visible;
+    } cases[] = {
+        {"band ending one below", 90, 99, true},
+        {"band ending two below", 90, 98, false},
+        {"falling edge ending one below", 0, 99, true},
+        {"falling edge ending two below", 0, 98, false},
+        {"band starting one above", 121, 130, false},
+        {"band inside", 110, 110, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::vector<float> opacity(256, 0.0f);
+        for (int i = c.from; i <= c.to; ++i)
+            opacity[size_t(i)] = 0.3f;
+        map.classify(visibility(opacity));
+        EXPECT_EQ(std::count(map.visible(), map.visible() + 8, 1), c.visible ? 8 : 0);
+    }
+}
+
+// A slab of one value under a band that ends one below it: inside the slab
+// the interpolated value is that value up to rounding, and the cast must not
+// lose what rounding down shows.
+TEST(EmptySpaceMap, SkippingUnderABandEndingBelowASlabLeavesEveryRayUnchanged)
+{
+    KernelTestVolume<unsigned char> volume(40, 40, 40, 256);
+    volume.fill([](int, int, int z) { return z >= 17 ? 200 : 0; });
+    for (int i = 150; i < 200; ++i)
+        volume.opacity[size_t(i)] = 0.1f;
+    VolumeRayCastStaticInfo info = volume.info();
+    const VolumeRayCastStaticInfo unprepared = info;
+    vtkNew<VolumeRayCastCompositeFunction> kernel;
+    kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
+    for (const bool backwards : {false, true})
+        expectSameImage(castImage(kernel, &info, 1, backwards),
+                        castImage(kernel, &unprepared, 1, backwards), 48 * 48 / 2);
+}
+
 // Everywhere opaque, but the gradient opacity is 0 for magnitude 0 and only
 // the voxel at (3, 3, 12) has a gradient.
 TEST(EmptySpaceMap, ZeroGradientOpacityHidesHomogeneousBlocks)

@@ -69,7 +69,7 @@ TEST(FocusContext, RefusesToSwitchOnWithoutContextFunctions)
     warnings.watch(kernel);
     kernel->FocusContextOn();
     EXPECT_FALSE(kernel->GetFocusContext());
-    EXPECT_EQ(warnings.count("): No Volume for context is being set.\n\n"), 1);
+    EXPECT_TRUE(warnings.messages.empty()); // refused quietly
 
     vtkNew<vtkColorTransferFunction> color;
     vtkNew<vtkPiecewiseFunction> opacity;
@@ -81,7 +81,7 @@ TEST(FocusContext, RefusesToSwitchOnWithoutContextFunctions)
     EXPECT_TRUE(kernel->GetFocusContext());
     kernel->FocusContextOff();
     EXPECT_FALSE(kernel->GetFocusContext());
-    EXPECT_EQ(warnings.messages.size(), 1u);
+    EXPECT_TRUE(warnings.messages.empty());
 }
 
 TEST(FocusContext, StoresRegionAndParametersInArgumentOrder)

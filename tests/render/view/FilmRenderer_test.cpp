@@ -322,6 +322,35 @@ TEST(FilmRenderer, DepthOfFieldCountsSegmentsFromZeroAndListsSegmentsWithoutFram
     EXPECT_EQ(stage.cameraObject->GetPosition()[2], 100.0);
 }
 
+// The whole log of a three-segment film: its frame lines are numbered by
+// film frame across the segments, with each frame's own focal point and lens.
+TEST(FilmRenderer, DepthOfFieldLogOfThreeSegmentsNumbersFramesThroughTheFilm)
+{
+    DOFKeys keys;
+    // Lengths 2, 3 and 4 with 10 frames: u = 0.9, so 2, 3 and 4 frames, and
+    // the focal point moves by 1 in z at every frame.
+    keys.focalPoints = {{5, 6, 0}, {5, 6, 2}, {5, 6, 5}, {5, 6, 9}};
+    keys.startThickness = 0;
+    keys.endThickness = 10;
+    keys.frames = 10;
+    keys.samplePoints = 2;
+    ScratchDir dir;
+    RecordingStage stage;
+    ASSERT_TRUE(FilmRenderer(stage).renderDOFAnimation(keys, dir.path("")).ok);
+
+    // (The header's rotation is the axis of the volume's orientation, z for none.)
+    QString expected = "xRot = 0, yRot = 0, zRot = 1, zoom = 1, samplePoints = 2, frames = 10\n";
+    const int segmentFrames[3] = {2, 3, 4};
+    int m = 0;
+    for (int k = 0; k < 3; ++k) {
+        expected += QStringLiteral("Point Nr. %1 [%2 steps]\n").arg(k).arg(segmentFrames[k]);
+        for (int j = 0; j < segmentFrames[k]; ++j, ++m)
+            expected +=
+                QStringLiteral("Nr. %1: Focal Point (5, 6, %1), LenseThickness (%1)\n").arg(m);
+    }
+    EXPECT_EQ(readText(dir.path("animationSteps.txt")), expected);
+}
+
 TEST(FilmRenderer, TurnsKeepTheirSenseBeyondNinetyDegrees)
 {
     // VTK reads an x angle beyond 90 degrees back as a mirrored triple; the

@@ -173,6 +173,37 @@ INSTANTIATE_TEST_SUITE_P(
         ReaderCase {"signed infinity opacity", "1\nb%1%2%3%+Infinity%1%1%1%1\n", false, 0}),
     [](const auto& info) { return caseName(info.param.what); });
 
+// A file may hold up to the bound; one more is refused after the count line
+// with a reason that names the bound, whatever follows.
+TEST(TransferFunctionReader, RefusesMoreTransferFunctionsThanTheBound)
+{
+    const int most = TransferFunctionReader::maxTransferFunctions;
+    auto fileOf = [](int count) {
+        QByteArray text = QByteArray::number(count) + '\n';
+        for (int i = 0; i < count; ++i)
+            text += line2;
+        return text;
+    };
+    TransferFunctionReader atTheBound {QString()};
+    EXPECT_TRUE(readBytes(atTheBound, fileOf(most)));
+    EXPECT_EQ(atTheBound.list().count(), most);
+    EXPECT_TRUE(atTheBound.failureReason().isEmpty());
+
+    TransferFunctionReader overTheBound {QString()};
+    EXPECT_FALSE(readBytes(overTheBound, fileOf(most + 1)));
+    EXPECT_EQ(overTheBound.list().count(), 0);
+    EXPECT_EQ(overTheBound.failureReason(),
+              QStringLiteral("The file holds 1001 transfer functions; at most 1000 are allowed."));
+
+    TransferFunctionReader declaredOnly {QString()};
+    EXPECT_FALSE(readBytes(declaredOnly, "200000\n" + line2));
+    EXPECT_TRUE(declaredOnly.failureReason().contains(QStringLiteral("200000")));
+
+    TransferFunctionReader otherFault {QString()};
+    EXPECT_FALSE(readBytes(otherFault, "1\nb%256%0%0%1%1%1%1%1\n"));
+    EXPECT_TRUE(otherFault.failureReason().isEmpty());
+}
+
 TEST(TransferFunctionReader, FieldsConvertAsDocumented)
 {
     struct Case {

@@ -5,10 +5,13 @@
 #include "core/Units.h"
 
 #include "tests/transfer/TransferTestSupport.h"
+#include "tests/transfer/model/PairwiseConversion.h"
 
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <random>
+#include <string>
 #include <vector>
 
 using velmora::test::FunctionPoints;
@@ -209,5 +212,94 @@ TEST(ContextColorFunction, TwoPointsAtZeroAndTheMaximum)
         ASSERT_EQ(f->GetSize(), 2);
         expectColor(colorAt(f, 0), c255, 0.5, 0);
         expectColor(colorAt(f, maxValue), c255, 0.5, 0);
+    }
+}
+
+namespace {
+
+// Lists in which corners often coincide: begins on a coarse grid, vertical
+// and steep flanks, zero opacity, flanks past 90 degrees (which turn inwards)
+// and copies of earlier elements in another colour.
+TransferFunctionList crowdedList(unsigned seed, int count)
+{
+    std::mt19937 random(seed);
+    auto pick = [&](std::initializer_list<double> values) {
+        return *(values.begin() + random() % values.size());
+    };
+    TransferFunctionList list;
+    for (int i = 0; i < count; ++i) {
+        if (i > 0 && random() % 4 == 0) {
+            TransferFunction copy = list.at(static_cast<int>(random() % list.count()));
+            copy.color = QColor(int(random() % 256), int(random() % 256), int(random() % 256));
+            list.append(copy);
+            continue;
+        }
+        list.append(velmora::test::trapezoid(
+            QColor(int(random() % 256), int(random() % 256), int(random() % 256)),
+            float(pick({0.0, 0.25, 0.5, 1.0})), float(4 * (random() % 16)),
+            float(pick({0.0, 4.0, 8.0})), int(pick({0, 0, 30, 45, 100, 135})),
+            int(pick({0, 0, 30, 45, 100, 135}))));
+    }
+    return list;
+}
+
+} // namespace
+
+// The conversions sort and sweep instead of comparing every element with
+// every other; they must give exactly the points of the direct way.
+TEST(Conversion, GivesThePointsOfThePairwiseConversion)
+{
+    for (unsigned seed = 1; seed <= 60; ++seed) {
+        SCOPED_TRACE("seed " + std::to_string(seed));
+        const TransferFunctionList list = crowdedList(seed, 1 + int(seed % 12));
+        const double scale = seed % 3 == 0 ? 1.0 / 16.0 : 1.0;
+
+        const auto expectedColors = velmora::test::pairwise::colorPoints(list, scale);
+        const std::vector<ColorNode> colors = colorNodes(buildColorTransferFunction(list, scale));
+        ASSERT_EQ(colors.size(), expectedColors.size());
+        size_t n = 0;
+        for (const auto& [x, c] : expectedColors) {
+            EXPECT_EQ(colors[n].x, x) << "node " << n;
+            EXPECT_EQ(colors[n].r, c.r) << "node " << n;
+            EXPECT_EQ(colors[n].g, c.g) << "node " << n;
+            EXPECT_EQ(colors[n].b, c.b) << "node " << n;
+            ++n;
+        }
+
+        auto expectedOpacity = velmora::test::pairwise::opacityFunction(list, scale);
+        auto opacity = buildOpacityFunction(list, scale);
+        ASSERT_EQ(opacity->GetSize(), expectedOpacity->GetSize());
+        for (int i = 0; i < opacity->GetSize(); ++i) {
+            double got[4], want[4];
+            opacity->GetNodeValue(i, got);
+            expectedOpacity->GetNodeValue(i, want);
+            for (int k = 0; k < 4; ++k)
+                EXPECT_EQ(got[k], want[k]) << "node " << i << " value " << k;
+        }
+    }
+}
+
+// The list that stands in for a missing file is an element the editor can
+// show, and the picture stays that of the empty list over every sample.
+TEST(Conversion, DefaultListRendersLikeTheEmptyList)
+{
+    const TransferFunctionList defaults = defaultTransferFunctions();
+    ASSERT_EQ(defaults.count(), 1);
+    EXPECT_FALSE(defaults.at(0).name.isEmpty());
+    for (const double largestSample : {255.0, 4095.0}) {
+        SCOPED_TRACE("largest sample " + std::to_string(largestSample));
+        const double scale = largestSample > 255.0 ? 256.0 / largestSample : 1.0;
+        const int size = int(largestSample) + 1;
+        std::vector<double> want(size_t(size) * 3), got(size_t(size) * 3);
+
+        buildOpacityFunction({}, scale)->GetTable(0, largestSample, size, want.data());
+        buildOpacityFunction(defaults, scale)->GetTable(0, largestSample, size, got.data());
+        for (int i = 0; i < size; ++i)
+            ASSERT_EQ(got[size_t(i)], want[size_t(i)]) << "opacity at sample " << i;
+
+        buildColorTransferFunction({}, scale)->GetTable(0, largestSample, size, want.data());
+        buildColorTransferFunction(defaults, scale)->GetTable(0, largestSample, size, got.data());
+        for (size_t i = 0; i < want.size(); ++i)
+            ASSERT_DOUBLE_EQ(got[i], want[i]) << "colour value " << i;
     }
 }

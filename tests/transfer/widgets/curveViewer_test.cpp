@@ -57,13 +57,13 @@ QPoint pixel(float x, float y)
     return QPoint(int(x * (W - 6)) + 3, H - int(y * (H - 6)) - 3);
 }
 
-// A viewer holding the given curve, loaded through its function like a file.
+// A viewer holding the given curve (from x 0 to 1), loaded through its
+// function like a file.
 void loadCurve(gradientOpacityViewer& viewer, const Points& points)
 {
     FunctionPoints f;
     for (const auto& [x, y] : points)
-        f.emplace_back(x * 64.0, y);
-    f.emplace_back(256.0, 1.0);
+        f.emplace_back(x * 256.0, y);
     ASSERT_TRUE(viewer.setFunction(functionOf(f), 256));
     viewer.clearModified();
 }
@@ -97,8 +97,13 @@ void drag(QWidget& w, QPoint from, const std::vector<QPoint>& path)
     release(w, path.empty() ? from : path.back());
 }
 
+// The editing rules on the simplest curve, (0, 0) to (1, 1).
 struct GradientFixture : ::testing::Test {
-    GradientFixture() { viewer.resize(W, H); }
+    GradientFixture()
+    {
+        viewer.resize(W, H);
+        loadCurve(viewer, {{0, 0}, {1, 1}});
+    }
     gradientOpacityViewer viewer;
 };
 
@@ -118,7 +123,7 @@ TEST_F(GradientFixture, PixelMappingKeepsAThreePixelMargin)
 
 TEST_F(GradientFixture, HitTestIsAFiveByFiveSquare)
 {
-    // Default curve: point 0 at (3, 103), point 1 at (203, 3).
+    // Point 0 at (3, 103), point 1 at (203, 3).
     struct Case {
         QPoint at;
         int skip;
@@ -137,12 +142,12 @@ TEST(gradientOpacityViewer, DefaultCurveAndResetLeaveTheFlagAlone)
 {
     gradientOpacityViewer viewer(nullptr, "gradientViewer");
     EXPECT_EQ(viewer.objectName(), "gradientViewer");
-    expectCurve(viewer, {{0, 0}, {1, 1}});
+    expectCurve(viewer, {{0, 0}, {0.25f, 1}, {1, 1}});
     EXPECT_FALSE(viewer.isModified());
     ASSERT_TRUE(viewer.setFunction(functionOf({{16, 0.5}, {256, 1}}), 256));
     EXPECT_TRUE(viewer.isModified());
     viewer.reset();
-    expectCurve(viewer, {{0, 0}, {1, 1}});
+    expectCurve(viewer, {{0, 0}, {0.25f, 1}, {1, 1}});
     EXPECT_TRUE(viewer.isModified());
 }
 
@@ -260,7 +265,9 @@ TEST_F(GradientFixture, MovesWithoutAPressedPointChangeNothing)
 
 // ---------------------------------------------------------------- functions
 
-TEST(gradientOpacityViewer, FillFunctionScalesToAQuarterOfTheMaximumAndAppendsIt)
+// The curve spans the whole axis, 0 to M; (M, 1) follows a curve that stops
+// short of it, and a lowered end point is kept.
+TEST(gradientOpacityViewer, FillFunctionSpansTheAxisUpToTheMaximum)
 {
     gradientOpacityViewer viewer;
     auto eight = vtkSmartPointer<vtkPiecewiseFunction>::New();
@@ -269,26 +276,65 @@ TEST(gradientOpacityViewer, FillFunctionScalesToAQuarterOfTheMaximumAndAppendsIt
     auto sixteen = vtkSmartPointer<vtkPiecewiseFunction>::New();
     viewer.fillFunction(sixteen, 4096);
     EXPECT_EQ(pointsOf(sixteen), (FunctionPoints {{0, 0}, {1024, 1}, {4096, 1}}));
+
+    auto shortCurve = vtkSmartPointer<vtkPiecewiseFunction>::New();
+    velmora::curverules::fillGradientFunction({{0, 0}, {0.5f, 0.25f}}, shortCurve, 256);
+    EXPECT_EQ(pointsOf(shortCurve), (FunctionPoints {{0, 0}, {128, 0.25}, {256, 1}}));
+    auto loweredEnd = vtkSmartPointer<vtkPiecewiseFunction>::New();
+    velmora::curverules::fillGradientFunction({{0, 0}, {1, 0.5f}}, loweredEnd, 256);
+    EXPECT_EQ(pointsOf(loweredEnd), (FunctionPoints {{0, 0}, {256, 0.5}}));
 }
 
-TEST(gradientOpacityViewer, SetFunctionDropsTheAppendedPoint)
+// A function read from a file is shown as it is used: flat before its first
+// point and, when it stops short of M, rising to (M, 1).
+TEST(gradientOpacityViewer, SetFunctionShowsTheWholeFunction)
 {
     gradientOpacityViewer viewer;
     ASSERT_TRUE(viewer.setFunction(functionOf({{0, 0.2}, {32, 1.5}, {64, 0.5}, {256, 1}}), 256));
     // Values above 1 stay until the point is dragged.
-    expectCurve(viewer, {{0, 0.2f}, {0.5f, 1.5f}, {1, 0.5f}});
+    expectCurve(viewer, {{0, 0.2f}, {0.125f, 1.5f}, {0.25f, 0.5f}, {1, 1}});
+    ASSERT_TRUE(viewer.setFunction(functionOf({{1024, 0.5}}), 4096));
+    expectCurve(viewer, {{0, 0.5f}, {0.25f, 0.5f}, {1, 1}});
     ASSERT_TRUE(viewer.setFunction(functionOf({}), 256));
-    EXPECT_TRUE(viewer.points().isEmpty());
+    expectCurve(viewer, {{0, 1}, {1, 1}}); // (M, 1) alone: 1 everywhere
+}
+
+// The README's example file: 16 -> 0.5 rising to 256 -> 1. The curve shows the
+// line to the axis end and takes a new point anywhere on it.
+TEST(gradientOpacityViewer, ReadmeExampleShowsItsLineAndTakesPointsAlongTheAxis)
+{
+    gradientOpacityViewer viewer;
+    viewer.resize(W, H);
+    ASSERT_TRUE(viewer.setFunction(functionOf({{16, 0.5}, {256, 1}}), 256));
+    expectCurve(viewer, {{0, 0.5f}, {0.0625f, 0.5f}, {1, 1}});
+
+    const QImage image = viewer.grab().toImage();
+    // The line from (0.0625, 0.5) to (1, 1) passes x 0.5 near y 0.733.
+    const QPoint onLine = pixel(0.5f, 0.5f + 0.5f * (0.5f - 0.0625f) / (1 - 0.0625f));
+    int dark = 0;
+    for (int dy = -1; dy <= 1; ++dy)
+        dark += image.pixelColor(onLine.x(), onLine.y() + dy) == QColor(Qt::black);
+    EXPECT_GT(dark, 0) << "no line at x 0.5";
+
+    doubleClick(viewer, pixel(0.5f, 0.3f));
+    doubleClick(viewer, pixel(0.9f, 0.8f));
+    ASSERT_EQ(viewer.points().size(), 5);
+    EXPECT_NEAR(viewer.points()[2].x, 0.5f, 0.01f);
+    EXPECT_NEAR(viewer.points()[3].x, 0.9f, 0.01f);
+    auto function = vtkSmartPointer<vtkPiecewiseFunction>::New();
+    viewer.fillFunction(function, 256);
+    EXPECT_NEAR(function->GetValue(128), 0.3, 0.02);
+    EXPECT_EQ(function->GetValue(256), 1.0);
 }
 
 TEST(gradientOpacityViewer, SetFunctionRefusesMorePointsThanTheCurveHolds)
 {
     gradientOpacityViewer viewer;
     FunctionPoints points;
-    for (int i = 0; i < curveViewer::maxPoints + 2; ++i)
+    for (int i = 0; i < curveViewer::maxPoints + 1; ++i)
         points.emplace_back(i, 0.5);
     EXPECT_FALSE(viewer.setFunction(functionOf(points), 256));
-    expectCurve(viewer, {{0, 0}, {1, 1}});
+    expectCurve(viewer, {{0, 0}, {0.25f, 1}, {1, 1}});
     EXPECT_FALSE(viewer.isModified());
     EXPECT_FALSE(viewer.setFunction(nullptr, 256));
     EXPECT_FALSE(viewer.setFunction(functionOf({{1, 1}}), 0));
@@ -311,6 +357,16 @@ TEST(contextOpacityViewer, FunctionMappingSpansTheSampleRange)
     EXPECT_NEAR(pointsOf(sixteen)[1].first, 2048, 1e-9);
 }
 
+// A function that starts after 0 and ends before M is held flat to both ends.
+TEST(contextOpacityViewer, SetFunctionShowsTheWholeAxis)
+{
+    contextOpacityViewer viewer;
+    ASSERT_TRUE(viewer.setFunction(functionOf({{25.6, 0.125}, {128, 0.25}}), 256));
+    expectCurve(viewer, {{0, 0.5f}, {0.1f, 0.5f}, {0.5f, 1}, {1, 1}}, 1e-6f);
+    ASSERT_TRUE(viewer.setFunction(functionOf({}), 256));
+    expectCurve(viewer, {{0, 0}, {1, 0}});
+}
+
 TEST(contextOpacityViewer, SetFunctionTakesTwentyPointsAndRefusesMore)
 {
     contextOpacityViewer viewer;
@@ -319,6 +375,7 @@ TEST(contextOpacityViewer, SetFunctionTakesTwentyPointsAndRefusesMore)
         points.emplace_back(i * 10.0, 0.1);
     EXPECT_TRUE(viewer.setFunction(functionOf(points), 256));
     EXPECT_EQ(viewer.points().size(), curveViewer::maxPoints);
+    EXPECT_NEAR(viewer.points().last().x, 190.0f / 256.0f, 1e-6f); // full: not extended
     points.emplace_back(250.0, 0.1);
     EXPECT_FALSE(viewer.setFunction(functionOf(points), 256));
     EXPECT_EQ(viewer.points().size(), curveViewer::maxPoints);
@@ -380,7 +437,7 @@ TEST(gradientOpacityViewer, DefaultCurveFileHasTheDocumentedLinesAndLoadsBack)
     ASSERT_TRUE(reader.read());
     gradientOpacityViewer loaded;
     ASSERT_TRUE(loaded.setFunction(reader.function(), 256));
-    expectCurve(loaded, {{0, 0}, {1, 1}});
+    expectCurve(loaded, {{0, 0}, {0.25f, 1}, {1, 1}});
 }
 
 TEST(CurveFiles, EveryCurveTheWidgetsHoldLoadsBackFromItsOwnFile)
@@ -395,11 +452,12 @@ TEST(CurveFiles, EveryCurveTheWidgetsHoldLoadsBackFromItsOwnFile)
             doubleClick(gradient, QPoint(13 + 9 * i, 30 + i));
             doubleClick(context, QPoint(13 + 9 * i, 30 + i));
         }
-        while (context.points().size() > count) {
-            // The context default has three points: merge its second into the first.
-            drag(context, context.toPixel(context.points()[1]),
-                 {context.toPixel(context.points()[0])});
-        }
+        // Both defaults have three points: for two, merge the second into the first.
+        for (curveViewer* curve :
+             {static_cast<curveViewer*>(&gradient), static_cast<curveViewer*>(&context)})
+            while (curve->points().size() > count)
+                drag(*curve, curve->toPixel(curve->points()[1]),
+                     {curve->toPixel(curve->points()[0])});
         ASSERT_EQ(gradient.points().size(), count);
         ASSERT_EQ(context.points().size(), count);
 

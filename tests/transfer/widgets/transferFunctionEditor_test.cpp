@@ -714,6 +714,37 @@ TEST_F(EditorTest, BadFileKeepsTheListAndWarns)
     EXPECT_EQ(selector()->currentRow(), 1);
 }
 
+// A file over the bound is refused with the reason, and the list stays.
+TEST_F(EditorTest, FileOverTheBoundIsRefusedWithTheBoundNamed)
+{
+    QByteArray text = "1001\n";
+    for (int i = 0; i < 1001; ++i)
+        text += "t%1%2%3%0.5%10%10%0%0\n";
+    velmora::test::writeBytes(scratch.path("long.tff"), text);
+    open(threeElements());
+    load(scratch.path("long.tff"));
+    EXPECT_EQ(warnings(),
+              QStringList("Error while reading from Transfer Function File.\nThe file holds 1001 "
+                          "transfer functions; at most 1000 are allowed."));
+    EXPECT_EQ(names(), QStringList({"bone", "skin", "air"}));
+}
+
+// The list that stands for a missing file: shown as an element that can be
+// changed and saved like any other.
+TEST_F(EditorTest, DefaultListIsAnElementToEditAndSave)
+{
+    open(defaultTransferFunctions());
+    EXPECT_EQ(names(), QStringList("Default"));
+    EXPECT_TRUE(editControlsEnabled());
+    EXPECT_EQ(slider("opacitySlider")->value(), 100);
+    slider("opacitySlider")->setValue(40);
+    EXPECT_FLOAT_EQ(list()[0].opacity, 0.4f);
+    save(scratch.path("head"));
+    EXPECT_TRUE(warnings().isEmpty());
+    EXPECT_EQ(velmora::test::fileBytes(scratch.path("head.tff")),
+              QByteArray("1\nDefault%255%255%255%0.4%0%256%0%0\n"));
+}
+
 TEST_F(EditorTest, EmptyFileEmptiesTheEditor)
 {
     velmora::test::writeBytes(scratch.path("empty.tff"), "0\n");

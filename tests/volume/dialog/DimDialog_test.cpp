@@ -14,6 +14,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 namespace {
 
 QLineEdit* field(QDialog& dialog, const char* name)
@@ -80,6 +82,24 @@ TEST(DimDialog, OkWithIntegersAcceptsAndCloses)
     EXPECT_EQ(dims[1], -3); // the reader refuses values below 1
     EXPECT_EQ(dims[2], 0);
     EXPECT_TRUE(dialogs.calls().isEmpty());
+}
+
+// Set from the values of a try that did not fit, the fields show them and OK
+// without a change gives them back.
+TEST(DimDialog, SetDimensionsFillsTheFieldsForAnotherTry)
+{
+    ScriptedDialogService dialogs;
+    DimDialog dialog;
+    const int tried[3] = {32, 32, 31};
+    dialog.setDimensions(tried);
+    EXPECT_EQ(field(dialog, "xdim")->text(), "32");
+    EXPECT_EQ(field(dialog, "zdim")->text(), "31");
+    dialog.show();
+    QTest::mouseClick(button(dialog, "OK"), Qt::LeftButton);
+    ASSERT_TRUE(dialog.isAccepted());
+    int dims[3];
+    dialog.getDimensions(dims);
+    EXPECT_EQ(std::vector<int>(dims, dims + 3), std::vector<int>({32, 32, 31}));
 }
 
 TEST(DimDialog, BadEntriesExplainAndKeepTheDialogOpen)

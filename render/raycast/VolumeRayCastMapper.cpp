@@ -74,6 +74,7 @@ struct VolumeRayCastMapper::Internals {
     double SampleDistance = 1.0;
     int Threads = 0;
     int Casts = 0;
+    bool RayStartJitter = false;
 
     bool Accumulate = false;
     ImageAccumulator Accumulator;
@@ -128,6 +129,7 @@ void VolumeRayCastMapper::PrintSelf(ostream& os, vtkIndent indent)
     os << indent << "Sample Distance: " << Impl->SampleDistance << "\n";
     os << indent << "Number Of Threads: " << Impl->Threads << "\n";
     os << indent << "Number Of Casts: " << Impl->Casts << "\n";
+    os << indent << "Ray Start Jitter: " << (Impl->RayStartJitter ? "On" : "Off") << "\n";
     os << indent << "Accumulate: " << (Impl->Accumulate ? "On" : "Off") << " ("
        << Impl->Accumulator.passes() << " passes)\n";
 }
@@ -174,6 +176,19 @@ void VolumeRayCastMapper::SetNumberOfThreads(int threads)
 int VolumeRayCastMapper::GetNumberOfThreads() const
 {
     return Impl->Threads;
+}
+
+void VolumeRayCastMapper::SetRayStartJitter(bool on)
+{
+    if (Impl->RayStartJitter != on) {
+        Impl->RayStartJitter = on;
+        Modified();
+    }
+}
+
+bool VolumeRayCastMapper::GetRayStartJitter() const
+{
+    return Impl->RayStartJitter;
 }
 
 int VolumeRayCastMapper::GetNumberOfCasts() const
@@ -388,6 +403,7 @@ bool VolumeRayCastMapper::SetUpGeometry(vtkRenderer* renderer, vtkVolume* volume
     double voxelToWorld[16];
     vtkMatrix4x4::Multiply4x4(volume->GetMatrix()->GetData(), voxelToPhysical, voxelToWorld);
 
+    Impl->Geometry.setJitter(Impl->RayStartJitter);
     return Impl->Geometry.setUp(worldToNdc, voxelToWorld, input->GetDimensions(), viewport,
                                 Impl->SampleDistance);
 }

@@ -427,22 +427,29 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
     // on one thread at one time: far kinder to the caches than whole rows.
     const int tilesX = (size[0] + TileSize - 1) / TileSize;
     const int tilesY = (size[1] + TileSize - 1) / TileSize;
+    // A tile's row goes to the kernel at once, so it can keep several rays
+    // in flight.
     auto castTiles = [&](vtkIdType first, vtkIdType last) {
-        VolumeRayCastDynamicInfo ray;
+        VolumeRayCastDynamicInfo rays[TileSize];
+        size_t outputs[TileSize];
         for (vtkIdType tile = first; tile < last; ++tile) {
             const int x0 = static_cast<int>(tile % tilesX) * TileSize;
             const int y0 = static_cast<int>(tile / tilesX) * TileSize;
             const int x1 = std::min(x0 + TileSize, size[0]);
             const int y1 = std::min(y0 + TileSize, size[1]);
             for (int y = y0; y < y1; ++y) {
-                size_t out = (static_cast<size_t>(y) * size[0] + x0) * 4;
-                for (int x = x0; x < x1; ++x, out += 4) {
+                int count = 0;
+                for (int x = x0; x < x1; ++x) {
+                    VolumeRayCastDynamicInfo& ray = rays[count];
                     if (geometry.computeRay(origin[0] + x, origin[1] + y, &ray) <= 0) {
                         continue;
                     }
                     std::fill(ray.Color, ray.Color + 4, 0.0f);
-                    function->CastRay(&ray, &info);
-                    std::copy(ray.Color, ray.Color + 4, floats + out);
+                    outputs[count++] = (static_cast<size_t>(y) * size[0] + x) * 4;
+                }
+                function->CastRays(rays, count, &info);
+                for (int n = 0; n < count; ++n) {
+                    std::copy(rays[n].Color, rays[n].Color + 4, floats + outputs[n]);
                 }
             }
         }

@@ -5,6 +5,10 @@
 // One thread casts 192x192 rays of up to 250 steps; "samples" counts the
 // ray steps taken, including those in empty space the kernel jumps over.
 //
+// The argument is the number of rays handed to the kernel at once: 1 casts
+// ray by ray, 16 (a tile's row, as the mapper does) lets it keep two rays
+// in flight.
+//
 //   bench_kernel --benchmark_counters_tabular=true
 #include "render/raycast/EmptySpaceMap.h"
 #include "render/raycast/VolumeRayCastCompositeFunction.h"
@@ -199,22 +203,31 @@ void castImage(benchmark::State& state, int methods)
     configure(kernel, methods, phantom.arraySize(), scale, color, opacity);
     kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
 
+    // The benchmark's argument: rays handed to the kernel at once (the
+    // mapper hands it a tile's row of 16).
+    const int batch = static_cast<int>(state.range(0));
+    std::vector<VolumeRayCastDynamicInfo> rays(batch);
     std::int64_t samples = 0;
     float alpha = 0.0f;
     for (auto _ : state) {
         for (int y = 0; y < kImage; ++y)
-            for (int x = 0; x < kImage; ++x) {
-                VolumeRayCastDynamicInfo ray;
-                ray.TransformedStart[0] = 20.0f + 210.0f * x / kImage;
-                ray.TransformedStart[1] = 20.0f + 210.0f * y / kImage;
-                ray.TransformedStart[2] = 0.5f;
-                ray.TransformedIncrement[0] = 0.02f;
-                ray.TransformedIncrement[1] = 0.01f;
-                ray.TransformedIncrement[2] = 1.0f;
-                ray.NumberOfStepsToTake = kSteps;
-                kernel->CastRay(&ray, &info);
-                samples += ray.NumberOfStepsTaken;
-                alpha += ray.Color[3];
+            for (int x0 = 0; x0 < kImage; x0 += batch) {
+                const int count = std::min(batch, kImage - x0);
+                for (int n = 0; n < count; ++n) {
+                    VolumeRayCastDynamicInfo& ray = rays[n];
+                    ray.TransformedStart[0] = 20.0f + 210.0f * (x0 + n) / kImage;
+                    ray.TransformedStart[1] = 20.0f + 210.0f * y / kImage;
+                    ray.TransformedStart[2] = 0.5f;
+                    ray.TransformedIncrement[0] = 0.02f;
+                    ray.TransformedIncrement[1] = 0.01f;
+                    ray.TransformedIncrement[2] = 1.0f;
+                    ray.NumberOfStepsToTake = kSteps;
+                }
+                kernel->CastRays(rays.data(), count, &info);
+                for (int n = 0; n < count; ++n) {
+                    samples += rays[n].NumberOfStepsTaken;
+                    alpha += rays[n].Color[3];
+                }
             }
         benchmark::DoNotOptimize(alpha);
     }
@@ -265,11 +278,11 @@ void BM_AllMethods8(benchmark::State& s)
 } // namespace
 
 BENCHMARK(BM_EmptySpaceRanges8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Plain8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Plain16)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_FocusContext8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_Dithering8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_MagicLamp8)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_AllMethods8)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain8)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Plain16)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_FocusContext8)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_Dithering8)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_MagicLamp8)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_AllMethods8)->Arg(1)->Arg(16)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -24,6 +24,10 @@ struct CompositeCastSettings {
     const unsigned char* emptyRadius = nullptr;
     int blockCounts[3] = {0, 0, 0};
     int blockShift = EmptySpaceMap::kDefaultShift; // 2^blockShift cells per block and axis
+    // Per scalar index (EmptySpaceMap::showingBelow): how many indices below
+    // it may show; a cell whose corner values span only indices that cannot
+    // is passed without interpolating. Null: every sample is interpolated.
+    const int* showingBelow = nullptr;
 
     // Classification.
     int arraySize = 0;

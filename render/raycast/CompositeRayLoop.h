@@ -142,41 +142,103 @@ inline void readCorners(const T* base, const CellOffsets& o, T corners[8])
     __builtin_memcpy(corners + 6, base + o.dz + o.dy, 2 * sizeof(T));
 }
 
-// The eight corner values of the cell at base as floats, corners 0-3 and
-// 4-7.
-template <typename T>
-inline void loadCorners(const T* base, const CellOffsets& o, Float4* low, Float4* high)
-{
 #if defined(__SSE2__)
+// The eight corner values of a cell as 16-bit lanes, in corner order.
+using CornerWords = __m128i;
+
+template <typename T>
+inline CornerWords loadCornerWords(const T* base, const CellOffsets& o)
+{
     using Pair = std::conditional_t<sizeof(T) == 1, std::uint16_t, std::uint32_t>;
     T values[8];
     readCorners(base, o, values);
     Pair pair[4];
     __builtin_memcpy(pair, values, sizeof pair);
-    const __m128i zero = _mm_setzero_si128();
-    __m128i words; // the eight corners as 16-bit values
     if (sizeof(T) == 1) {
         const __m128i bytes = _mm_unpacklo_epi32(
             _mm_unpacklo_epi16(_mm_cvtsi32_si128(pair[0]), _mm_cvtsi32_si128(pair[1])),
             _mm_unpacklo_epi16(_mm_cvtsi32_si128(pair[2]), _mm_cvtsi32_si128(pair[3])));
-        words = _mm_unpacklo_epi8(bytes, zero);
-    } else {
-        words =
-            _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[0])),
-                                                  _mm_cvtsi32_si128(static_cast<int>(pair[1]))),
-                               _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[2])),
-                                                  _mm_cvtsi32_si128(static_cast<int>(pair[3]))));
+        return _mm_unpacklo_epi8(bytes, _mm_setzero_si128());
     }
+    return _mm_unpacklo_epi64(_mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[0])),
+                                                 _mm_cvtsi32_si128(static_cast<int>(pair[1]))),
+                              _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[2])),
+                                                 _mm_cvtsi32_si128(static_cast<int>(pair[3]))));
+}
+
+inline void cornerFloats(CornerWords words, Float4* low, Float4* high)
+{
+    const __m128i zero = _mm_setzero_si128();
     *low = reinterpret_cast<Float4>(_mm_cvtepi32_ps(_mm_unpacklo_epi16(words, zero)));
     *high = reinterpret_cast<Float4>(_mm_cvtepi32_ps(_mm_unpackhi_epi16(words, zero)));
+}
+
+// Smallest and largest of the eight corner values. SSE2 compares 16-bit
+// lanes as signed numbers: the flipped top bit keeps the order of the
+// unsigned ones.
+inline void cornerRange(CornerWords words, int* lowest, int* highest)
+{
+    const __m128i bias = _mm_set1_epi16(static_cast<short>(0x8000));
+    const __m128i v = _mm_xor_si128(words, bias);
+    __m128i lo = _mm_min_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    __m128i hi = _mm_max_epi16(v, _mm_shuffle_epi32(v, _MM_SHUFFLE(1, 0, 3, 2)));
+    lo = _mm_min_epi16(lo, _mm_shuffle_epi32(lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = _mm_max_epi16(hi, _mm_shuffle_epi32(hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    lo = _mm_min_epi16(lo, _mm_shufflelo_epi16(lo, _MM_SHUFFLE(2, 3, 0, 1)));
+    hi = _mm_max_epi16(hi, _mm_shufflelo_epi16(hi, _MM_SHUFFLE(2, 3, 0, 1)));
+    *lowest = (_mm_cvtsi128_si32(lo) & 0xffff) ^ 0x8000;
+    *highest = (_mm_cvtsi128_si32(hi) & 0xffff) ^ 0x8000;
+}
 #else
-    T v[8];
-    readCorners(base, o, v);
-    const Int4 l = {v[0], v[1], v[2], v[3]};
-    const Int4 h = {v[4], v[5], v[6], v[7]};
+struct CornerWords {
+    std::int32_t v[8];
+};
+
+template <typename T>
+inline CornerWords loadCornerWords(const T* base, const CellOffsets& o)
+{
+    T values[8];
+    readCorners(base, o, values);
+    CornerWords words;
+    std::copy(values, values + 8, words.v);
+    return words;
+}
+
+inline void cornerFloats(const CornerWords& words, Float4* low, Float4* high)
+{
+    const Int4 l = {words.v[0], words.v[1], words.v[2], words.v[3]};
+    const Int4 h = {words.v[4], words.v[5], words.v[6], words.v[7]};
     *low = __builtin_convertvector(l, Float4);
     *high = __builtin_convertvector(h, Float4);
+}
+
+inline void cornerRange(const CornerWords& words, int* lowest, int* highest)
+{
+    *lowest = *std::min_element(words.v, words.v + 8);
+    *highest = *std::max_element(words.v, words.v + 8);
+}
 #endif
+
+// The eight corner values of the cell at base as floats, corners 0-3 and
+// 4-7.
+template <typename T>
+inline void loadCorners(const T* base, const CellOffsets& o, Float4* low, Float4* high)
+{
+    cornerFloats(loadCornerWords(base, o), low, high);
+}
+
+// True when no sample in a cell with these corners can show anything. The
+// trilinear value lies between the smallest and the largest corner, but is
+// added up in float: a sum a hair below the smallest corner truncates to
+// the index below it, so that index is looked at too.
+inline bool transparentCell(const CompositeCastSettings& c, const CornerWords& words)
+{
+    int lowest, highest;
+    cornerRange(words, &lowest, &highest);
+    const int last = c.arraySize - 1;
+    lowest = std::clamp(lowest - 1, 0, last);
+    highest = std::clamp(highest, 0, last);
+    return c.showingBelow[highest + 1] == c.showingBelow[lowest];
 }
 
 // 0 when the sample's block may show something; otherwise the distance to
@@ -257,10 +319,9 @@ union Corners {
 };
 
 // The trilinear value of the sample; the corner values go to corners.
-template <typename T>
-inline float interpolate(const T* base, const CellOffsets& o, const Cell& cell, Corners* corners)
+inline float interpolate(const CornerWords& words, const Cell& cell, Corners* corners)
 {
-    loadCorners(base, o, &corners->v4[0], &corners->v4[1]);
+    cornerFloats(words, &corners->v4[0], &corners->v4[1]);
     return weightedSum(cell, corners->v4[0], corners->v4[1]);
 }
 
@@ -531,65 +592,129 @@ inline void viewDirection(const float increment[3], float view[3])
         view[a] = length > 0.0f ? increment[a] / length : 0.0f;
 }
 
+// One ray's walk, a sample (or a jump over empty space) per step. The state
+// lives in the walker, so a thread can keep several rays in flight and
+// advance them in turn: their chains of dependent steps overlap in the
+// processor, while each ray's arithmetic stays exactly that of a ray cast
+// alone.
+template <typename T, bool AnyMethod, bool Shaded>
+class RayWalk {
+public:
+    RayWalk(const CompositeCastSettings& c, const CellOffsets& offsets, const T* data,
+            VolumeRayCastDynamicInfo* ray)
+        : c_(c), offsets_(offsets), data_(data), ray_(ray), start_(ray->TransformedStart),
+          increment_(ray->TransformedIncrement), steps_(ray->NumberOfStepsToTake),
+          jumps_(raySteps(ray->TransformedIncrement)), checkCorners_(c.showingBelow != nullptr)
+    {
+        if (AnyMethod)
+            viewDirection(increment_, view_);
+    }
+
+    bool walking() const { return taken_ < steps_ && remaining_ > kOpacityTermination; }
+
+    void step()
+    {
+        // From the start each time rather than p += increment: no drift over
+        // long rays.
+        const float p[3] = {start_[0] + taken_ * increment_[0], start_[1] + taken_ * increment_[1],
+                            start_[2] + taken_ * increment_[2]};
+        ++taken_;
+        Cell cell;
+        locate(c_, offsets_, p, &cell);
+        int block = -1;
+        if (const int radius = emptyRadius(c_, cell, &block)) {
+            taken_ = std::min(
+                steps_, taken_ + samplesLeftInEmptySpace(cell, p, jumps_, radius, c_.blockShift));
+            return;
+        }
+        const CornerWords words = loadCornerWords(data_ + cell.offset, offsets_);
+        if (checkCorners_ && transparentCell(c_, words))
+            return;
+        weigh(p, &cell);
+        Corners corners;
+        int idx = static_cast<int>(interpolate(words, cell, &corners));
+        idx = idx < 0 ? 0 : (idx > c_.arraySize - 1 ? c_.arraySize - 1 : idx);
+
+        MethodSample sample;
+        sample.o = c_.scalarOpacity[idx];
+        if (AnyMethod)
+            evaluateMethods(c_, offsets_, data_, cell, corners.v, p, view_, idx, &sample);
+        if (sample.o > 0.0f) {
+            askForGradients<Shaded>(c_, cell, block);
+            sample.o *= gradientOpacity(c_, offsets_, cell);
+        }
+
+        float colour[3], alpha;
+        if (!shade<AnyMethod, Shaded>(c_, offsets_, cell, idx, sample, colour, &alpha)) {
+            checkCorners_ = c_.showingBelow && c_.showingBelow[idx + 1] == c_.showingBelow[idx];
+            return;
+        }
+        checkCorners_ = false;
+        r_ += colour[0] * remaining_;
+        g_ += colour[1] * remaining_;
+        b_ += colour[2] * remaining_;
+        remaining_ *= 1.0f - alpha;
+    }
+
+    void finish()
+    {
+        if (remaining_ < kOpacityTermination)
+            remaining_ = 0.0f;
+        ray_->Color[0] = std::min(r_, 1.0f);
+        ray_->Color[1] = std::min(g_, 1.0f);
+        ray_->Color[2] = std::min(b_, 1.0f);
+        ray_->Color[3] = 1.0f - remaining_;
+        ray_->NumberOfStepsTaken = taken_;
+    }
+
+private:
+    const CompositeCastSettings& c_;
+    const CellOffsets& offsets_;
+    const T* data_;
+    VolumeRayCastDynamicInfo* ray_;
+    const float* start_;
+    const float* increment_;
+    int steps_;
+    RaySteps jumps_;
+    float view_[3] = {0.0f, 0.0f, 0.0f};
+    float r_ = 0.0f, g_ = 0.0f, b_ = 0.0f, remaining_ = 1.0f;
+    int taken_ = 0;
+    // Transparent samples come in runs (tissue a transfer function hides),
+    // and so do showing ones: the corners are checked only after a sample
+    // whose value cannot show, so material that shows (or that only its
+    // gradients hide, which the corner values cannot tell) pays nothing.
+    bool checkCorners_;
+};
+
 template <typename T, bool AnyMethod, bool Shaded>
 void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamicInfo* ray)
 {
     const CellOffsets offsets = cellOffsets(c);
-    const float* start = ray->TransformedStart;
-    const float* increment = ray->TransformedIncrement;
-    const int steps = ray->NumberOfStepsToTake;
-    const int last = c.arraySize - 1;
-    float view[3] = {0.0f, 0.0f, 0.0f};
-    if (AnyMethod)
-        viewDirection(increment, view);
-    const RaySteps jumps = raySteps(increment);
+    RayWalk<T, AnyMethod, Shaded> walk(c, offsets, data, ray);
+    while (walk.walking())
+        walk.step();
+    walk.finish();
+}
 
-    float r = 0.0f, g = 0.0f, b = 0.0f, remaining = 1.0f;
-    int taken = 0;
-    Cell cell;
-    Corners corners;
-    while (taken < steps && remaining > kOpacityTermination) {
-        // From the start each time rather than p += increment: no drift over
-        // long rays.
-        const float p[3] = {start[0] + taken * increment[0], start[1] + taken * increment[1],
-                            start[2] + taken * increment[2]};
-        ++taken;
-        locate(c, offsets, p, &cell);
-        int block = -1;
-        if (const int radius = emptyRadius(c, cell, &block)) {
-            taken = std::min(steps,
-                             taken + samplesLeftInEmptySpace(cell, p, jumps, radius, c.blockShift));
-            continue;
-        }
-        weigh(p, &cell);
-        int idx = static_cast<int>(interpolate(data + cell.offset, offsets, cell, &corners));
-        idx = idx < 0 ? 0 : (idx > last ? last : idx);
-
-        MethodSample sample;
-        sample.o = c.scalarOpacity[idx];
-        if (AnyMethod)
-            evaluateMethods(c, offsets, data, cell, corners.v, p, view, idx, &sample);
-        if (sample.o > 0.0f) {
-            askForGradients<Shaded>(c, cell, block);
-            sample.o *= gradientOpacity(c, offsets, cell);
-        }
-
-        float colour[3], alpha;
-        if (!shade<AnyMethod, Shaded>(c, offsets, cell, idx, sample, colour, &alpha))
-            continue;
-        r += colour[0] * remaining;
-        g += colour[1] * remaining;
-        b += colour[2] * remaining;
-        remaining *= 1.0f - alpha;
+// Two rays in flight: a step of each in turn while both walk, then the
+// longer one alone. Each ray gets exactly the result it gets cast alone.
+template <typename T, bool AnyMethod, bool Shaded>
+void castRayPair(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamicInfo* first,
+                 VolumeRayCastDynamicInfo* second)
+{
+    const CellOffsets offsets = cellOffsets(c);
+    RayWalk<T, AnyMethod, Shaded> a(c, offsets, data, first);
+    RayWalk<T, AnyMethod, Shaded> b(c, offsets, data, second);
+    while (a.walking() && b.walking()) {
+        a.step();
+        b.step();
     }
-
-    if (remaining < kOpacityTermination)
-        remaining = 0.0f;
-    ray->Color[0] = std::min(r, 1.0f);
-    ray->Color[1] = std::min(g, 1.0f);
-    ray->Color[2] = std::min(b, 1.0f);
-    ray->Color[3] = 1.0f - remaining;
-    ray->NumberOfStepsTaken = taken;
+    while (a.walking())
+        a.step();
+    while (b.walking())
+        b.step();
+    a.finish();
+    b.finish();
 }
 
 } // namespace compositeloop

@@ -261,6 +261,7 @@ void EmptySpaceMap::classify(const Visibility& v)
 {
     if (!v.opacity || v.arraySize <= 0) {
         classifiedValid_ = false;
+        showing_.clear();
         visible_.assign(minimum_.size(), 1);
         radius_.assign(minimum_.size(), 0);
         return;
@@ -300,6 +301,13 @@ void EmptySpaceMap::classify(const Visibility& v)
     }
     if (visible_ != before || radius_.size() != visible_.size())
         measureEmptyRadius();
+    // Index by index, the same rule as a block's scalar range above.
+    showing_.assign(now.focus.size(), 0);
+    for (std::size_t i = 1; i < showing_.size(); ++i) {
+        const bool focus = now.focusPossible && now.focus[i] > now.focus[i - 1];
+        const bool context = !now.context.empty() && now.context[i] > now.context[i - 1];
+        showing_[i] = showing_[i - 1] + (focus || context ? 1 : 0);
+    }
     classified_ = std::move(now);
     classifiedValid_ = true;
 }

@@ -72,6 +72,15 @@ public:
     // away along each axis is hidden. Null before classify().
     const unsigned char* emptyRadius() const { return radius_.empty() ? nullptr : radius_.data(); }
     static constexpr int kMaxRadius = 255;
+    // Per scalar index v (arraySize + 1 entries): how many indices below v
+    // a sample may show at (non-zero focus or context opacity), so a range
+    // of indices is wholly transparent when two entries are equal. Null
+    // before classify() and while dithering lines are drawn, which show
+    // whatever the scalar value.
+    const int* showingBelow() const
+    {
+        return showing_.empty() || classified_.lines ? nullptr : showing_.data();
+    }
     const int* blockCounts() const { return blocks_; }
 
     // The block of cell (i, j, k), for blocks of 2^shift cells per axis.
@@ -137,4 +146,5 @@ private:
 
     std::vector<unsigned char> visible_;
     std::vector<unsigned char> radius_;
+    std::vector<int> showing_;
 };

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <limits>
 
 namespace {
@@ -144,6 +145,20 @@ bool RayCastGeometry::clipToVolume(const double start[3], const double increment
     return first <= last;
 }
 
+double RayCastGeometry::jitterOffset(int x, int y)
+{
+    // An integer hash of the pixel (a finaliser of a 64-bit mixer): no
+    // pattern a viewer could pick out, the same value on every call.
+    std::uint64_t h =
+        static_cast<std::uint32_t>(x) | (std::uint64_t(static_cast<std::uint32_t>(y)) << 32);
+    h ^= h >> 33;
+    h *= 0xff51afd7ed558ccdULL;
+    h ^= h >> 33;
+    h *= 0xc4ceb9fe1a85ec53ULL;
+    h ^= h >> 33;
+    return static_cast<double>(h >> 40) / static_cast<double>(1 << 24);
+}
+
 RaySegment RayCastGeometry::traceRay(int x, int y) const
 {
     RaySegment segment;
@@ -189,6 +204,9 @@ RaySegment RayCastGeometry::traceRay(int x, int y) const
         return segment;
     }
     enter = std::max(enter, 0.0); // nothing in front of the near plane
+    if (jitter_) {
+        enter += jitterOffset(x, y);
+    }
     if (!(exit >= enter)) {
         return segment;
     }

@@ -32,6 +32,18 @@ public:
     // viewport pixels); empty (size 0) when nothing can be hit.
     void imageBounds(int origin[2], int size[2]) const;
 
+    // Ray-start jitter (off by default): each pixel's first sample moves
+    // along its ray by a fraction in [0, 1) of a step, fixed per pixel, so a
+    // sample step of about a voxel no longer leaves the same terraces on
+    // every ray (the wood grain on surfaces seen at a slant). The samples stay
+    // inside the clipped ray and their number is never larger; rendering
+    // the same view twice gives the same picture.
+    void setJitter(bool on) { jitter_ = on; }
+    bool jitter() const { return jitter_; }
+    // The fraction of a step pixel (x, y) starts later by when jittering:
+    // well spread over [0, 1) between neighbouring pixels.
+    static double jitterOffset(int x, int y);
+
     // The clipped ray through pixel (x, y); Steps is 0 when it misses.
     RaySegment traceRay(int x, int y) const;
 
@@ -50,6 +62,7 @@ private:
                       double* exit) const;
 
     bool valid_ = false;
+    bool jitter_ = false;
     double worldToNdc_[16] = {};
     double voxelToWorld_[16] = {};
     double ndcToVoxel_[16] = {};

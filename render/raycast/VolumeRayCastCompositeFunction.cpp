@@ -29,21 +29,43 @@ constexpr int kInterpolateFirst = 1;
 constexpr const char* kUnsupportedType =
     "Unsigned char and unsigned short are the only supported datatypes for rendering";
 
+template <typename T, bool AnyMethod, bool Shaded>
+void castOneOrTwo(const CompositeCastSettings& c, const T* samples, VolumeRayCastDynamicInfo* first,
+                  VolumeRayCastDynamicInfo* second)
+{
+    if (second)
+        compositeloop::castRayPair<T, AnyMethod, Shaded>(c, samples, first, second);
+    else
+        compositeloop::castRay<T, AnyMethod, Shaded>(c, samples, first);
+}
+
+// Casts first, and second too unless it is null, with the loop for the
+// settings' combination.
 template <typename T>
-void castWith(const CompositeCastSettings& c, const void* data, VolumeRayCastDynamicInfo* ray)
+void castWith(const CompositeCastSettings& c, const void* data, VolumeRayCastDynamicInfo* first,
+              VolumeRayCastDynamicInfo* second)
 {
     const T* samples = static_cast<const T*>(data);
     if (c.anyMethod) {
         if (c.shaded)
-            compositeloop::castRay<T, true, true>(c, samples, ray);
+            castOneOrTwo<T, true, true>(c, samples, first, second);
         else
-            compositeloop::castRay<T, true, false>(c, samples, ray);
+            castOneOrTwo<T, true, false>(c, samples, first, second);
     } else {
         if (c.shaded)
-            compositeloop::castRay<T, false, true>(c, samples, ray);
+            castOneOrTwo<T, false, true>(c, samples, first, second);
         else
-            compositeloop::castRay<T, false, false>(c, samples, ray);
+            castOneOrTwo<T, false, false>(c, samples, first, second);
     }
+}
+
+void castWith(const CompositeCastSettings& c, const VolumeRayCastStaticInfo& info,
+              VolumeRayCastDynamicInfo* first, VolumeRayCastDynamicInfo* second)
+{
+    if (info.ScalarDataType == VTK_UNSIGNED_CHAR)
+        castWith<unsigned char>(c, info.ScalarDataPointer, first, second);
+    else
+        castWith<unsigned short>(c, info.ScalarDataPointer, first, second);
 }
 
 bool supportedType(int type)
@@ -101,40 +123,61 @@ float VolumeRayCastCompositeFunction::GetZeroOpacityThreshold(vtkVolume* volume)
 
 // ---------------------------------------------------------------- casting
 
-void VolumeRayCastCompositeFunction::CastRay(VolumeRayCastDynamicInfo* ray,
-                                             const VolumeRayCastStaticInfo* info) const
+const CompositeCastSettings*
+VolumeRayCastCompositeFunction::CastSettings(const VolumeRayCastStaticInfo* info,
+                                             CompositeCastSettings* local) const
 {
-    if (!ray || !info)
-        return;
+    if (!info)
+        return nullptr;
     if (!supportedType(info->ScalarDataType)) {
         if (!this->TypeWarningIssued.exchange(true))
             this->Warn(kUnsupportedType, __LINE__);
-        return;
+        return nullptr;
     }
     // Only the trilinear interpolate-first RGB loops exist; the render view
     // never asks for another combination, and such a ray is left as it is.
     if (info->InterpolationType != kLinearInterpolation
         || this->CompositeMethod != kInterpolateFirst || info->ColorChannels != 3)
-        return;
+        return nullptr;
 
     const bool prepared = this->PreparedFor == info && this->PreparedTime == this->MTime.GetMTime()
         && this->PreparedScalars == info->ScalarDataPointer
         && std::equal(info->DataSize, info->DataSize + 3, this->Prepared.size)
         && this->Prepared.arraySize == info->ArraySize;
-    CompositeCastSettings local;
-    if (!prepared)
-        local = this->Settings(*info);
-    const CompositeCastSettings& c = prepared ? this->Prepared : local;
+    if (prepared)
+        return &this->Prepared;
+    *local = this->Settings(*info);
+    return local;
+}
 
-    if (!c.castable || ray->NumberOfStepsToTake <= 0) {
-        std::fill(ray->Color, ray->Color + 4, 0.0f);
-        ray->NumberOfStepsTaken = 0;
+void VolumeRayCastCompositeFunction::CastRay(VolumeRayCastDynamicInfo* ray,
+                                             const VolumeRayCastStaticInfo* info) const
+{
+    this->CastRays(ray, 1, info);
+}
+
+void VolumeRayCastCompositeFunction::CastRays(VolumeRayCastDynamicInfo* rays, int count,
+                                              const VolumeRayCastStaticInfo* info) const
+{
+    CompositeCastSettings local;
+    const CompositeCastSettings* c = rays ? this->CastSettings(info, &local) : nullptr;
+    if (!c)
         return;
+    VolumeRayCastDynamicInfo* waiting = nullptr;
+    for (int n = 0; n < count; ++n) {
+        VolumeRayCastDynamicInfo* ray = rays + n;
+        if (!c->castable || ray->NumberOfStepsToTake <= 0) {
+            std::fill(ray->Color, ray->Color + 4, 0.0f);
+            ray->NumberOfStepsTaken = 0;
+        } else if (!waiting) {
+            waiting = ray;
+        } else {
+            castWith(*c, *info, waiting, ray);
+            waiting = nullptr;
+        }
     }
-    if (info->ScalarDataType == VTK_UNSIGNED_CHAR)
-        castWith<unsigned char>(c, info->ScalarDataPointer, ray);
-    else
-        castWith<unsigned short>(c, info->ScalarDataPointer, ray);
+    if (waiting)
+        castWith(*c, *info, waiting, nullptr);
 }
 
 void VolumeRayCastCompositeFunction::SpecificFunctionInitialize(vtkRenderer*, vtkVolume* volume,
@@ -198,6 +241,7 @@ void VolumeRayCastCompositeFunction::PrepareEmptySpace(vtkVolume* volume,
     v.linesVersion = this->LineBlocksMask;
     this->Space.classify(v);
     c->emptyRadius = this->Space.emptyRadius();
+    c->showingBelow = this->Space.showingBelow();
     c->blockShift = this->Space.blockShift();
     std::copy(this->Space.blockCounts(), this->Space.blockCounts() + 3, c->blockCounts);
     const GradientBlocks* blocks = c->gradientBlocks;

@@ -49,6 +49,10 @@ public:
 
     void CastRay(VolumeRayCastDynamicInfo* dynamicInfo,
                  const VolumeRayCastStaticInfo* staticInfo) const override;
+    // Two rays in flight at a time; every ray's result is bit for bit that
+    // of CastRay.
+    void CastRays(VolumeRayCastDynamicInfo* rays, int count,
+                  const VolumeRayCastStaticInfo* staticInfo) const override;
     float GetZeroOpacityThreshold(vtkVolume* volume) override;
     // Tabulates the context functions at the integer scalar indices and
     // resolves everything per image, so no worker thread calls into VTK.
@@ -156,6 +160,10 @@ private:
     void operator=(const VolumeRayCastCompositeFunction&) = delete;
 
     CompositeCastSettings Settings(const VolumeRayCastStaticInfo& info) const;
+    // What rays of info are cast with (the prepared settings, or local
+    // filled for an image not prepared); null when they are not cast.
+    const CompositeCastSettings* CastSettings(const VolumeRayCastStaticInfo* info,
+                                              CompositeCastSettings* local) const;
     bool NeedsContext() const;
     vtkMTimeType ContextFunctionsTime() const;
     void TabulateContext(int arraySize);

@@ -21,6 +21,15 @@ public:
     virtual void CastRay(VolumeRayCastDynamicInfo* dynamicInfo,
                          const VolumeRayCastStaticInfo* staticInfo) const = 0;
 
+    // Casts count rays, each exactly as CastRay would. A kernel may keep
+    // several of them in flight at once; by default they are cast in turn.
+    virtual void CastRays(VolumeRayCastDynamicInfo* rays, int count,
+                          const VolumeRayCastStaticInfo* staticInfo) const
+    {
+        for (int n = 0; n < count; ++n)
+            CastRay(rays + n, staticInfo);
+    }
+
     // First scalar value at which the volume's scalar opacity is non-zero.
     virtual float GetZeroOpacityThreshold(vtkVolume* volume) = 0;
 

@@ -74,6 +74,7 @@ struct VolumeRayCastMapper::Internals {
     double SampleDistance = 1.0;
     int Threads = 0;
     int Casts = 0;
+    bool RayStartJitter = false;
 
     bool Accumulate = false;
     ImageAccumulator Accumulator;
@@ -128,6 +129,7 @@ void VolumeRayCastMapper::PrintSelf(ostream& os, vtkIndent indent)
     os << indent << "Sample Distance: " << Impl->SampleDistance << "\n";
     os << indent << "Number Of Threads: " << Impl->Threads << "\n";
     os << indent << "Number Of Casts: " << Impl->Casts << "\n";
+    os << indent << "Ray Start Jitter: " << (Impl->RayStartJitter ? "On" : "Off") << "\n";
     os << indent << "Accumulate: " << (Impl->Accumulate ? "On" : "Off") << " ("
        << Impl->Accumulator.passes() << " passes)\n";
 }
@@ -174,6 +176,19 @@ void VolumeRayCastMapper::SetNumberOfThreads(int threads)
 int VolumeRayCastMapper::GetNumberOfThreads() const
 {
     return Impl->Threads;
+}
+
+void VolumeRayCastMapper::SetRayStartJitter(bool on)
+{
+    if (Impl->RayStartJitter != on) {
+        Impl->RayStartJitter = on;
+        Modified();
+    }
+}
+
+bool VolumeRayCastMapper::GetRayStartJitter() const
+{
+    return Impl->RayStartJitter;
 }
 
 int VolumeRayCastMapper::GetNumberOfCasts() const
@@ -388,6 +403,7 @@ bool VolumeRayCastMapper::SetUpGeometry(vtkRenderer* renderer, vtkVolume* volume
     double voxelToWorld[16];
     vtkMatrix4x4::Multiply4x4(volume->GetMatrix()->GetData(), voxelToPhysical, voxelToWorld);
 
+    Impl->Geometry.setJitter(Impl->RayStartJitter);
     return Impl->Geometry.setUp(worldToNdc, voxelToWorld, input->GetDimensions(), viewport,
                                 Impl->SampleDistance);
 }
@@ -411,22 +427,29 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
     // on one thread at one time: far kinder to the caches than whole rows.
     const int tilesX = (size[0] + TileSize - 1) / TileSize;
     const int tilesY = (size[1] + TileSize - 1) / TileSize;
+    // A tile's row goes to the kernel at once, so it can keep several rays
+    // in flight.
     auto castTiles = [&](vtkIdType first, vtkIdType last) {
-        VolumeRayCastDynamicInfo ray;
+        VolumeRayCastDynamicInfo rays[TileSize];
+        size_t outputs[TileSize];
         for (vtkIdType tile = first; tile < last; ++tile) {
             const int x0 = static_cast<int>(tile % tilesX) * TileSize;
             const int y0 = static_cast<int>(tile / tilesX) * TileSize;
             const int x1 = std::min(x0 + TileSize, size[0]);
             const int y1 = std::min(y0 + TileSize, size[1]);
             for (int y = y0; y < y1; ++y) {
-                size_t out = (static_cast<size_t>(y) * size[0] + x0) * 4;
-                for (int x = x0; x < x1; ++x, out += 4) {
+                int count = 0;
+                for (int x = x0; x < x1; ++x) {
+                    VolumeRayCastDynamicInfo& ray = rays[count];
                     if (geometry.computeRay(origin[0] + x, origin[1] + y, &ray) <= 0) {
                         continue;
                     }
                     std::fill(ray.Color, ray.Color + 4, 0.0f);
-                    function->CastRay(&ray, &info);
-                    std::copy(ray.Color, ray.Color + 4, floats + out);
+                    outputs[count++] = (static_cast<size_t>(y) * size[0] + x) * 4;
+                }
+                function->CastRays(rays, count, &info);
+                for (int n = 0; n < count; ++n) {
+                    std::copy(rays[n].Color, rays[n].Color + 4, floats + outputs[n]);
                 }
             }
         }

@@ -42,6 +42,14 @@ public:
     void SetNumberOfThreads(int threads);
     int GetNumberOfThreads() const;
 
+    // Ray-start jitter (off by default; RayCastGeometry::setJitter): every
+    // ray's first sample moves forward by a fixed fraction of a step per
+    // pixel, which removes the terraces a sample step of about one voxel
+    // leaves on surfaces, at no extra samples. Off, pictures are exactly as
+    // without it.
+    void SetRayStartJitter(bool on);
+    bool GetRayStartJitter() const;
+
     // Images cast so far: every Render casts anew.
     int GetNumberOfCasts() const;
 

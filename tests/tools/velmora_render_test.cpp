@@ -48,7 +48,7 @@ TEST(RenderOptions, EveryOptionReachesTheSettings)
     QString error;
     ASSERT_TRUE(parseRenderOptions(
         split("--dims 10 20 30 --output x.png --size 300 200 --rotate -90 45 180 --zoom 2.5 "
-              "--parallel --sample-distance 0.5 --background 1 0.5 0 --focus-context "
+              "--parallel --sample-distance 0.5 --jitter --background 1 0.5 0 --focus-context "
               "--focus-center 1 2 3 --focus-radius 7.5 --context-color 255 128 0 "
               "--fc-parameters 3 0.1 0.9 0.2 1.5 2 --dithering --dither-distance 1.5 "
               "--dither-size 0.25 --dither-flags 0 1 0 1 --magic-lamp --lamp-direction 0 3 4 "
@@ -66,6 +66,7 @@ TEST(RenderOptions, EveryOptionReachesTheSettings)
     EXPECT_DOUBLE_EQ(o.pose.zoom, 2.5);
     EXPECT_TRUE(o.pose.parallel);
     EXPECT_FLOAT_EQ(o.pose.sampleStep, 0.5f);
+    EXPECT_TRUE(o.jitter);
     EXPECT_FLOAT_EQ(o.pose.background[1], 0.5f);
     EXPECT_TRUE(o.methods.focusContext.on);
     ASSERT_TRUE(o.focusCenter.has_value());
@@ -103,6 +104,7 @@ TEST(RenderOptions, DefaultsAreThoseOfANewlyOpenedVolume)
     EXPECT_DOUBLE_EQ(o.pose.zoom, 1.0);
     EXPECT_FALSE(o.pose.parallel);
     EXPECT_FLOAT_EQ(o.pose.sampleStep, 1.0f);
+    EXPECT_FALSE(o.jitter);
     EXPECT_FALSE(o.methods.focusContext.on || o.methods.dithering.on || o.methods.magicLamp.on);
     EXPECT_FALSE(o.focusCenter || o.focusRadius || o.contextColor || o.focusContextCoefficients);
     EXPECT_TRUE(o.methods.dithering.context && o.methods.dithering.structure
@@ -435,6 +437,7 @@ TEST_F(VelmoraRender, HelpDocumentsEveryOption)
         "--zoom",
         "--parallel",
         "--sample-distance",
+        "--jitter",
         "--background",
         "--focus-context",
         "--focus-center",

@@ -414,3 +414,84 @@ TEST(EmptySpaceMap, GradientsEstimatedAgainAreClassifiedAgain)
     map.classify(v);
     EXPECT_EQ(map.visible()[near], 1) << "its gradients are not known any more";
 }
+
+// Cells passed on their corner values alone: every voxel holds base or
+// base + 1 at random, so every block may show and only the corner check
+// decides. A sample's interpolated value can round to just below its
+// smallest corner, so a table visible only at base - 1 still shows there.
+template <typename T>
+void expectCornerCheckLeavesEveryRayUnchanged(int base, int arraySize)
+{
+    for (const int shown : {base - 1, base, base + 1}) {
+        for (const bool context : {false, true}) {
+            SCOPED_TRACE(testing::Message() << "visible index " << shown << " in the "
+                                            << (context ? "context" : "focus"));
+            KernelTestVolume<T> volume(40, 40, 40, arraySize);
+            std::mt19937 random(shown);
+            volume.fill([&](int, int, int) { return base + static_cast<int>(random() & 1); });
+            if (!context)
+                volume.opacity[shown] = 0.05f;
+            VolumeRayCastStaticInfo info = volume.info();
+            const VolumeRayCastStaticInfo unprepared = info;
+            vtkNew<VolumeRayCastCompositeFunction> kernel;
+            if (context) {
+                vtkNew<vtkPiecewiseFunction> contextOpacity;
+                contextOpacity->AddPoint(shown - 0.5, 0.0);
+                contextOpacity->AddPoint(shown, 0.6);
+                contextOpacity->AddPoint(shown + 0.5, 0.0);
+                vtkNew<vtkColorTransferFunction> color;
+                color->AddRGBPoint(0, 1, 0.5, 0.25);
+                kernel->SetContextFunctions(color, contextOpacity);
+                kernel->MagicLampOn();
+            }
+            kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
+            for (const bool backwards : {false, true}) {
+                const Image image = castImage(kernel, &info, 1, backwards);
+                expectSameImage(image, castImage(kernel, &unprepared, 1, backwards), 0);
+                // The context of a faint noise is faint: any opacity counts.
+                const long touched =
+                    std::count_if(image.rays.begin(), image.rays.end(),
+                                  [](const VolumeRayCastDynamicInfo& r) { return r.Color[3] > 0; });
+                if (shown >= base)
+                    EXPECT_GT(touched, 48 * 48 / 2);
+            }
+        }
+    }
+}
+
+TEST(EmptySpaceMap, CellsPassedOnTheirCornersLeaveEveryRayUnchanged)
+{
+    expectCornerCheckLeavesEveryRayUnchanged<unsigned char>(100, 256);
+    expectCornerCheckLeavesEveryRayUnchanged<unsigned short>(3000, 4096);
+    expectCornerCheckLeavesEveryRayUnchanged<unsigned short>(40000, 65536);
+}
+
+// Index by index: focus opacity counts only when the focus can show at all,
+// context opacity always; dithering lines show whatever the value.
+TEST(EmptySpaceMap, ShowingBelowCountsTheIndicesASampleMayShowAt)
+{
+    std::vector<float> opacity(8, 0.0f);
+    opacity[2] = 0.5f;
+    std::vector<float> context(8, 0.0f);
+    context[5] = 0.1f;
+    KernelTestVolume<unsigned char> volume(17, 17, 17, 8);
+    EmptySpaceMap map;
+    ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
+    EXPECT_EQ(map.showingBelow(), nullptr);
+
+    map.classify(visibility(opacity, &context));
+    ASSERT_NE(map.showingBelow(), nullptr);
+    EXPECT_EQ(std::vector<int>(map.showingBelow(), map.showingBelow() + 9),
+              (std::vector<int> {0, 0, 0, 1, 1, 1, 2, 2, 2}));
+
+    EmptySpaceMap::Visibility noFocus = visibility(opacity, &context);
+    noFocus.gradientOpacityConstant = 0.0f;
+    map.classify(noFocus);
+    EXPECT_EQ(std::vector<int>(map.showingBelow(), map.showingBelow() + 9),
+              (std::vector<int> {0, 0, 0, 0, 0, 0, 1, 1, 1}));
+
+    const std::vector<unsigned char> mask(volume.samples.size(), 0);
+    const std::vector<unsigned char> lines = map.lineBlocks(mask.data());
+    map.classify(visibility(opacity, nullptr, &lines));
+    EXPECT_EQ(map.showingBelow(), nullptr);
+}

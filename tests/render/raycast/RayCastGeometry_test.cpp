@@ -237,6 +237,74 @@ TEST(RayCastGeometry, SamplesStayInsideTheCellsAndUseTheWholeRay)
     EXPECT_GT(hits, 10000);
 }
 
+// Jitter moves each ray's first sample forward along the same ray by the
+// pixel's fraction of a step; the samples stay inside and are never more.
+TEST(RayCastGeometry, JitterStartsEachRayLaterByItsPixelsFractionOfAStep)
+{
+    const int dims[3] = {20, 13, 7};
+    const int viewport[2] = {40, 32};
+    const double spacing[3] = {0.7, 1.3, 3.1};
+    const double rotation[3] = {31, 47, 12};
+    const View views[] = {{"parallel", {7, 8, 80}, {7, 8, 10}, {0, 1, 0}, true, 15.0},
+                          {"perspective", {-20, 30, 60}, {7, 8, 10}, {0, 1, 0}, false, 50.0}};
+    for (const View& view : views) {
+        RayCastGeometry plain;
+        RayCastGeometry jittered;
+        EXPECT_FALSE(plain.jitter());
+        jittered.setJitter(true);
+        ASSERT_TRUE(SetUpGeometry(&plain, view, dims, viewport, spacing, rotation, None, 0.9));
+        ASSERT_TRUE(SetUpGeometry(&jittered, view, dims, viewport, spacing, rotation, None, 0.9));
+        int hits = 0;
+        for (int y = 0; y < viewport[1]; ++y) {
+            for (int x = 0; x < viewport[0]; ++x) {
+                const RaySegment a = plain.traceRay(x, y);
+                const RaySegment b = jittered.traceRay(x, y);
+                ASSERT_LE(b.steps, a.steps) << view.name << " " << x << " " << y;
+                if (b.steps == 0) {
+                    continue;
+                }
+                ++hits;
+                EXPECT_GE(b.steps, a.steps - 1) << view.name << " " << x << " " << y;
+                const double u = RayCastGeometry::jitterOffset(x, y);
+                for (int i = 0; i < 3; ++i) {
+                    EXPECT_EQ(b.increment[i], a.increment[i]);
+                    EXPECT_NEAR(b.start[i], a.start[i] + u * a.increment[i], 1e-9);
+                }
+                VolumeRayCastDynamicInfo ray;
+                const int steps = jittered.fillRayInfo(b, &ray);
+                ASSERT_GT(steps, 0);
+                ASSERT_TRUE(SampleInside(ray, steps - 1, dims)) << x << " " << y;
+                ASSERT_TRUE(WalkInside(ray, dims)) << x << " " << y;
+            }
+        }
+        EXPECT_GT(hits, 100) << view.name;
+    }
+}
+
+// The fractions cover [0, 1) evenly, differ between neighbours and are the
+// same on every call, so a view rendered twice is the same picture.
+TEST(RayCastGeometry, JitterFractionsAreSpreadAndRepeatable)
+{
+    int bins[8] = {};
+    int sameAsLeft = 0;
+    for (int y = 0; y < 128; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const double u = RayCastGeometry::jitterOffset(x, y);
+            ASSERT_GE(u, 0.0);
+            ASSERT_LT(u, 1.0);
+            ASSERT_EQ(u, RayCastGeometry::jitterOffset(x, y));
+            ++bins[static_cast<int>(u * 8)];
+            if (x > 0 && std::abs(u - RayCastGeometry::jitterOffset(x - 1, y)) < 1.0 / 64) {
+                ++sameAsLeft;
+            }
+        }
+    }
+    for (int bin : bins) {
+        EXPECT_NEAR(bin, 128 * 128 / 8, 128 * 128 / 8 / 10);
+    }
+    EXPECT_LT(sameAsLeft, 128 * 128 / 16);
+}
+
 // Axis-aligned rays whose samples land exactly on the far face: a sample at
 // n - 1 would read a corner past the data.
 TEST(RayCastGeometry, SamplesOnTheFarFaceAreNotTaken)

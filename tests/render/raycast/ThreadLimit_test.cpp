@@ -4,6 +4,7 @@
 #include <vtkSMPTools.h>
 
 #include <chrono>
+#include <condition_variable>
 #include <mutex>
 #include <set>
 #include <stdexcept>
@@ -27,6 +28,30 @@ int threadsUsedBy(int limit)
     return static_cast<int>(ids.size());
 }
 
+// Whether a second thread takes part in a parallel loop run with the given
+// limit. The first piece waits (asleep, not spinning) until another thread
+// picks up a piece, so a loaded machine only makes the answer slower, never
+// different; only a loop that really has one thread waits the whole timeout.
+bool aSecondThreadJoins(int limit)
+{
+    std::mutex guard;
+    std::condition_variable joined;
+    std::set<std::thread::id> ids;
+    bool gaveUp = false;
+    ThreadLimit::run(limit, [&] {
+        vtkSMPTools::For(0, 256, 1, [&](vtkIdType, vtkIdType) {
+            std::unique_lock<std::mutex> lock(guard);
+            ids.insert(std::this_thread::get_id());
+            joined.notify_all();
+            if (ids.size() == 1 && !gaveUp) {
+                gaveUp = !joined.wait_for(lock, std::chrono::seconds(20),
+                                          [&] { return ids.size() > 1; });
+            }
+        });
+    });
+    return ids.size() > 1;
+}
+
 } // namespace
 
 // The order that broke VTK's own scope: a limited run, a run with the default
@@ -48,6 +73,6 @@ TEST(ThreadLimit, TheCountInEffectComesBackWhenTheWorkThrows)
                  std::runtime_error);
     EXPECT_EQ(vtkSMPTools::GetEstimatedNumberOfThreads(), cores);
     if (std::thread::hardware_concurrency() > 1) {
-        EXPECT_GT(threadsUsedBy(0), 1) << "the default count should use more than one core";
+        EXPECT_TRUE(aSecondThreadJoins(0)) << "the default count should use more than one core";
     }
 }

@@ -384,3 +384,51 @@ TEST(CompositeKernel, ShadingFollowsTheNormalsInUse)
                     kTolerance);
     }
 }
+
+// Rays handed over together (two in flight at a time) come back exactly as
+// cast one by one: long and short rays side by side, rays with nothing to
+// cast among them, odd and even counts, every method combination.
+TEST(VolumeRayCastCompositeFunction, RaysCastTogetherEqualRaysCastAlone)
+{
+    KernelTestVolume<unsigned short> volume = sphericalPhantom();
+    VolumeRayCastStaticInfo info = volume.info();
+    enum { Plain, AllMethods };
+    for (const int methods : {Plain, AllMethods}) {
+        vtkNew<VolumeRayCastCompositeFunction> kernel;
+        prepareMethods(kernel);
+        if (methods == AllMethods) {
+            kernel->FocusContextOn();
+            kernel->DitheringOn();
+            kernel->MagicLampOn();
+        }
+        kernel->SpecificFunctionInitialize(nullptr, nullptr, &info, nullptr);
+        for (const int count : {1, 2, 3, 16}) {
+            SCOPED_TRACE(testing::Message() << "methods " << methods << ", " << count << " rays");
+            std::vector<VolumeRayCastDynamicInfo> alone(count);
+            for (int n = 0; n < count; ++n) {
+                VolumeRayCastDynamicInfo& d = alone[n];
+                d.TransformedStart[0] = 6.0f + 1.7f * n;
+                d.TransformedStart[1] = 8.0f + 0.9f * n;
+                d.TransformedStart[2] = 0.5f;
+                d.TransformedIncrement[0] = 0.05f;
+                d.TransformedIncrement[1] = 0.03f;
+                d.TransformedIncrement[2] = 0.5f;
+                // Lengths from nothing to the whole volume.
+                d.NumberOfStepsToTake = (n % 5 == 3) ? 0 : 10 + (n * 23) % 66;
+                d.Color[0] = 0.7f; // overwritten, also for a ray with no steps
+            }
+            std::vector<VolumeRayCastDynamicInfo> together = alone;
+            for (VolumeRayCastDynamicInfo& d : alone)
+                kernel->CastRay(&d, &info);
+            kernel->CastRays(together.data(), count, &info);
+            int shown = 0;
+            for (int n = 0; n < count; ++n) {
+                EXPECT_EQ(together[n].NumberOfStepsTaken, alone[n].NumberOfStepsTaken) << n;
+                for (int ch = 0; ch < 4; ++ch)
+                    EXPECT_EQ(together[n].Color[ch], alone[n].Color[ch]) << n << " " << ch;
+                shown += alone[n].Color[3] > 0.05f;
+            }
+            EXPECT_GE(shown, count / 2);
+        }
+    }
+}

@@ -815,3 +815,40 @@ TEST(VolumeRayCastMapper, SampleDistanceFarBelowTheVoxelsIsReported)
     EXPECT_EQ(errors.count, 1);
     EXPECT_GT(scene.kernel->Rays, 0);
 }
+
+// Ray-start jitter moves samples, not the volume: the picture changes in
+// detail, stays close to the plain one, and is the same every time the view
+// is cast; switched off again, the plain picture comes back bit for bit.
+TEST(VolumeRayCastMapper, JitterChangesDetailOnlyAndRepeats)
+{
+    const double spacing[3] = {1.2, 1.0, 2.0};
+    vtkSmartPointer<vtkImageData> image = MakeSpheres(VTK_UNSIGNED_CHAR, spacing);
+    vtkSmartPointer<vtkVolumeProperty> property = ReferenceComparison::MakeCtProperty(256.0);
+    const int width = 160;
+    const int height = 128;
+    ReferenceComparison comparison(image, property, width, height, 1.0, 2);
+    comparison.SetView(35, -20, 1.2);
+    VolumeRayCastMapper* mapper = comparison.GetOurMapper();
+    const size_t bytes = size_t(width) * height * 3;
+    auto cast = [&] {
+        comparison.CastOurs(2);
+        const unsigned char* rgb = mapper->GetLastCompositedImage();
+        return rgb ? std::vector<unsigned char>(rgb, rgb + bytes) : std::vector<unsigned char>();
+    };
+    EXPECT_FALSE(mapper->GetRayStartJitter());
+    const std::vector<unsigned char> plain = cast();
+    mapper->SetRayStartJitter(true);
+    const std::vector<unsigned char> jittered = cast();
+    const std::vector<unsigned char> again = cast();
+    mapper->SetRayStartJitter(false);
+    const std::vector<unsigned char> plainAgain = cast();
+
+    ASSERT_EQ(plain.size(), bytes);
+    ASSERT_EQ(jittered.size(), bytes);
+    EXPECT_NE(jittered, plain);
+    EXPECT_EQ(again, jittered);
+    EXPECT_EQ(plainAgain, plain);
+    const double psnr = ReferenceComparison::Psnr(jittered, plain);
+    EXPECT_GT(psnr, 30.0);
+    std::printf("jittered against plain: PSNR %.2f dB\n", psnr);
+}

@@ -228,10 +228,10 @@ void viewWidgetImpl::setControlsEnabled(bool on)
 
 void viewWidgetImpl::openFile()
 {
-    // Raw volumes first, as always; then every format the opener reads, and
-    // all files for DICOM files without an extension (any file of a series
-    // opens the whole series of its folder).
-    const QString filter = QStringLiteral("Volume (*.dat *.raw);;%1;;All files (*)")
+    // Every format the opener reads first, so no volume is hidden; raw
+    // volumes alone; and all files for DICOM files without an extension
+    // (any file of a series opens the whole series of its folder).
+    const QString filter = QStringLiteral("%1;;Volume (*.dat *.raw);;All files (*)")
                                .arg(velmora::volumeformat::fileDialogFilter());
     const QString fileName = DialogService::instance().getOpenFileName(
         this, QStringLiteral("File Open"), QString(), filter, QStringLiteral("file open"));

@@ -36,7 +36,6 @@ struct RenderOptions {
     // step and background.
     Pose pose;
     bool poseGiven = false; // --rotate or --zoom on the command line
-    bool jitter = false; // ray-start jitter
     // The methods' switches and values. The focus region, the context colour
     // and the coefficients follow the volume and its .FCF companion unless
     // given here.
@@ -256,7 +255,7 @@ inline const std::vector<OptionSpec>& optionTable()
         {"--jitter", "",
          "Start every ray at its own fraction of a sample step: no terraces on surfaces "
          "(default: off).",
-         [](O& o, const R&, QString*) { return o.jitter = true; }},
+         [](O& o, const R&, QString*) { return o.pose.rayStartJitter = true; }},
         {"--background", "R G B", "Background colour, each channel 0 to 1 (default 0 0 0).",
          [](O& o, const R& r, QString* e) {
              return readNumbers(r, 0.0, 1.0, o.pose.background, e);

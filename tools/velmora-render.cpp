@@ -139,7 +139,6 @@ bool setUpView(RenderPipeline& view, const RenderOptions& options, const LoadedV
     velmora::curverules::fillGradientFunction(scene.gradientCurve, gradientOpacity, maxValue);
     view.setGradientOpacity(gradientOpacity);
     view.setPose(options.pose);
-    view.getMapper()->SetRayStartJitter(options.jitter);
 
     const MethodSettings methods = methodsOf(options, scene);
     const int* c = methods.focusContext.contextColor;

@@ -138,11 +138,13 @@ bool RenderPipeline::setVolume(vtkImageData* data, vtkColorTransferFunction* col
         swapRenderer_(previous, renderer);
     frameCamera();
     // The new pipeline starts with the kernel's and the camera's defaults;
-    // the background, the lamp direction, the lens and the dithering lattice
-    // are the pipeline's own and carry over.
+    // the background, the ray-start jitter, the lamp direction, the lens and
+    // the dithering lattice are the pipeline's own and carry over.
     Pose fresh;
     std::copy(pose_.background, pose_.background + 3, fresh.background);
     fresh.sampleStep = static_cast<float>(mapper->GetSampleDistance());
+    fresh.rayStartJitter = pose_.rayStartJitter;
+    mapper->SetRayStartJitter(fresh.rayStartJitter);
     pose_ = fresh;
     MethodSettings kept;
     kept.depthOfField = methods_.depthOfField;
@@ -217,6 +219,7 @@ void RenderPipeline::setPose(const Pose& pose)
     volume->SetScale(pose.zoom);
     renderer->GetActiveCamera()->SetParallelProjection(pose.parallel);
     mapper->SetSampleDistance(pose.sampleStep);
+    mapper->SetRayStartJitter(pose.rayStartJitter);
     renderer->SetBackground(pose.background[0], pose.background[1], pose.background[2]);
 }
 

@@ -9,6 +9,9 @@ struct Pose {
     double zoom = 1.0; // the volume's scale on all axes
     bool parallel = false; // parallel projection, else perspective
     float sampleStep = 1.0f; // world units along a ray
+    // Each ray starts a pixel's own fraction of a step later, which breaks
+    // up the terraces a coarse step leaves on surfaces.
+    bool rayStartJitter = false;
     float background[3] = {0.0f, 0.0f, 0.0f}; // RGB in [0, 1]
 
     bool operator==(const Pose& other) const
@@ -16,7 +19,8 @@ struct Pose {
         for (int axis = 0; axis < 3; ++axis)
             if (rotation[axis] != other.rotation[axis] || background[axis] != other.background[axis])
                 return false;
-        return zoom == other.zoom && parallel == other.parallel && sampleStep == other.sampleStep;
+        return zoom == other.zoom && parallel == other.parallel && sampleStep == other.sampleStep
+            && rayStartJitter == other.rayStartJitter;
     }
     bool operator!=(const Pose& other) const { return !(*this == other); }
 };

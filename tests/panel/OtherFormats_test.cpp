@@ -48,15 +48,19 @@ double hounsfield(double sample)
     return sample - 1024.0;
 }
 
-TEST_F(OtherFormats, FileOpenOffersRawVolumesFirstThenEveryFormat)
+TEST_F(OtherFormats, FileOpenOffersEveryFormatFirstThenRawVolumes)
 {
     panel->openFile(); // cancelled: nothing queued
     const QVector<DialogCall> calls = dialogs.callsOf(DialogCall::OpenFile);
     ASSERT_EQ(calls.size(), 1);
     const QStringList entries = calls[0].filter.split(";;");
     ASSERT_EQ(entries.size(), 3);
-    EXPECT_EQ(entries[0], "Volume (*.dat *.raw)");
-    EXPECT_EQ(entries[1], velmora::volumeformat::fileDialogFilter());
+    // The default entry shows every volume the program opens, raw ones too.
+    EXPECT_EQ(entries[0], velmora::volumeformat::fileDialogFilter());
+    EXPECT_TRUE(entries[0].contains("*.raw") && entries[0].contains("*.dat")
+                && entries[0].contains("*.nii.gz") && entries[0].contains("*.dcm"))
+        << entries[0].toStdString();
+    EXPECT_EQ(entries[1], "Volume (*.dat *.raw)");
     // DICOM files often have no extension.
     EXPECT_EQ(entries[2], "All files (*)");
     EXPECT_FALSE(panel->isVolumeLoaded());

@@ -90,8 +90,8 @@ TEST_F(ControllerTest, OpenShowsTheVolumeAndNamesIt)
     const QVector<DialogCall> fileDialogs = dialogs.callsOf(DialogCall::OpenFile);
     ASSERT_EQ(fileDialogs.size(), 1);
     EXPECT_EQ(fileDialogs[0].caption, "File Open");
-    // Raw volumes first; the other formats follow (OtherFormats_test).
-    EXPECT_TRUE(fileDialogs[0].filter.startsWith("Volume (*.dat *.raw);;"));
+    // Every format first, raw volumes alone next (OtherFormats_test).
+    EXPECT_TRUE(fileDialogs[0].filter.startsWith("All volumes ("));
     EXPECT_EQ(fileDialogs[0].objectName, "file open");
 
     EXPECT_TRUE(panel->isVolumeLoaded());

@@ -66,7 +66,7 @@ TEST(RenderOptions, EveryOptionReachesTheSettings)
     EXPECT_DOUBLE_EQ(o.pose.zoom, 2.5);
     EXPECT_TRUE(o.pose.parallel);
     EXPECT_FLOAT_EQ(o.pose.sampleStep, 0.5f);
-    EXPECT_TRUE(o.jitter);
+    EXPECT_TRUE(o.pose.rayStartJitter);
     EXPECT_FLOAT_EQ(o.pose.background[1], 0.5f);
     EXPECT_TRUE(o.methods.focusContext.on);
     ASSERT_TRUE(o.focusCenter.has_value());
@@ -104,7 +104,7 @@ TEST(RenderOptions, DefaultsAreThoseOfANewlyOpenedVolume)
     EXPECT_DOUBLE_EQ(o.pose.zoom, 1.0);
     EXPECT_FALSE(o.pose.parallel);
     EXPECT_FLOAT_EQ(o.pose.sampleStep, 1.0f);
-    EXPECT_FALSE(o.jitter);
+    EXPECT_FALSE(o.pose.rayStartJitter);
     EXPECT_FALSE(o.methods.focusContext.on || o.methods.dithering.on || o.methods.magicLamp.on);
     EXPECT_FALSE(o.focusCenter || o.focusRadius || o.contextColor || o.focusContextCoefficients);
     EXPECT_TRUE(o.methods.dithering.context && o.methods.dithering.structure

@@ -15,11 +15,13 @@ DOFAnimationEditor::DOFAnimationEditor(QWidget* parent, const char* name, bool m
     connect(ui->addPointButton, &QPushButton::clicked, this, &DOFAnimationEditor::addPointPressed);
     connect(ui->deletePointButton, &QPushButton::clicked, this,
             &DOFAnimationEditor::deletePointPressed);
-    connect(ui->startSlider, &QSlider::sliderMoved, this, &DOFAnimationEditor::startChanged);
-    connect(ui->endSlider, &QSlider::sliderMoved, this, &DOFAnimationEditor::endChanged);
-    connect(ui->samplePointsSlider, &QSlider::sliderMoved, this,
+    // valueChanged, not sliderMoved: the keyboard, page steps and clicks into
+    // the groove change the film as much as a drag does.
+    connect(ui->startSlider, &QSlider::valueChanged, this, &DOFAnimationEditor::startChanged);
+    connect(ui->endSlider, &QSlider::valueChanged, this, &DOFAnimationEditor::endChanged);
+    connect(ui->samplePointsSlider, &QSlider::valueChanged, this,
             &DOFAnimationEditor::samplePointsChanged);
-    connect(ui->framesSlider, &QSlider::sliderMoved, this, &DOFAnimationEditor::framesChanged);
+    connect(ui->framesSlider, &QSlider::valueChanged, this, &DOFAnimationEditor::framesChanged);
     connect(ui->startButton, &QPushButton::clicked, this, &DOFAnimationEditor::startPressed);
     connect(ui->cancelButton, &QPushButton::clicked, this, &DOFAnimationEditor::cancelPressed);
     connect(ui->savePointsButton, &QPushButton::clicked, this,

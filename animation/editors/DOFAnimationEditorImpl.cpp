@@ -147,14 +147,9 @@ void DOFAnimationEditorImpl::showKeys(const DOFKeys& keys)
     for (const auto& point : keys.focalPoints)
         appendPoint(point.data());
     ui->fixedPoint->setChecked(keys.fixedPoint);
-    // The sliders report only through sliderMoved, so set the values and
-    // their boxes here; each slider shows its position.
+    // Each slider reports its new value, which sets the key and its box.
     ui->startSlider->setValue(velmora::sliderPosition(keys.startThickness, kThicknessStep));
     ui->endSlider->setValue(velmora::sliderPosition(keys.endThickness, kThicknessStep));
     ui->samplePointsSlider->setValue(keys.samplePoints);
     ui->framesSlider->setValue(keys.frames);
-    startChanged(ui->startSlider->value());
-    endChanged(ui->endSlider->value());
-    samplePointsChanged(ui->samplePointsSlider->value());
-    framesChanged(ui->framesSlider->value());
 }

@@ -24,8 +24,7 @@ namespace {
 struct Kind {
     int frames = 0; // of the whole film
     int digits = film::kKeyPointDigits;
-    QString status; // "Rendering F+C Animation"
-    int statusTotal = 0; // the n of the "i/n" status texts
+    QString status; // "Rendering F+C Animation", followed by "i/frames"
     QString header; // first log line, if any
     int segments = 0; // segment lines the whole film's log holds
     std::function<int(int m)> segmentOf;
@@ -113,7 +112,6 @@ Kind keyPointKind(const Point* points, int count, const QString& status, FrameOf
 {
     Kind kind;
     kind.frames = keys::filmFrameCount(points, count);
-    kind.statusTotal = kind.frames;
     kind.status = status;
     kind.segments = count - 1;
     kind.segmentOf = [points, count](int m) { return segmentOfFrame(points, count, m); };
@@ -207,7 +205,6 @@ FilmOutcome FilmRenderer::renderDOFAnimation(const DOFKeys& keys, const QString&
     kind.frames = keys::dofFilmFrames(keys);
     kind.digits = film::kDepthOfFieldDigits;
     kind.status = QStringLiteral("Rendering Animation");
-    kind.statusTotal = keys.frames;
     kind.header = FilmLog::dofHeaderLine(pipeline.pose(), keys.samplePoints, keys.frames);
     kind.segments = int(segmentFrames->size());
     kind.segmentOf = [frameOf](int m) { return frameOf(m).segment; };
@@ -326,7 +323,7 @@ FilmOutcome runFilm(const FilmStage& stage, const Kind& kind, const QString& fol
         bool ok = true;
         const int m = base + schedule.offset;
         if (m <= range.last) {
-            stage.progress().showStatus(frameStatus(kind.status, m, kind.statusTotal));
+            stage.progress().showStatus(frameStatus(kind.status, m, kind.frames));
             kind.render(m);
             const QString error =
                 stage.writeFrame(film::pathInFolder(folder, film::frameFileName(m, kind.digits)));

@@ -3,6 +3,7 @@
 // restores. Key points come into the editors through "Load Points ...".
 #include "animation/keys/KeyPointFileWriter.h"
 #include "tests/panel/PanelTestSupport.h"
+#include "tests/panel/ViewPicture.h"
 #include "tests/render/view/FilmFolderMount.h"
 
 #include <QDir>
@@ -52,7 +53,35 @@ protected:
         });
     }
 
+    // What the view shows after each frame the film writes.
+    void captureFrames()
+    {
+        QObject::connect(panel->view(), &VTKBox::setRenderProgress, panel.get(),
+                         [this](int done, int total) {
+                             if (done > 0 && total > 0)
+                                 frames.push_back(ViewPicture::of(panel->view()));
+                         });
+    }
+
+    // Everything the kernel holds of the four methods, and the picture.
+    struct KernelAndPicture {
+        FocusRegion region;
+        FocusContextCoefficients coefficients;
+        bool focusContext;
+        MagicLampParameters lamp;
+        DitheringParameters dithering;
+        ViewPicture picture;
+    };
+    KernelAndPicture renderNow()
+    {
+        render();
+        return {kernel()->GetFocusRegion(),         kernel()->GetFocusContextCoefficients(),
+                kernel()->GetFocusContext(),        kernel()->GetMagicLampParameters(),
+                kernel()->GetDitheringParameters(), ViewPicture::of(panel->view())};
+    }
+
     QStringList progress;
+    std::vector<ViewPicture> frames;
 };
 
 std::vector<FCAnimPoint> fcPoints()
@@ -179,4 +208,77 @@ TEST_F(FilmLaunch, DepthOfFieldFilmFollowsTheFocalPathAndPutsTheFocalPointBack)
     const std::unique_ptr<double[]> after(panel->view()->getFocalPoint());
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_DOUBLE_EQ(after[axis], before[axis]);
+}
+
+// The panel's Dithering box is off and never rendered: the film still shows
+// the lattice on every frame, and the panel's plain picture comes back.
+TEST_F(FilmLaunch, DitheringFilmShowsTheLatticeWithThePanelsDitheringOff)
+{
+    ASSERT_FALSE(box("Dith_Dithering")->isChecked());
+    const ViewPicture plain = renderNow().picture;
+    ASSERT_GT(litPixels(plain), 0);
+    std::vector<DithAnimPoint> points(2); // both at the panel's pose
+    points[0].distance = 0.5f;
+    points[0].size = 0.4f;
+    points[1] = points[0];
+    points[1].frames = 2;
+    QString editorName;
+    startFromEditor(points, "startAnimationButton", &editorName);
+    dialogs.queueDirectory(dir.path("film"));
+    captureFrames();
+    panel->DithAnimation();
+    ASSERT_EQ(filmFiles().size(), 3);
+    ASSERT_EQ(frames.size(), 2u);
+    for (size_t m = 0; m < frames.size(); ++m)
+        EXPECT_GT(pixelsDiffering(frames[m], plain, 8), 50) << "frame " << m;
+    EXPECT_FALSE(kernel()->GetDithering());
+    EXPECT_EQ(largestDifference(renderNow().picture, plain), 0);
+}
+
+// A film's last frame never decides the next picture: after an F+C and a
+// Magic Lamp film of their own values, Render shows the panel's values again.
+TEST_F(FilmLaunch, RenderAfterFCAndMagicLampFilmsIsAFreshRenderOfThePanel)
+{
+    box("FC_FC")->setChecked(true);
+    slider("ML_angleDiffSlider")->setValue(40);
+    slider("ML_transferFSlider")->setValue(25);
+    const KernelAndPicture fresh = renderNow();
+    ASSERT_TRUE(fresh.focusContext);
+
+    std::vector<FCAnimPoint> fc = fcPoints();
+    for (FCAnimPoint& point : fc) {
+        point.middle[1] = 3;
+        point.radius = 2;
+        point.ksc = 0.6f;
+        point.redFactor = 4;
+    }
+    QString editorName;
+    startFromEditor(fc, "startAnimationButton", &editorName);
+    dialogs.queueDirectory(dir.path("film"));
+    panel->FCAnimation();
+    ASSERT_EQ(editorName, QStringLiteral("Renderer - FC Animation Editor"));
+
+    std::vector<MLAnimPoint> lamp(2);
+    for (MLAnimPoint& point : lamp) {
+        point.direction[0] = 1;
+        point.direction[2] = 0;
+        point.angle = 70;
+        point.transferFactor = 0.9f;
+    }
+    lamp[1].frames = 2;
+    startFromEditor(lamp, "startAnimationButton", &editorName);
+    QDir().mkpath(dir.path("lamp"));
+    dialogs.queueDirectory(dir.path("lamp"));
+    panel->MLAnimation();
+    ASSERT_EQ(editorName, QStringLiteral("Renderer - Magic Lamp Animation Editor"));
+    ASSERT_FALSE(QDir(dir.path("lamp")).entryList(QDir::Files).isEmpty());
+    EXPECT_TRUE(messages(DialogCall::Warning).isEmpty());
+
+    const KernelAndPicture after = renderNow();
+    EXPECT_EQ(after.region, fresh.region);
+    EXPECT_EQ(after.coefficients, fresh.coefficients);
+    EXPECT_TRUE(after.focusContext);
+    EXPECT_EQ(after.lamp, fresh.lamp);
+    EXPECT_EQ(after.dithering, fresh.dithering);
+    EXPECT_EQ(largestDifference(after.picture, fresh.picture), 0);
 }

@@ -2,21 +2,28 @@
 // messages and fallbacks, the status line, the general settings and the
 // render action's pending settings, and saving the image.
 #include "tests/panel/PanelTestSupport.h"
+#include "tests/panel/ViewPicture.h"
+#include "tests/tools/ToolRun.h"
 
 #include "transfer/files/GradientFunctionWriter.h"
 
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkImageData.h>
+#include <vtkPNGReader.h>
 #include <vtkPiecewiseFunction.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 #include <vtkTIFFReader.h>
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
 
+#include <QAbstractButton>
+#include <QDir>
 #include <QFileInfo>
 #include <QLabel>
 #include <QListWidget>
+#include <cmath>
 
 using namespace velmora::test;
 
@@ -52,6 +59,24 @@ QStringList valueBoxTexts(PanelFixture& f, viewWidgetImpl& panel)
         texts << find<QLineEdit>(panel, name)->text();
     (void)f;
     return texts;
+}
+
+// Every control of the panel by name: slider positions, ticks, texts and
+// whether each can be used.
+QStringList controlStates(QWidget& panel)
+{
+    QStringList states;
+    for (const QAbstractSlider* s : panel.findChildren<QAbstractSlider*>())
+        states
+            << QStringLiteral("%1 %2 %3").arg(s->objectName()).arg(s->value()).arg(s->isEnabled());
+    for (const QAbstractButton* b : panel.findChildren<QAbstractButton*>())
+        states << QStringLiteral("%1 %2 %3")
+                      .arg(b->objectName())
+                      .arg(b->isChecked())
+                      .arg(b->isEnabled());
+    for (const QLineEdit* e : panel.findChildren<QLineEdit*>())
+        states << QStringLiteral("%1 %2 %3").arg(e->objectName(), e->text()).arg(e->isEnabled());
+    return states;
 }
 
 } // namespace
@@ -181,6 +206,46 @@ TEST_F(ControllerTest, FailedOpensLeaveTheShownVolumeAsItWas)
     w<QPushButton>("loadGFButton")->click();
     vtkPiecewiseFunction* gradient = panel->view()->pipeline().getProperty()->GetGradientOpacity();
     EXPECT_DOUBLE_EQ(gradient->GetRange()[1], 256.0);
+}
+
+// A volume the view refuses (one sample thick) after a turned volume with
+// Focus+Context on: nothing of the panel, the kernel or the picture changes,
+// and the next Render shows what was shown.
+TEST_F(ControllerTest, ARefusedVolumeLeavesPanelAndViewAsTheyWere)
+{
+    openPhantom();
+    slider("xSlider")->setValue(40);
+    box("FC_FC")->setChecked(true);
+    render();
+    ASSERT_TRUE(kernel()->GetFocusContext());
+    const QStringList controls = controlStates(*panel);
+    const QString status = w<QLabel>("fileStatus")->text();
+    const FocusRegion region = kernel()->GetFocusRegion();
+    const FocusContextCoefficients coefficients = kernel()->GetFocusContextCoefficients();
+    double turned[3];
+    panel->view()->pipeline().getVolume()->GetOrientation(turned);
+    ASSERT_GT(std::abs(turned[0]) + std::abs(turned[1]) + std::abs(turned[2]), 1.0);
+    const ViewPicture picture = ViewPicture::of(panel->view());
+    vtkDataSet* shown = panel->view()->pipeline().getMapper()->GetInput();
+    dialogs.clearCalls();
+    renders();
+
+    const QString thin = writePhantom(dir, 32, 32, 1);
+    EXPECT_FALSE(panel->openVolume(thin));
+    ASSERT_EQ(messages(DialogCall::Warning).size(), 1);
+    EXPECT_EQ(controlStates(*panel), controls);
+    EXPECT_EQ(w<QLabel>("fileStatus")->text(), status);
+    EXPECT_EQ(panel->view()->pipeline().getMapper()->GetInput(), shown);
+    EXPECT_TRUE(kernel()->GetFocusContext());
+    EXPECT_EQ(kernel()->GetFocusRegion(), region);
+    EXPECT_EQ(kernel()->GetFocusContextCoefficients(), coefficients);
+
+    render();
+    EXPECT_EQ(largestDifference(ViewPicture::of(panel->view()), picture), 0);
+    double orientation[3];
+    panel->view()->pipeline().getVolume()->GetOrientation(orientation);
+    for (int axis = 0; axis < 3; ++axis)
+        EXPECT_NEAR(orientation[axis], turned[axis], 1e-9) << axis;
 }
 
 TEST_F(ControllerTest, DimensionDialogSuppliesMissingDimensions)
@@ -465,4 +530,54 @@ TEST_F(ControllerTest, TransferFunctionEditorChangesTheListOnlyWhenAccepted)
     });
     w<QPushButton>("openEditorButton")->click();
     EXPECT_EQ(shown, 3);
+}
+
+// The panel and velmora-render open a volume the same way (companions and
+// defaults, the focus radius a quarter of x but at least one voxel): for the
+// same volume, companions and settings they give the same picture.
+TEST_F(ControllerTest, PanelAndVelmoraRenderGiveTheSamePicture)
+{
+    const struct {
+        const char* folder;
+        int dimensions[3];
+        bool companions;
+    } cases[] = {
+        {"companions", {32, 24, 20}, true},
+        {"narrow", {3, 16, 16}, false}, // nx / 4 would be a radius of 0
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        ASSERT_TRUE(QDir().mkpath(dir.path(c.folder)));
+        const QString folder = dir.path(c.folder);
+        if (c.companions) {
+            writeText(folder + "/phantom.TFF", "1\nbone%255%200%150%0.8%120%60%15%30\n");
+            writeText(folder + "/phantom.GOF", "2\n16%0.5%\n256%1%\n");
+            writeText(folder + "/phantom.FCF",
+                      "2\n0%0%\n256%0.125%\n10%20%30%\n3\n0.1\n0.9\n0.2\n1.5\n2.5\n");
+        }
+        QString error;
+        const QString path = PhantomVolume(c.dimensions[0], c.dimensions[1], c.dimensions[2], 8)
+                                 .writeTo(folder, &error);
+        ASSERT_FALSE(path.isEmpty()) << error.toStdString();
+        ASSERT_TRUE(open(path));
+        slider("xSlider")->setValue(20);
+        slider("ySlider")->setValue(30);
+        box("FC_FC")->setChecked(true);
+        render();
+        const ViewPicture shown = ViewPicture::of(panel->view());
+
+        const QString output = dir.path(QStringLiteral("%1.png").arg(c.folder));
+        const ToolRun run =
+            runTool("velmora-render",
+                    {"--size", QString::number(shown.width), QString::number(shown.height),
+                     "--rotate", "20", "30", "0", "--focus-context", "--output", output, path});
+        ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
+        vtkNew<vtkPNGReader> reader;
+        reader->SetFileName(QFile::encodeName(output).constData());
+        reader->Update();
+        const ViewPicture written = ViewPicture::of(reader->GetOutput());
+        EXPECT_GT(litPixels(shown), shown.width * shown.height / 100);
+        EXPECT_LE(largestDifference(written, shown), 1)
+            << pixelsDiffering(written, shown, 1) << " pixels differ";
+    }
 }

@@ -27,7 +27,7 @@ using namespace velmora::test;
 
 namespace {
 
-enum class Act { Click, Slide, Drag, Toggle };
+enum class Act { Click, Slide, Toggle };
 
 struct Trigger {
     const char* objectName;
@@ -277,10 +277,10 @@ std::vector<FormCase> forms()
          {"startLabel", "endLabel", "samplePointsLabel", "frameLabel"},
          {{"addPointButton", Act::Click, "DOFAnimationEditor::addPointPressed()"},
           {"deletePointButton", Act::Click, "DOFAnimationEditor::deletePointPressed()"},
-          {"startSlider", Act::Drag, "DOFAnimationEditor::startChanged(int)"},
-          {"endSlider", Act::Drag, "DOFAnimationEditor::endChanged(int)"},
-          {"framesSlider", Act::Drag, "DOFAnimationEditor::framesChanged(int)"},
-          {"samplePointsSlider", Act::Drag, "DOFAnimationEditor::samplePointsChanged(int)"},
+          {"startSlider", Act::Slide, "DOFAnimationEditor::startChanged(int)"},
+          {"endSlider", Act::Slide, "DOFAnimationEditor::endChanged(int)"},
+          {"framesSlider", Act::Slide, "DOFAnimationEditor::framesChanged(int)"},
+          {"samplePointsSlider", Act::Slide, "DOFAnimationEditor::samplePointsChanged(int)"},
           {"startButton", Act::Click, "DOFAnimationEditor::startPressed()"},
           {"cancelButton", Act::Click, "DOFAnimationEditor::cancelPressed()"},
           {"savePointsButton", Act::Click, "DOFAnimationEditor::savePointsPressed()"},
@@ -298,10 +298,6 @@ void act(QDialog& form, const Trigger& trigger)
         if (auto* slider = part<QSlider>(form, trigger.objectName))
             slider->setValue(slider->value() == slider->maximum() ? slider->minimum()
                                                                   : slider->maximum());
-        break;
-    case Act::Drag:
-        if (auto* slider = part<QSlider>(form, trigger.objectName))
-            dragSlider(form, trigger.objectName, slider->maximum());
         break;
     case Act::Toggle:
         if (auto* box = part<QCheckBox>(form, trigger.objectName))

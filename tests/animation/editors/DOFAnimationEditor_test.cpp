@@ -1,6 +1,7 @@
 // The depth-of-field animation editor through its widgets: focal points
 // picked in the focal point editor, the limits and warnings, the sliders that
-// report only while dragged, and saving and loading the film's key data.
+// follow every change (drag, keyboard, page step, click), and saving and
+// loading the film's key data.
 #include "animation/editors/DOFAnimationEditorImpl.h"
 #include "platform/ScriptedDialogService.h"
 
@@ -8,6 +9,7 @@
 #include "tests/support/TestFixtures.h"
 
 #include <QCheckBox>
+#include <QTest>
 
 using namespace velmora::test;
 
@@ -108,12 +110,8 @@ TEST_F(DOFEditorTest, DeletingFollowsTheCurrentLine)
     EXPECT_EQ(editor.pointCount(), 0);
 }
 
-TEST_F(DOFEditorTest, SlidersCountOnlyWhileDragged)
+TEST_F(DOFEditorTest, SlidersCountWhileDragged)
 {
-    moveSlider(editor, "startSlider", 300); // a click into the groove, say
-    EXPECT_EQ(editor.startThickness(), 0.0f);
-    EXPECT_EQ(textIn(editor, "startLabel"), QStringLiteral("0"));
-
     dragSlider(editor, "startSlider", 500);
     dragSlider(editor, "endSlider", 123);
     dragSlider(editor, "framesSlider", 1002);
@@ -126,6 +124,44 @@ TEST_F(DOFEditorTest, SlidersCountOnlyWhileDragged)
     EXPECT_EQ(textIn(editor, "frameLabel"), QStringLiteral("1002"));
     EXPECT_EQ(editor.samplePoints(), 32);
     EXPECT_EQ(textIn(editor, "samplePointsLabel"), QStringLiteral("32"));
+}
+
+// A slider changed without a drag (arrow keys, Page Up, a click into the
+// groove that steps a page) changes the film as well: the value, its box and
+// the keys handed to the film all follow.
+TEST_F(DOFEditorTest, SlidersFollowTheKeyboardPageStepsAndClicks)
+{
+    showAndWait(editor);
+    auto* frames = part<QSlider>(editor, "framesSlider");
+    auto* samples = part<QSlider>(editor, "samplePointsSlider");
+    auto* start = part<QSlider>(editor, "startSlider");
+    auto* end = part<QSlider>(editor, "endSlider");
+    ASSERT_TRUE(frames && samples && start && end);
+
+    QTest::keyClick(frames, Qt::Key_Right);
+    QTest::keyClick(frames, Qt::Key_Right);
+    EXPECT_EQ(frames->value(), 4);
+    EXPECT_EQ(editor.frames(), 4);
+    EXPECT_EQ(textIn(editor, "frameLabel"), QStringLiteral("4"));
+
+    QTest::keyClick(samples, Qt::Key_PageUp);
+    EXPECT_EQ(editor.samplePoints(), 2 + samples->pageStep());
+    EXPECT_EQ(textIn(editor, "samplePointsLabel"), QString::number(2 + samples->pageStep()));
+
+    QTest::keyClick(start, Qt::Key_End);
+    EXPECT_EQ(editor.startThickness(), 50.0f);
+    EXPECT_EQ(textIn(editor, "startLabel"), QStringLiteral("50"));
+
+    // What a click into the groove does.
+    end->triggerAction(QAbstractSlider::SliderPageStepAdd);
+    EXPECT_FLOAT_EQ(editor.endThickness(), end->pageStep() * 0.1f);
+    EXPECT_EQ(textIn(editor, "endLabel"), QString::number(end->pageStep() * 0.1));
+
+    const DOFKeys keys = editor.keys();
+    EXPECT_EQ(keys.frames, 4);
+    EXPECT_EQ(keys.samplePoints, 2 + samples->pageStep());
+    EXPECT_EQ(keys.startThickness, 50.0f);
+    EXPECT_FLOAT_EQ(keys.endThickness, end->pageStep() * 0.1f);
 }
 
 TEST_F(DOFEditorTest, OnlyZVariableIsReadFromTheBoxAndPointsKeepAllCoordinates)

@@ -8,6 +8,8 @@
 #include "animation/editors/MLAnim_newPointImpl.h"
 #include "animation/editors/MLAnim_startPointImpl.h"
 #include "core/MagicLampDirection.h"
+#include "editors/FocusRegionUnits.h"
+#include "editors/focusContextEditorImpl.h"
 #include "platform/ScriptedDialogService.h"
 
 #include "tests/animation/editors/AnimationEditorTestSupport.h"
@@ -235,6 +237,112 @@ TEST(NewPointDialog, FocusRegionEditorResultGoesIntoTheRecord)
     EXPECT_EQ(dialog.point().radius, 39.0f);
     EXPECT_NEAR(dialog.point().middle[0], 128.0f, 1.0f);
 }
+
+// Volumes of unequal spacing: the points hold the focus region in voxels,
+// the focus region editor works in extent units, as in the panel.
+struct SpacedVolume {
+    int dimensions[3];
+    float spacing[3];
+};
+
+class FocusRoundTrip : public testing::TestWithParam<SpacedVolume> {
+protected:
+    // A point of this volume, its region at `middle` with radius 10 voxels,
+    // the camera looking at the volume's centre.
+    FCAnimPoint pointOf(float middle) const
+    {
+        const SpacedVolume& v = GetParam();
+        FCAnimPoint point;
+        for (int axis = 0; axis < 3; ++axis) {
+            point.volumeSize[axis] = int(v.dimensions[axis] * v.spacing[axis]);
+            point.viewFocalPoint[axis] = (v.dimensions[axis] - 1) * v.spacing[axis] / 2;
+            point.voxelSpacing[axis] = v.spacing[axis];
+            point.middle[axis] = middle;
+        }
+        point.radius = 10;
+        return point;
+    }
+
+    // "Set Focal Point To Camera Focal Point", then OK; the editor's answer
+    // converted as the panel converts it.
+    void answerWithCameraFocalPoint()
+    {
+        onDialog("Renderer - Set Focus Region", [this](QDialog& dialog) {
+            clickButton(dialog, "resetFocalPoint");
+            clickButton(dialog, "okayButton");
+            auto& editor = dynamic_cast<focusContextEditorImpl&>(dialog);
+            const velmora::FocusRegionUnits units(GetParam().spacing);
+            units.centreToVoxels(editor.focalPoint(), panelCentre);
+            panelRadius = units.radiusToVoxels(editor.radius());
+        });
+    }
+
+    // The boxes hold a centre inside the volume (near its middle voxel, where
+    // the camera looks) and exactly what the panel would store.
+    void expectCentreInsideAndAsThePanel(QDialog& dialog) const
+    {
+        const SpacedVolume& v = GetParam();
+        const char* boxes[3] = {"centerX", "centerY", "centerZ"};
+        for (int axis = 0; axis < 3; ++axis) {
+            bool ok = false;
+            const float shown = textIn(dialog, boxes[axis]).toFloat(&ok);
+            ASSERT_TRUE(ok) << boxes[axis];
+            EXPECT_GE(shown, 0.0f) << boxes[axis];
+            EXPECT_LE(shown, v.dimensions[axis] - 1.0f) << boxes[axis];
+            EXPECT_NEAR(shown, (v.dimensions[axis] - 1) / 2.0f, 2.0f) << boxes[axis];
+            EXPECT_NEAR(shown, panelCentre[axis], 0.01f) << boxes[axis];
+        }
+    }
+
+    float panelCentre[3] = {-1, -1, -1};
+    float panelRadius = -1;
+};
+
+TEST_P(FocusRoundTrip, StartPointTakesTheCameraFocalPointInVoxels)
+{
+    FCAnim_startPointImpl dialog(nullptr, "Edit Point", pointOf(5));
+    answerWithCameraFocalPoint();
+    clickButton(dialog, "setFocusContextButton");
+    expectCentreInsideAndAsThePanel(dialog);
+    // The radius goes out and comes back within the editor's whole units.
+    EXPECT_NEAR(textIn(dialog, "regionRadius").toFloat(), 10.0f, 1.0f);
+    EXPECT_NEAR(textIn(dialog, "regionRadius").toFloat(), panelRadius, 0.01f);
+}
+
+TEST_P(FocusRoundTrip, NewPointStoresTheCameraFocalPointInVoxels)
+{
+    const FCAnimPoint point = pointOf(5);
+    FCAnim_newPointImpl dialog(nullptr, "Edit Point", point, point);
+    answerWithCameraFocalPoint();
+    clickButton(dialog, "setFocusContextButton");
+    clickButton(dialog, "okayButton");
+    ASSERT_TRUE(dialog.wasAccepted());
+    const SpacedVolume& v = GetParam();
+    for (int axis = 0; axis < 3; ++axis) {
+        const float stored = dialog.point().middle[axis];
+        EXPECT_GE(stored, 0.0f) << axis;
+        EXPECT_LE(stored, v.dimensions[axis] - 1.0f) << axis;
+        EXPECT_NEAR(stored, panelCentre[axis], 0.01f) << axis;
+    }
+    EXPECT_NEAR(dialog.point().radius, panelRadius, 0.01f);
+}
+
+TEST_P(FocusRoundTrip, AnUntouchedRegionComesBackWhereItWas)
+{
+    FCAnim_startPointImpl dialog(nullptr, "Edit Point", pointOf(20));
+    onDialog("Renderer - Set Focus Region",
+             [](QDialog& editor) { clickButton(editor, "okayButton"); });
+    clickButton(dialog, "setFocusContextButton");
+    for (const char* name : {"centerX", "centerY", "centerZ"})
+        EXPECT_NEAR(textIn(dialog, name).toFloat(), 20.0f, 1.0f) << name;
+    EXPECT_NEAR(textIn(dialog, "regionRadius").toFloat(), 10.0f, 1.0f);
+}
+
+// The CT head and a chest CT of 133 slices.
+INSTANTIATE_TEST_SUITE_P(UnequalSpacing, FocusRoundTrip,
+                         testing::Values(SpacedVolume {{64, 64, 93}, {3.2f, 3.2f, 1.5f}},
+                                         SpacedVolume {{256, 256, 133},
+                                                       {1.40625f, 1.40625f, 2.5f}}));
 
 TEST(DitheringStartPoint, SecondRowStructureCountsOnlyWithSecondRow)
 {

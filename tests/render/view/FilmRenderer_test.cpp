@@ -311,9 +311,13 @@ TEST(FilmRenderer, DepthOfFieldCountsSegmentsFromZeroAndListsSegmentsWithoutFram
     EXPECT_EQ(
         segments,
         QStringList({"Point Nr. 0 [7 steps]", "Point Nr. 1 [2 steps]", "Point Nr. 2 [0 steps]"}));
-    // The status counts against the requested frames.
+    // The status counts against the frames written (9 of the 10 requested)
+    // and so ends at 9/9.
     EXPECT_EQ(stage.statuses.first(), QStringLiteral("Rendering Animation"));
-    EXPECT_EQ(stage.statuses.at(9), QStringLiteral("Rendering Animation 9/10"));
+    EXPECT_EQ(stage.statuses.at(1), QStringLiteral("Rendering Animation 1/9"));
+    EXPECT_EQ(stage.statuses.at(9), QStringLiteral("Rendering Animation 9/9"));
+    EXPECT_TRUE(stage.statuses.filter(QStringLiteral("/10")).isEmpty())
+        << stage.statuses.join(" | ").toStdString();
     // The camera looks along z at each frame's focal point and is put back.
     EXPECT_TRUE(stage.rendered.first().endsWith("camera 0 0 0 0"))
         << stage.rendered.first().toStdString();

@@ -1,5 +1,6 @@
 // Writes a synthetic CT-like phantom volume as a raw file named by the
 // volume naming rules, for tests, benchmarks and first runs.
+#include "render/capture/OutputFile.h"
 #include "transfer/files/GradientFunctionWriter.h"
 #include "transfer/files/TransferFunctionWriter.h"
 #include "volume/PhantomVolume.h"
@@ -8,11 +9,17 @@
 #include <QString>
 #include <QStringList>
 
+#include <vtkImageData.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkSmartPointer.h>
 
+#include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <optional>
+
+#include <fcntl.h>
+#include <unistd.h>
 
 namespace {
 
@@ -187,6 +194,52 @@ bool writeCompanions(const QString& directory, QString* error)
     return true;
 }
 
+bool writeAll(int fd, const char* data, qint64 size)
+{
+    while (size > 0) {
+        const ssize_t written = ::write(fd, data, size_t(std::min<qint64>(size, 1 << 30)));
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0) {
+            if (written == 0)
+                errno = ENOSPC;
+            return false;
+        }
+        data += written;
+        size -= written;
+    }
+    return true;
+}
+
+// Writes the volume through a scratch file that replaces an existing file
+// only once it is complete and on disk: a full disk or any other failed
+// write leaves the old file as it was and says why.
+QString writeVolume(const PhantomVolume& phantom, const QString& directory, QString* error)
+{
+    const QString path = QDir(directory).filePath(phantom.fileName());
+    OutputFile output(path);
+    QString reason;
+    if (output.prepare({}, &reason)) {
+        vtkSmartPointer<vtkImageData> volume = phantom.fileImage();
+        const int fd = ::open(output.scratchName().constData(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+        bool written = fd >= 0
+            && writeAll(fd, static_cast<const char*>(volume->GetScalarPointer()),
+                        phantom.fileBytes())
+            && ::fsync(fd) == 0;
+        const int writeError = errno;
+        if (fd >= 0 && ::close(fd) != 0 && written) {
+            written = false;
+            reason = OutputFile::reasonFor(errno);
+        } else if (!written) {
+            reason = OutputFile::reasonFor(writeError);
+        }
+        if (written && output.commit(&reason))
+            return path;
+    }
+    *error = QString("cannot write %1: %2").arg(path, reason);
+    return QString();
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -211,7 +264,7 @@ int main(int argc, char** argv)
     if (!QDir().mkpath(options.outputDir))
         return fail(QString("cannot create output directory %1").arg(options.outputDir), 1);
 
-    const QString path = phantom.writeTo(options.outputDir, &error);
+    const QString path = writeVolume(phantom, options.outputDir, &error);
     if (path.isEmpty())
         return fail(error, 1);
     if (options.companions && !writeCompanions(options.outputDir, &error))

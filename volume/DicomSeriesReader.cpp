@@ -1,5 +1,6 @@
 #include "volume/DicomSeriesReader.h"
 
+#include "volume/SampleMapping.h"
 #include "volume/VolumeFormat.h"
 #include "volume/VolumeLimits.h"
 #include "volume/WatchedReader.h"
@@ -13,6 +14,7 @@
 #include <vtkStringArray.h>
 
 #include <gdcmIPPSorter.h>
+#include <gdcmImageReader.h>
 #include <gdcmJPEG2000Codec.h>
 #include <gdcmJPEGCodec.h>
 #include <gdcmJPEGLSCodec.h>
@@ -27,6 +29,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <set>
 #include <string>
 #include <vector>
@@ -41,6 +44,9 @@ const gdcm::Tag SeriesUid(0x0020, 0x000e);
 const gdcm::Tag Rows(0x0028, 0x0010);
 const gdcm::Tag Columns(0x0028, 0x0011);
 const gdcm::Tag BitsAllocated(0x0028, 0x0100);
+const gdcm::Tag BitsStored(0x0028, 0x0101);
+const gdcm::Tag Modality(0x0008, 0x0060);
+const gdcm::Tag RescaleType(0x0028, 0x1054);
 const gdcm::Tag TransferSyntaxUid(0x0002, 0x0010);
 const gdcm::Tag SamplesPerPixel(0x0028, 0x0002);
 const gdcm::Tag NumberOfFrames(0x0028, 0x0008);
@@ -73,7 +79,7 @@ std::set<std::string> valuesOf(const gdcm::Scanner& scanner, const Files& files,
 
 // The DICOM files of the series `path` stands for; empty with a reason.
 Files seriesFiles(const QString& path, const gdcm::Scanner& scanner, const Files& folderFiles,
-                  QString* error)
+                  FileImage* result, QString* error)
 {
     // Images only: a folder often holds a DICOMDIR or reports beside them.
     Files dicom;
@@ -86,10 +92,12 @@ Files seriesFiles(const QString& path, const gdcm::Scanner& scanner, const Files
         const std::string chosen =
             QFile::encodeName(QFileInfo(path).absoluteFilePath()).toStdString();
         if (!scanner.IsKey(chosen.c_str())) {
+            result->refusedFile = QFileInfo(path).fileName();
             *error = QStringLiteral("it is not a DICOM file");
             return {};
         }
         if (!scanner.GetValue(chosen.c_str(), Rows)) {
+            result->refusedFile = QFileInfo(path).fileName();
             *error = QStringLiteral("it is a DICOM file without an image");
             return {};
         }
@@ -116,21 +124,52 @@ Files seriesFiles(const QString& path, const gdcm::Scanner& scanner, const Files
     return files;
 }
 
-// Equal slice sizes and a volume within the limits.
-bool slicesFit(const gdcm::Scanner& scanner, const Files& files, QString* error)
+// The one value every slice has for `tag`; false when they differ.
+bool agreed(const gdcm::Scanner& scanner, const Files& files, const gdcm::Tag& tag,
+            const char* what, std::string* value, QString* error)
 {
-    const std::set<std::string> rows = valuesOf(scanner, files, Rows);
-    const std::set<std::string> columns = valuesOf(scanner, files, Columns);
-    if (rows.size() != 1 || columns.size() != 1) {
-        *error = QStringLiteral("its slices are not all of the same size");
+    const std::set<std::string> values = valuesOf(scanner, files, tag);
+    if (values.size() != 1) {
+        *error = QStringLiteral("its slices do not all have the same %1").arg(QLatin1String(what));
         return false;
     }
-    const int dimensions[3] = {std::atoi(columns.begin()->c_str()),
-                               std::atoi(rows.begin()->c_str()), int(files.size())};
-    const std::set<std::string> bits = valuesOf(scanner, files, BitsAllocated);
-    const int bytesPerSample = std::max(1, std::atoi(bits.rbegin()->c_str()) / 8);
-    // A single file may hold many frames; the reader checks those itself.
-    return velmora::volumelimits::checkedSampleCount(dimensions, bytesPerSample, error) >= 0;
+    *value = *values.begin();
+    return true;
+}
+
+// Slices that agree on size, bits and samples per pixel, of a kind the
+// reader takes, and a volume within the limits.
+bool slicesFit(const gdcm::Scanner& scanner, const Files& files, QString* error)
+{
+    std::string rows, columns, allocated, stored, samples;
+    if (!agreed(scanner, files, Rows, "size", &rows, error)
+        || !agreed(scanner, files, Columns, "size", &columns, error)
+        || !agreed(scanner, files, BitsAllocated, "bits per sample", &allocated, error)
+        || !agreed(scanner, files, BitsStored, "bits per sample", &stored, error)
+        || !agreed(scanner, files, SamplesPerPixel, "number of samples per pixel", &samples, error))
+        return false;
+    const int samplesPerPixel = samples.empty() ? 1 : std::atoi(samples.c_str());
+    if (samplesPerPixel != 1) {
+        *error = velmora::samplemapping::manyValuesReason(samplesPerPixel);
+        return false;
+    }
+    const int bitsAllocated = std::atoi(allocated.c_str());
+    const int bitsStored = stored.empty() ? bitsAllocated : std::atoi(stored.c_str());
+    if ((bitsAllocated != 8 && bitsAllocated != 16 && bitsAllocated != 32) || bitsStored < 1
+        || bitsStored > bitsAllocated) {
+        *error = QStringLiteral("its samples of %1 bits stored in %2 are not supported")
+                     .arg(QString::fromStdString(stored).trimmed(),
+                          QString::fromStdString(allocated).trimmed());
+        return false;
+    }
+    // Every frame of a multi-frame file is a slice.
+    int frames = 1;
+    for (const std::string& value : valuesOf(scanner, files, NumberOfFrames))
+        frames = std::max(frames, std::atoi(value.c_str()));
+    const long long depth = (long long)(files.size()) * frames;
+    const int dimensions[3] = {std::atoi(columns.c_str()), std::atoi(rows.c_str()),
+                               int(std::min<long long>(depth, 0x7fffffff))};
+    return velmora::volumelimits::checkedSampleCount(dimensions, bitsAllocated / 8, error) >= 0;
 }
 
 // GDCM's reader leaves a slice it cannot decode empty without saying so;
@@ -193,9 +232,30 @@ bool uncompressed(const gdcm::Scanner& scanner, const std::string& file)
     return !syntax.IsEncapsulated();
 }
 
+// Decodes the file's pixel data into a scratch buffer: GDCM's VTK reader
+// leaves what it cannot decode empty and carries on.
+bool decodes(const std::string& file)
+{
+    gdcm::ImageReader reader;
+    reader.SetFileName(file.c_str());
+    if (!reader.Read())
+        return false;
+    const gdcm::Image& image = reader.GetImage();
+    const unsigned long length = image.GetBufferLength();
+    if (length == 0)
+        return false;
+    const std::unique_ptr<char[]> buffer(new char[length]);
+    return image.GetBuffer(buffer.get());
+}
+
 bool filesComplete(const gdcm::Scanner& scanner, const Files& files, QString* error)
 {
     for (const std::string& file : files) {
+        if (!uncompressed(scanner, file) && !decodes(file)) {
+            *error = QStringLiteral("the pixel data of %1 cannot be decoded (truncated or corrupt)")
+                         .arg(QFileInfo(QFile::decodeName(file.c_str())).fileName());
+            return false;
+        }
         if (uncompressed(scanner, file) && !holdsAllPixels(scanner, file)) {
             *error = QStringLiteral("the file %1 is truncated")
                          .arg(QFileInfo(QFile::decodeName(file.c_str())).fileName());
@@ -265,34 +325,53 @@ private:
     bool warnings_;
 };
 
+// The series says it holds CT values: Modality CT, or a rescale to
+// Hounsfield units.
+bool saysCt(const gdcm::Scanner& scanner, const Files& files)
+{
+    const auto trimmed = [](const std::string& value) {
+        return QString::fromStdString(value).trimmed().toUpper();
+    };
+    const std::set<std::string> modalities = valuesOf(scanner, files, Modality);
+    const std::set<std::string> rescales = valuesOf(scanner, files, RescaleType);
+    return (modalities.size() == 1 && trimmed(*modalities.begin()) == QLatin1String("CT"))
+        || (rescales.size() == 1 && trimmed(*rescales.begin()) == QLatin1String("HU"));
+}
+
 } // namespace
 
-vtkSmartPointer<vtkImageData> read(const QString& path, QString* error)
+FileImage read(const QString& path, QString* error)
 {
+    FileImage result;
     const QuietGdcm quiet;
     const QString folder = velmora::volumeformat::seriesFolder(path);
     if (!QFileInfo(path).exists() || !QFileInfo(folder).isDir()) {
         *error = QStringLiteral("the file cannot be opened");
-        return nullptr;
+        return result;
     }
     const Files folderFiles = filesOfFolder(folder);
     gdcm::Scanner scanner;
-    for (const gdcm::Tag& tag : {SeriesUid, Rows, Columns, BitsAllocated, TransferSyntaxUid,
-                                 SamplesPerPixel, NumberOfFrames})
+    for (const gdcm::Tag& tag :
+         {SeriesUid, Rows, Columns, BitsAllocated, BitsStored, TransferSyntaxUid, SamplesPerPixel,
+          NumberOfFrames, Modality, RescaleType})
         scanner.AddTag(tag);
     scanner.Scan(folderFiles);
 
-    Files files = seriesFiles(path, scanner, folderFiles, error);
+    Files files = seriesFiles(path, scanner, folderFiles, &result, error);
     if (files.empty() || !slicesFit(scanner, files, error)
         || !encodingsSupported(scanner, files, error) || !filesComplete(scanner, files, error))
-        return nullptr;
+        return result;
     double sliceSpacing = 0.0;
     if (files.size() > 1) {
         sliceSpacing = sortByPosition(&files, error);
         if (sliceSpacing <= 0.0)
-            return nullptr;
+            return result;
     }
-    return readSorted(files, sliceSpacing, error);
+    result.image = readSorted(files, sliceSpacing, error);
+    for (const std::string& file : files)
+        result.files << QFile::decodeName(file.c_str());
+    result.saysCt = saysCt(scanner, files);
+    return result;
 }
 
 } // namespace velmora::dicomseries

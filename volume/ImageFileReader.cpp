@@ -1,6 +1,12 @@
 #include "volume/ImageFileReader.h"
 
+#include "volume/HeaderText.h"
+#include "volume/MetaImageHeader.h"
+#include "volume/NiftiHeader.h"
+#include "volume/NrrdHeader.h"
+#include "volume/SampleBlock.h"
 #include "volume/VolumeLimits.h"
+#include "volume/VtkImageHeader.h"
 #include "volume/WatchedReader.h"
 
 #include <QFile>
@@ -13,9 +19,8 @@
 #include <vtkImageData.h>
 #include <vtkImageReader2.h>
 #include <vtkInformation.h>
-#include <vtkMetaImageReader.h>
 #include <vtkNIFTIImageReader.h>
-#include <vtkNrrdReader.h>
+#include <vtkPointData.h>
 #include <vtkStreamingDemandDrivenPipeline.h>
 #include <vtkXMLImageDataReader.h>
 
@@ -25,29 +30,18 @@ namespace velmora::imagefile {
 
 namespace {
 
-// The reader of the format with the file set; for VTK's XML image data a
-// reader that is not a vtkImageReader2.
+// NIfTI's reader, or for VTK's XML image data a reader that is not a
+// vtkImageReader2; with the file set.
 vtkSmartPointer<vtkAlgorithm> makeReader(VolumeFormat format, const QByteArray& fileName)
 {
-    vtkSmartPointer<vtkImageReader2> reader;
-    switch (format) {
-    case VolumeFormat::Nifti:
-        reader = vtkSmartPointer<vtkNIFTIImageReader>::New();
-        break;
-    case VolumeFormat::Nrrd:
-        reader = vtkSmartPointer<vtkNrrdReader>::New();
-        break;
-    case VolumeFormat::MetaImage:
-        reader = vtkSmartPointer<vtkMetaImageReader>::New();
-        break;
-    default: {
-        auto xml = vtkSmartPointer<vtkXMLImageDataReader>::New();
-        xml->SetFileName(fileName.constData());
-        return xml;
+    if (format == VolumeFormat::Nifti) {
+        auto reader = vtkSmartPointer<vtkNIFTIImageReader>::New();
+        reader->SetFileName(fileName.constData());
+        return reader;
     }
-    }
-    reader->SetFileName(fileName.constData());
-    return reader;
+    auto xml = vtkSmartPointer<vtkXMLImageDataReader>::New();
+    xml->SetFileName(fileName.constData());
+    return xml;
 }
 
 bool canRead(vtkAlgorithm* reader, const QByteArray& fileName)
@@ -80,23 +74,53 @@ bool headerFits(vtkAlgorithm* reader, QString* error)
     return velmora::volumelimits::checkedSampleCount(dimensions, bytesPerSample, error) >= 0;
 }
 
-} // namespace
+// NRRD and MetaImage: the header checked here, the samples read by SampleBlock.
+vtkSmartPointer<vtkImageData> readWithHeader(const QString& path, VolumeFormat format,
+                                             FileImage* result, QString* error)
+{
+    QByteArray start;
+    qint64 size = 0;
+    if (!velmora::headertext::readStart(path, &start, &size, error))
+        return nullptr;
+    VolumeHeader header;
+    const bool parsed = format == VolumeFormat::Nrrd
+        ? velmora::nrrdheader::parse(start, size, path, &header, error)
+        : velmora::metaimageheader::parse(start, size, path, &header, error);
+    if (!parsed)
+        return nullptr;
+    vtkSmartPointer<vtkDataArray> samples = velmora::sampleblock::read(header.samples, error);
+    if (!samples)
+        return nullptr;
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(header.dimensions);
+    image->SetSpacing(header.spacing);
+    image->GetPointData()->SetScalars(samples);
+    if (header.samples.dataFile != result->files.first())
+        result->files << header.samples.dataFile;
+    result->saysCt = header.saysCt;
+    return image;
+}
 
-vtkSmartPointer<vtkImageData> read(const QString& path, VolumeFormat format, QString* error)
+// NIfTI and VTK image data: their own checks, then VTK's reader.
+vtkSmartPointer<vtkImageData> readWithVtk(const QString& path, VolumeFormat format, QString* error)
 {
     const QByteArray fileName = QFile::encodeName(path);
-    if (!QFileInfo(path).isFile()) {
-        *error = QStringLiteral("the file cannot be opened");
-        return nullptr;
+    WatchedReader watched(makeReader(format, fileName), false);
+    if (format == VolumeFormat::Nifti) {
+        QByteArray header;
+        qint64 size = 0;
+        const bool compressed = path.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive);
+        if (!velmora::niftiheader::readHeader(path, &header, &size, error)
+            || !velmora::niftiheader::check(header, compressed ? -1 : size, error))
+            return nullptr;
     }
-    // VTK's MetaImage reader leaves errors of its MetaIO library (short
-    // data, failed decompression) on the console and reports success.
-    WatchedReader watched(makeReader(format, fileName), format == VolumeFormat::MetaImage);
     if (!canRead(watched.reader(), fileName)) {
         *error =
             QStringLiteral("it is not a %1 file").arg(velmora::volumeformat::displayName(format));
         return nullptr;
     }
+    if (format == VolumeFormat::VtkImage && !velmora::vtkimageheader::check(path, error))
+        return nullptr;
     const char* corrupt = "the file is truncated or corrupt";
     if (!watched.run([](vtkAlgorithm* r) { r->UpdateInformation(); }, "it cannot be read", error)
         || !headerFits(watched.reader(), error)
@@ -106,6 +130,26 @@ vtkSmartPointer<vtkImageData> read(const QString& path, VolumeFormat format, QSt
     if (!image)
         *error = QLatin1String(corrupt);
     return image;
+}
+
+} // namespace
+
+FileImage read(const QString& path, VolumeFormat format, QString* error)
+{
+    FileImage result;
+    if (!QFileInfo::exists(path)) {
+        *error = QStringLiteral("the file cannot be opened");
+        return result;
+    }
+    if (!QFileInfo(path).isFile()) {
+        *error = QStringLiteral("it is not a regular file");
+        return result;
+    }
+    result.files << QFileInfo(path).absoluteFilePath();
+    result.image = format == VolumeFormat::Nrrd || format == VolumeFormat::MetaImage
+        ? readWithHeader(path, format, &result, error)
+        : readWithVtk(path, format, error);
+    return result;
 }
 
 } // namespace velmora::imagefile

@@ -167,6 +167,21 @@ QString PhantomVolume::fileName() const
     return VolumeFileName::compose("phantom", dimensions_, spacing_, bits_);
 }
 
+vtkSmartPointer<vtkImageData> PhantomVolume::fileImage() const
+{
+    vtkSmartPointer<vtkImageData> volume = image();
+    if (volume && bits_ == 16 && QSysInfo::ByteOrder == QSysInfo::BigEndian) {
+        auto* samples = static_cast<unsigned short*>(volume->GetScalarPointer());
+        qToLittleEndian<unsigned short>(samples, volume->GetNumberOfPoints(), samples);
+    }
+    return volume;
+}
+
+qint64 PhantomVolume::fileBytes() const
+{
+    return qint64(dimensions_[0]) * dimensions_[1] * dimensions_[2] * (bits_ / 8);
+}
+
 QString PhantomVolume::writeTo(const QString& directory, QString* error) const
 {
     QString message;
@@ -181,14 +196,9 @@ QString PhantomVolume::writeTo(const QString& directory, QString* error) const
         return QString();
     }
     const QString path = QDir(directory).filePath(fileName());
-    vtkSmartPointer<vtkImageData> volume = image();
-    auto* bytes = static_cast<char*>(volume->GetScalarPointer());
-    const qint64 size = volume->GetNumberOfPoints() * (bits_ / 8);
-    if (bits_ == 16 && QSysInfo::ByteOrder == QSysInfo::BigEndian) {
-        auto* samples = reinterpret_cast<unsigned short*>(bytes);
-        qToLittleEndian<unsigned short>(samples, size / 2, samples);
-    }
-
+    vtkSmartPointer<vtkImageData> volume = fileImage();
+    const auto* bytes = static_cast<const char*>(volume->GetScalarPointer());
+    const qint64 size = fileBytes();
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly) || file.write(bytes, size) != size || !file.commit()) {
         if (error)

@@ -55,6 +55,11 @@ public:
     // point scalars, origin 0, this spacing. Null if !isValid().
     vtkSmartPointer<vtkImageData> image() const;
 
+    // image() with its samples in the raw file's byte order (16-bit samples
+    // little-endian), and the file's size in bytes.
+    vtkSmartPointer<vtkImageData> fileImage() const;
+    qint64 fileBytes() const;
+
     // "phantom_XxYxZ[_sx-sy-sz].raw|.dat", readable by the naming rules.
     QString fileName() const;
     // Writes the raw file into `directory` (which must exist) under

@@ -81,6 +81,13 @@ bool isNumberType(int type)
 
 } // namespace
 
+QString manyValuesReason(long long values)
+{
+    return QStringLiteral("it holds %1 values per voxel (colour, vector or time series data); "
+                          "only volumes of one value per voxel can be rendered")
+        .arg(values);
+}
+
 vtkSmartPointer<vtkDataArray> toVolumeSamples(vtkDataArray* scalars, QString* error)
 {
     if (!scalars) {
@@ -88,9 +95,7 @@ vtkSmartPointer<vtkDataArray> toVolumeSamples(vtkDataArray* scalars, QString* er
         return nullptr;
     }
     if (scalars->GetNumberOfComponents() != 1) {
-        *error = QStringLiteral("it holds %1 values per voxel (colour, vector or time series "
-                                "data); only volumes of one value per voxel can be rendered")
-                     .arg(scalars->GetNumberOfComponents());
+        *error = manyValuesReason(scalars->GetNumberOfComponents());
         return nullptr;
     }
     const int type = scalars->GetDataType();

@@ -25,4 +25,8 @@ constexpr int MappedMaximum = 4095;
 // number.
 vtkSmartPointer<vtkDataArray> toVolumeSamples(vtkDataArray* scalars, QString* error);
 
+// The refusal of data with `values` values per voxel (no final period), for
+// the readers that find it in a header.
+QString manyValuesReason(long long values);
+
 } // namespace velmora::samplemapping

@@ -5,9 +5,12 @@
 #include <QDir>
 #include <QFileInfo>
 
-#include <gdcmReader.h>
+#include "core/RegularFile.h"
 
 #include <array>
+#include <cstring>
+
+#include <unistd.h>
 
 namespace velmora::volumeformat {
 
@@ -42,15 +45,19 @@ const Extension* extensionOf(const QString& path)
     return nullptr;
 }
 
-// DICOM files often have no extension at all ("IM0001", "1.2.840....");
-// GDCM tells them by their content.
+// DICOM files often have no extension at all ("IM0001", "1.2.840...."):
+// they are told by the "DICM" of the DICOM preamble at byte 128. Nothing
+// weaker will do: a 16-bit raw volume starting with zero samples would pass
+// for a DICOM file without a preamble.
 bool hasDicomContent(const QString& path)
 {
-    if (!QFileInfo(path).isFile())
+    const int fd = velmora::openRegularFile(QFile::encodeName(path).constData());
+    if (fd < 0)
         return false;
-    gdcm::Reader reader;
-    reader.SetFileName(QFile::encodeName(path).constData());
-    return reader.CanRead();
+    char magic[4] = {};
+    const bool read = ::pread(fd, magic, sizeof magic, 128) == ssize_t(sizeof magic);
+    ::close(fd);
+    return read && std::memcmp(magic, "DICM", 4) == 0;
 }
 
 } // namespace

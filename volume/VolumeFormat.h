@@ -3,8 +3,10 @@
 //
 // Headerless raw files (".raw", ".dat" and any name no other rule claims)
 // keep their naming rules. The other formats are known by their extension
-// in any letter case; a folder, or a file with a DICOM extension or DICOM
-// content, stands for the DICOM series of its folder.
+// in any letter case; a folder, or a file with a DICOM extension, stands for
+// the DICOM series of its folder. Only where the name says nothing (no
+// known extension) does the content count: a file with the DICOM preamble
+// ("DICM" at byte 128) is DICOM, any other is a raw volume.
 #pragma once
 
 #include <QString>

@@ -3,10 +3,14 @@
 #include "volume/DicomSeriesReader.h"
 #include "volume/ImageFileReader.h"
 #include "volume/RawVolumeReader.h"
+#include "volume/ReaderProcess.h"
 #include "volume/SampleMapping.h"
+#include "volume/SequentialLoops.h"
 #include "volume/VolumeFileName.h"
 #include "volume/VolumeHistogram.h"
+#include "volume/VolumeLimits.h"
 
+#include <QDataStream>
 #include <QFileInfo>
 
 #include <vtkDataArray.h>
@@ -34,6 +38,17 @@ VolumeOpener::Error openRaw(const QString& path, const int* givenDimensions, Ope
     float spacing[3];
     name.getSpacing(spacing);
 
+    // The sample limit holds for raw files too, before anything is read.
+    QString reason;
+    if (std::all_of(dimensions, dimensions + 3, [](int d) { return d >= 1; })
+        && velmora::volumelimits::checkedSampleCount(
+               dimensions, RawVolumeReader::isEightBit(path) ? 1 : 2, &reason)
+            < 0) {
+        *message = QStringLiteral("Could not open %1 as %2: %3.")
+                       .arg(volume->shownName,
+                            velmora::volumeformat::displayName(VolumeFormat::Raw), reason);
+        return VolumeOpener::Unreadable;
+    }
     const RawVolumeReader reader(path, dimensions, spacing);
     if (reader.getError() == RawVolumeReader::NotEnoughMemory) {
         *message = reader.getMemoryMessage();
@@ -49,6 +64,7 @@ VolumeOpener::Error openRaw(const QString& path, const int* givenDimensions, Ope
     volume->maxValue = reader.getMaxValue();
     volume->scalarScale = reader.getScale();
     reader.getHistogram(volume->histogram);
+    volume->files = QStringList {QFileInfo(path).absoluteFilePath()};
     return VolumeOpener::NoError;
 }
 
@@ -100,12 +116,120 @@ bool buildVolume(vtkImageData* fileImage, OpenedVolume* volume, QString* reason)
     return true;
 }
 
-vtkSmartPointer<vtkImageData> readFileImage(const QString& path, VolumeFormat format,
-                                            QString* reason)
+FileImage readFileImage(const QString& path, VolumeFormat format, QString* reason)
 {
     if (format == VolumeFormat::DicomSeries)
         return velmora::dicomseries::read(path, reason);
     return velmora::imagefile::read(path, format, reason);
+}
+
+// What the child sends: 'R' and a refusal (reason, the file it concerns),
+// or 'V', the volume's record and its samples.
+constexpr char RefusalTag = 'R';
+constexpr char VolumeTag = 'V';
+// The record's bound: a long series' file names fit many times over.
+constexpr int MaxRecordBytes = 64 << 20;
+
+struct Refusal {
+    bool refused = false;
+    QString reason;
+    QString file;
+};
+
+// Runs in the child: reads and maps the file and sends the outcome.
+void readInChild(const QString& path, VolumeFormat format, ReaderProcess::Output& output)
+{
+    velmora::useSequentialLoops();
+    QString reason;
+    const FileImage file = readFileImage(path, format, &reason);
+    OpenedVolume opened;
+    QByteArray record;
+    QDataStream stream(&record, QIODevice::WriteOnly);
+    if (!file.image || !buildVolume(file.image, &opened, &reason)) {
+        stream << reason << file.refusedFile;
+        output.write(&RefusalTag, 1) && output.writeBlock(record);
+        return;
+    }
+    vtkDataArray* fileSamples = file.image->GetPointData()->GetScalars();
+    const bool hounsfield = fileSamples->GetDataType() == VTK_SHORT;
+    vtkDataArray* samples = opened.image->GetPointData()->GetScalars();
+    const int* dimensions = opened.image->GetDimensions();
+    const double* spacing = opened.image->GetSpacing();
+    stream << dimensions[0] << dimensions[1] << dimensions[2] << spacing[0] << spacing[1]
+           << spacing[2] << opened.maxValue << opened.scalarScale;
+    for (const int bin : opened.histogram)
+        stream << bin;
+    stream << (file.saysCt && hounsfield) << file.files << qint32(samples->GetDataTypeSize())
+           << qint64(samples->GetNumberOfTuples());
+    output.write(&VolumeTag, 1) && output.writeBlock(record)
+        && output.write(samples->GetVoidPointer(0),
+                        samples->GetNumberOfTuples() * samples->GetDataTypeSize());
+}
+
+// Reads the volume record and its samples into *opened; false when the
+// child sent something else or too little.
+bool receiveVolume(ReaderProcess::Input& input, const QByteArray& record, OpenedVolume* opened,
+                   QString* error)
+{
+    QDataStream stream(record);
+    int dimensions[3];
+    double spacing[3];
+    qint32 sampleBytes = 0;
+    qint64 count = 0;
+    stream >> dimensions[0] >> dimensions[1] >> dimensions[2] >> spacing[0] >> spacing[1]
+        >> spacing[2] >> opened->maxValue >> opened->scalarScale;
+    for (int& bin : opened->histogram)
+        stream >> bin;
+    stream >> opened->holdsCtValues >> opened->files >> sampleBytes >> count;
+    QString unused;
+    if (stream.status() != QDataStream::Ok || (sampleBytes != 1 && sampleBytes != 2)
+        || velmora::volumelimits::checkedSampleCount(dimensions, sampleBytes, &unused) != count)
+        return false;
+    vtkSmartPointer<vtkDataArray> samples;
+    if (sampleBytes == 1)
+        samples = vtkSmartPointer<vtkUnsignedCharArray>::New();
+    else
+        samples = vtkSmartPointer<vtkUnsignedShortArray>::New();
+    void* buffer = std::malloc(std::size_t(count * sampleBytes));
+    if (!buffer) {
+        *error = QStringLiteral("not enough memory for its samples: they need %1 MB")
+                     .arg(std::ceil(double(count * sampleBytes) / (1024.0 * 1024.0)), 0, 'f', 0);
+        return false;
+    }
+    // The array owns the buffer from here on, whatever happens next.
+    if (sampleBytes == 1)
+        vtkUnsignedCharArray::SafeDownCast(samples)->SetArray(
+            static_cast<unsigned char*>(buffer), count, 0,
+            vtkUnsignedCharArray::VTK_DATA_ARRAY_FREE);
+    else
+        vtkUnsignedShortArray::SafeDownCast(samples)->SetArray(
+            static_cast<unsigned short*>(buffer), count, 0,
+            vtkUnsignedShortArray::VTK_DATA_ARRAY_FREE);
+    if (!input.read(buffer, count * sampleBytes))
+        return false;
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(dimensions);
+    image->SetSpacing(spacing);
+    image->SetOrigin(0.0, 0.0, 0.0);
+    image->GetPointData()->SetScalars(samples);
+    opened->image = image;
+    return true;
+}
+
+// Runs in the program while the child reads.
+bool receive(ReaderProcess::Input& input, OpenedVolume* opened, Refusal* refusal, QString* error)
+{
+    char tag = 0;
+    QByteArray record;
+    if (!input.read(&tag, 1) || !input.readBlock(&record, MaxRecordBytes))
+        return false;
+    if (tag == RefusalTag) {
+        QDataStream stream(record);
+        stream >> refusal->reason >> refusal->file;
+        refusal->refused = true;
+        return stream.status() == QDataStream::Ok;
+    }
+    return tag == VolumeTag && receiveVolume(input, record, opened, error);
 }
 
 } // namespace
@@ -130,11 +254,20 @@ VolumeOpener::Error VolumeOpener::open(const QString& path, OpenedVolume* volume
         if (error != NoError)
             return error;
     } else {
-        QString reason;
-        vtkSmartPointer<vtkImageData> fileImage = readFileImage(path, opened.format, &reason);
-        if (!fileImage || !buildVolume(fileImage, &opened, &reason)) {
+        Refusal refusal;
+        QString failure;
+        const bool ran = ReaderProcess::run(
+            [&](ReaderProcess::Output& output) { readInChild(path, opened.format, output); },
+            [&](ReaderProcess::Input& input, QString* error) {
+                return receive(input, &opened, &refusal, error);
+            },
+            ReaderProcessLimits(), &failure);
+        if (!ran || refusal.refused) {
+            const QString name = refusal.file.isEmpty() ? opened.shownName : refusal.file;
+            const QString reason =
+                ran ? refusal.reason : QStringLiteral("the reader failed on it (%1)").arg(failure);
             *message = QStringLiteral("Could not open %1 as %2: %3.")
-                           .arg(opened.shownName, displayName(opened.format), reason);
+                           .arg(name, displayName(opened.format), reason);
             return Unreadable;
         }
     }

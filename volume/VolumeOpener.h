@@ -4,16 +4,23 @@
 // 4096), the scalar scale and the display histogram.
 //
 // Raw files go through RawVolumeReader with their naming rules (dimensions
-// from the name unless the caller gives them, spacing from the name). NIfTI,
-// NRRD, MetaImage and VTK image data go through VTK's readers, DICOM series
-// through GDCM's; their samples are mapped as SampleMapping describes.
-// Nothing is read beyond what a successful open needs, and a failure leaves
-// no half-built state behind: the caller keeps what it had.
+// from the name unless the caller gives them, spacing from the name). NIfTI
+// and VTK image data go through VTK's readers, NRRD and MetaImage through
+// our own header checks and sample reader, DICOM series through GDCM's;
+// their samples are mapped as SampleMapping describes.
+//
+// Every format but raw is read in a short-lived child process
+// (ReaderProcess): whatever a library does with a hostile file (an abort, a
+// crash, an endless read) ends the child and becomes "Could not open NAME as
+// FORMAT: the reader failed on it (...)."; the mapped samples come back
+// through a pipe. Nothing is read beyond what a successful open needs, and a
+// failure leaves no half-built state behind: the caller keeps what it had.
 #pragma once
 
 #include "volume/VolumeFormat.h"
 
 #include <QString>
+#include <QStringList>
 
 #include <vtkSmartPointer.h>
 
@@ -33,6 +40,18 @@ struct OpenedVolume {
     QString focusContextFile() const { return companionBase + QStringLiteral(".FCF"); }
     // The file's name, or the DICOM series folder's name.
     QString shownName;
+    // Every file the volume was read from, as absolute paths: the file
+    // itself, a NRRD's or MetaImage's detached data file, each slice of a
+    // DICOM series. Nothing written may replace one of them.
+    QStringList files;
+    // True when the volume is known to hold CT values: the file says so (a
+    // DICOM series of Modality CT or with a rescale to Hounsfield units, a
+    // MetaImage of Modality MET_MOD_CT) and its samples came as signed
+    // 16-bit Hounsfield units, so that a sample is HU + 1024 (air 24, water
+    // 1024, clamped to 0..4095). False for raw files, NIfTI, NRRD and VTK
+    // image data, which do not say, and for CT data stored in other types
+    // (scaled linearly, so their samples are not HU + 1024).
+    bool holdsCtValues = false;
 };
 
 class VolumeOpener {

@@ -304,7 +304,8 @@ std::vector<BadCase> badCases()
              EXPECT_TRUE(fx::writeNifti(signedPhantom(), dir + "/cut.nii"));
              return truncated(dir + "/cut.nii", 2000);
          },
-         "Could not open cut.nii as NIfTI: the file is truncated or corrupt"},
+         "Could not open cut.nii as NIfTI: the file is truncated: it holds fewer samples than its "
+         "header announces."},
         {"truncated compressed NIfTI",
          [](const QString& dir) {
              EXPECT_TRUE(fx::writeNifti(signedPhantom(), dir + "/cut.nii.gz"));
@@ -335,13 +336,14 @@ std::vector<BadCase> badCases()
              EXPECT_TRUE(fx::writeMetaImage(signedPhantom(), dir + "/cut.mha", false));
              return truncated(dir + "/cut.mha", QFileInfo(dir + "/cut.mha").size() - 500);
          },
-         "Could not open cut.mha as MetaImage: the file is truncated or corrupt"},
+         "Could not open cut.mha as MetaImage: the file is truncated: it holds fewer samples than "
+         "its header announces."},
         {"truncated compressed MetaImage",
          [](const QString& dir) {
              EXPECT_TRUE(fx::writeMetaImage(signedPhantom(), dir + "/packed.mha", true));
              return truncated(dir + "/packed.mha", QFileInfo(dir + "/packed.mha").size() - 100);
          },
-         "Could not open packed.mha as MetaImage: the file is truncated or corrupt"},
+         "Could not open packed.mha as MetaImage: the file is truncated"},
         {"truncated VTK image data",
          [](const QString& dir) {
              EXPECT_TRUE(fx::writeVtkImage(signedPhantom(), dir + "/cut.vti"));
@@ -354,14 +356,16 @@ std::vector<BadCase> badCases()
              truncated(dir + "/short.raw", 100);
              return dir + "/short.nhdr";
          },
-         "Could not open short.nhdr as NRRD: the file is truncated or corrupt"},
+         "Could not open short.nhdr as NRRD: its data file short.raw is truncated: it holds fewer "
+         "samples than the header announces."},
         {"NRRD compressed with bzip2",
          [](const QString& dir) {
              EXPECT_TRUE(fx::writeNrrd(signedPhantom(), dir + "/packed.nhdr", "packed.bz2", "short",
                                        "bzip2"));
              return dir + "/packed.nhdr";
          },
-         "Could not open packed.nhdr as NRRD: it cannot be read (Unsupported encoding: bzip2)."},
+         "Could not open packed.nhdr as NRRD: its encoding bzip2 is not supported (only raw, gzip "
+         "and ascii are)."},
         {"NRRD header announcing a huge volume",
          [](const QString& dir) {
              EXPECT_TRUE(fx::writeNrrd(signedPhantom(), dir + "/huge.nhdr", "huge.raw", "short",
@@ -394,7 +398,7 @@ std::vector<BadCase> badCases()
              EXPECT_EQ(fx::writeDicomSeries(signedPhantom(), dir + "/mixed", options), "");
              return dir + "/mixed/IM0002";
          },
-         "Could not open mixed as DICOM: its slices are not all of the same size."},
+         "Could not open mixed as DICOM: its slices do not all have the same size."},
         {"DICOM series in an unsupported compression",
          [](const QString& dir) {
              fx::DicomSeriesOptions options;
@@ -428,7 +432,7 @@ std::vector<BadCase> badCases()
              EXPECT_TRUE(fx::writeBytes(dir + "/text/readme.dcm", "not an image\n"));
              return dir + "/text/readme.dcm";
          },
-         "Could not open text as DICOM: it is not a DICOM file."},
+         "Could not open readme.dcm as DICOM: it is not a DICOM file."},
         {"DICOM file without an image",
          [](const QString& dir) {
              fx::DicomSeriesOptions options;
@@ -436,7 +440,7 @@ std::vector<BadCase> badCases()
              EXPECT_EQ(fx::writeDicomSeries(signedPhantom(), dir + "/reported", options), "");
              return dir + "/reported/REPORT";
          },
-         "Could not open reported as DICOM: it is a DICOM file without an image."},
+         "Could not open REPORT as DICOM: it is a DICOM file without an image."},
         {"folder without DICOM files",
          [](const QString& dir) {
              QDir().mkpath(dir + "/empty");

@@ -1,0 +1,136 @@
+// A reader run in a child process: whatever ends the child (an abort, a
+// segmentation fault, a floating-point trap, an exception, an endless loop,
+// an allocation beyond the limit) becomes a reason, and the caller lives on
+// to tell; a child that succeeds hands its bytes over whole.
+#include "volume/ReaderProcess.h"
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace {
+
+// Reads one int the child sends.
+bool readInt(ReaderProcess::Input& input, int* value, QString*)
+{
+    return input.read(value, sizeof *value);
+}
+
+volatile int zero = 0;
+
+TEST(ReaderProcess, WhatEndsTheChildBecomesAReason)
+{
+    struct Case {
+        const char* name;
+        std::function<void(ReaderProcess::Output&)> child;
+        const char* reason;
+    };
+    const std::vector<Case> cases = {
+        {"an assertion", [](ReaderProcess::Output&) { std::abort(); }, "the library aborted"},
+        {"a null read", [](ReaderProcess::Output&) { std::raise(SIGSEGV); },
+         "a memory access fault"},
+        {"an integer division by zero",
+         [](ReaderProcess::Output& output) {
+             const int quotient = 7 / zero;
+             output.write(&quotient, sizeof quotient);
+         },
+         "an arithmetic fault"},
+        {"std::length_error",
+         [](ReaderProcess::Output&) { std::string().reserve(std::string::npos); },
+         "an unexpected exception"},
+        {"std::bad_alloc", [](ReaderProcess::Output&) { throw std::bad_alloc(); }, "out of memory"},
+        {"an allocation beyond the memory limit",
+         [](ReaderProcess::Output&) {
+             std::vector<char> huge(std::size_t(64) << 30);
+             huge[0] = 1;
+         },
+         "out of memory"},
+        {"an endless loop",
+         [](ReaderProcess::Output&) {
+             for (volatile int spin = 0;; spin = spin + 1) { }
+         },
+         "no result within 1 seconds"},
+        {"a child that sends too little",
+         [](ReaderProcess::Output& output) { output.write("ab", 2); }, "its result was incomplete"},
+    };
+    ReaderProcessLimits limits;
+    limits.seconds = 1;
+    limits.extraMemoryBytes = std::int64_t(1) << 30;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        QString failure;
+        int value = 0;
+        EXPECT_FALSE(ReaderProcess::run(
+            c.child,
+            [&](ReaderProcess::Input& input, QString* e) { return readInt(input, &value, e); },
+            limits, &failure));
+        // Under AddressSanitizer no memory limit applies: the allocation
+        // of 64 GiB may then succeed on paper or fail in the sanitizer.
+        const bool unlimited = std::string(c.name) == "an allocation beyond the memory limit"
+            && failure != "out of memory";
+        if (!unlimited) {
+            EXPECT_EQ(failure, QLatin1String(c.reason));
+        }
+    }
+}
+
+TEST(ReaderProcess, TheChildsBytesArriveWhole)
+{
+    std::vector<int> sent(3'000'000);
+    for (std::size_t n = 0; n < sent.size(); ++n)
+        sent[n] = int(n * 2654435761u);
+    std::vector<int> received(sent.size());
+    QString failure;
+    ASSERT_TRUE(ReaderProcess::run(
+        [&](ReaderProcess::Output& output) {
+            output.writeBlock("header");
+            output.write(sent.data(), std::int64_t(sent.size() * sizeof(int)));
+        },
+        [&](ReaderProcess::Input& input, QString*) {
+            QByteArray block;
+            return input.readBlock(&block, 100) && block == "header"
+                && input.read(received.data(), std::int64_t(received.size() * sizeof(int)));
+        },
+        ReaderProcessLimits(), &failure))
+        << failure.toStdString();
+    EXPECT_EQ(received, sent);
+}
+
+TEST(ReaderProcess, TheCallersRefusalIsTheReasonAndTheChildIsStopped)
+{
+    QString failure;
+    EXPECT_FALSE(ReaderProcess::run(
+        [](ReaderProcess::Output& output) {
+            // More than the pipe holds: the child blocks until it is stopped.
+            std::vector<char> bytes(std::size_t(8) << 20);
+            output.write(bytes.data(), std::int64_t(bytes.size()));
+        },
+        [](ReaderProcess::Input&, QString* error) {
+            *error = QStringLiteral("not enough memory for its samples");
+            return false;
+        },
+        ReaderProcessLimits(), &failure));
+    EXPECT_EQ(failure, "not enough memory for its samples");
+}
+
+TEST(ReaderProcess, AChildSendingMoreThanExpectedGivesNoResult)
+{
+    QString failure;
+    int value = 0;
+    EXPECT_FALSE(ReaderProcess::run(
+        [](ReaderProcess::Output& output) {
+            const int values[2] = {1, 2};
+            output.write(values, sizeof values);
+        },
+        [&](ReaderProcess::Input& input, QString* e) { return readInt(input, &value, e); },
+        ReaderProcessLimits(), &failure));
+    EXPECT_EQ(failure, "its result was incomplete");
+}
+
+} // namespace

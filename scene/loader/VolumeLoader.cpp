@@ -79,7 +79,8 @@ VolumeOpener::Error VolumeLoader::load(const QString& path, LoadedVolume* loaded
         gradientCurve(VolumeFileName::locateCompanion(volume.gradientFile()), maxValue);
     readFocusContext(VolumeFileName::locateCompanion(volume.focusContextFile()), maxValue, &scene);
 
-    result.inputFiles = QStringList {path};
+    // Every file the volume was read from (series slices, detached data).
+    result.inputFiles = QStringList {path} + volume.files;
     for (const QString& companion :
          {volume.transferFunctionFile(), volume.gradientFile(), volume.focusContextFile()})
         result.inputFiles << companion << VolumeFileName::locateCompanion(companion);

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QProcess>
 
 #include <gtest/gtest.h>
 
@@ -136,6 +137,54 @@ TEST(VelmoraGenerate, UnwritableOutputDirectoryFailsWithAMessage)
     const ToolRun run = generate({"--size", "4", "--output-dir", dir.path("file/sub")});
     EXPECT_EQ(run.exitCode, 1);
     EXPECT_TRUE(run.err.startsWith("velmora-generate: ")) << run.err.toStdString();
+}
+
+// A write that fails (the disk full, the file size limit reached) leaves the
+// volume that was there as it was, removes its scratch file and says why.
+TEST(VelmoraGenerate, AFailedWriteKeepsTheOldFileAndSaysWhy)
+{
+    struct Case {
+        const char* name;
+        bool fullDevice; // the name links to /dev/full; else the file size limit is 1 block
+        const char* reason;
+    };
+    const Case cases[] = {
+        {"a full disk", true, "the disk is full"},
+        {"a file size limit", false, "File too large"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const QString volume = dir.path("phantom_32x32x32.raw");
+        if (c.fullDevice) {
+            ASSERT_TRUE(QFile::link("/dev/full", volume));
+        } else {
+            QFile old(volume);
+            ASSERT_TRUE(old.open(QIODevice::WriteOnly));
+            old.write("the old volume");
+        }
+        QProcess process;
+        // An ignored SIGXFSZ stays ignored through exec: the write fails with EFBIG.
+        const QString limit = c.fullDevice ? QString() : QStringLiteral("ulimit -f 1; ");
+        process.start("sh",
+                      {"-c", "trap '' XFSZ; " + limit + "exec \"$0\" \"$@\"",
+                       VELMORA_TOOLS_DIR "/velmora-generate", "--size", "32", "--output-dir",
+                       dir.path("")});
+        ASSERT_TRUE(process.waitForFinished(60000));
+        const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+        EXPECT_EQ(process.exitCode(), 1) << err.toStdString();
+        EXPECT_TRUE(err.startsWith("velmora-generate: cannot write " + volume))
+            << err.toStdString();
+        EXPECT_TRUE(err.contains(c.reason)) << err.toStdString();
+        EXPECT_TRUE(process.readAllStandardOutput().isEmpty());
+        if (!c.fullDevice) {
+            QFile old(volume);
+            ASSERT_TRUE(old.open(QIODevice::ReadOnly));
+            EXPECT_EQ(old.readAll(), "the old volume");
+        }
+        EXPECT_TRUE(
+            QDir(dir.path("")).entryList({".velmora-*"}, QDir::Files | QDir::Hidden).isEmpty());
+    }
 }
 
 } // namespace

@@ -121,6 +121,10 @@ struct DicomSeriesOptions {
     int missingSlice = -1; // a slice left out
     int smallerSlice = -1; // a slice one row short
     bool unsupportedCompression = false; // slice 0 in a transfer syntax GDCM cannot decode
+    int corruptJpegSlice = -1; // a slice in JPEG Lossless whose data is not JPEG
+    int rgbSlice = -1; // a slice of three samples per pixel
+    int wideSlice = -1; // a slice of 32 bits allocated (16 stored)
+    bool allWide = false; // every slice 32 bits allocated
     QString seriesUid = QStringLiteral("1.2.826.0.1.3680043.2.1143.7.3");
     double firstPosition = 10.0; // z of slice 0 (the volume's origin is 0 all the same)
     bool withReport = false; // a DICOM file without an image beside the slices
@@ -167,9 +171,20 @@ inline QString writeDicomSeries(vtkImageData* image, const QString& folder,
         const int number = options.fileNumbers.empty() ? k : options.fileNumbers[k];
         const QString base = QDir(folder).filePath(QStringLiteral(".slice%1").arg(k));
         const int rows = k == options.smallerSlice ? d[1] - 1 : d[1];
-        const bool compressed = options.unsupportedCompression && k == 0;
-        const QByteArray pixels =
+        const bool corruptJpeg = k == options.corruptJpegSlice;
+        const bool compressed = (options.unsupportedCompression && k == 0) || corruptJpeg;
+        const bool rgb = k == options.rgbSlice;
+        const bool wide = k == options.wideSlice || options.allWide;
+        QByteArray pixels =
             compressed ? QByteArray(24, '\x5a') : samples.mid(k * sliceBytes, d[0] * rows * 2);
+        if (rgb)
+            pixels = pixels + pixels + pixels;
+        if (wide) {
+            QByteArray padded;
+            for (int n = 0; n < pixels.size(); n += 2)
+                padded += pixels.mid(n, 2) + QByteArray(2, '\0');
+            pixels = padded;
+        }
         if (!writeBytes(base + ".pixels", pixels))
             return QStringLiteral("cannot write %1.pixels").arg(base);
         QString dump = QStringLiteral("(0008,0016) UI =CTImageStorage\n"
@@ -182,12 +197,12 @@ inline QString writeDicomSeries(vtkImageData* image, const QString& folder,
                                       "(0020,0032) DS [-5\\-7.25\\%4]\n"
                                       "(0020,0037) DS [1\\0\\0\\0\\1\\0]\n"
                                       "(0020,0052) UI [1.2.826.0.1.3680043.2.1143.7.5]\n"
-                                      "(0028,0002) US 1\n"
-                                      "(0028,0004) CS [MONOCHROME2]\n"
+                                      "(0028,0002) US %11\n"
+                                      "(0028,0004) CS [%12]\n"
                                       "(0028,0010) US %5\n"
                                       "(0028,0011) US %6\n"
                                       "(0028,0030) DS [%7\\%8]\n"
-                                      "(0028,0100) US 16\n"
+                                      "(0028,0100) US %13\n"
                                       "(0028,0101) US 16\n"
                                       "(0028,0102) US 15\n"
                                       "(0028,0103) US %9\n"
@@ -202,14 +217,20 @@ inline QString writeDicomSeries(vtkImageData* image, const QString& folder,
                            .arg(s[1]) // row spacing first
                            .arg(s[0])
                            .arg(options.unsignedWithIntercept ? 0 : 1)
-                           .arg(options.unsignedWithIntercept ? -1024 : 0);
+                           .arg(options.unsignedWithIntercept ? -1024 : 0)
+                           .arg(rgb ? 3 : 1)
+                           .arg(rgb ? "RGB" : "MONOCHROME2")
+                           .arg(wide ? 32 : 16);
+        if (rgb)
+            dump += QStringLiteral("(0028,0006) US 0\n");
         if (compressed)
-            dump += QStringLiteral("(0002,0010) UI [1.2.840.10008.1.2.4.100]\n"
+            dump += QStringLiteral("(0002,0010) UI [%2]\n"
                                    "(7fe0,0010) OB (PixelSequence\n"
                                    "(fffe,e000) pi (no value available)\n"
                                    "(fffe,e000) pi =%1.pixels\n"
                                    "(fffe,e0dd) na (SequenceDelimitationItem)\n")
-                        .arg(base);
+                        .arg(base)
+                        .arg(corruptJpeg ? "1.2.840.10008.1.2.4.70" : "1.2.840.10008.1.2.4.100");
         else
             dump += QStringLiteral("(7fe0,0010) OW =%1.pixels\n").arg(base);
         const QString file = QDir(folder).filePath(

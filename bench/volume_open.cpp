@@ -5,6 +5,7 @@
 // series is 128 files written by DCMTK's dump2dcm.
 #include "tests/volume/VolumeFixtures.h"
 #include "volume/PhantomVolume.h"
+#include "volume/ReaderProcess.h"
 #include "volume/VolumeOpener.h"
 
 #include <QCoreApplication>
@@ -16,6 +17,11 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+#include <sys/resource.h>
 
 namespace {
 
@@ -57,9 +63,25 @@ Files& files()
     return f;
 }
 
+// CPU milliseconds of this process and of its ended children: an open's
+// whole cost, the reader process's included, steadier than the wall clock
+// on a busy machine.
+double cpuMilliseconds()
+{
+    double total = 0.0;
+    for (const int who : {RUSAGE_SELF, RUSAGE_CHILDREN}) {
+        struct rusage usage;
+        getrusage(who, &usage);
+        for (const timeval& t : {usage.ru_utime, usage.ru_stime})
+            total += t.tv_sec * 1000.0 + t.tv_usec / 1000.0;
+    }
+    return total;
+}
+
 void open(benchmark::State& state, QString Files::*file)
 {
     const QString path = files().*file;
+    const double cpuBefore = cpuMilliseconds();
     for (auto _ : state) {
         OpenedVolume volume;
         QString message;
@@ -69,6 +91,7 @@ void open(benchmark::State& state, QString Files::*file)
         }
         benchmark::DoNotOptimize(volume.image.GetPointer());
     }
+    state.counters["all_cpu_ms"] = (cpuMilliseconds() - cpuBefore) / double(state.iterations());
     state.SetBytesProcessed(state.iterations() * 256LL * 256 * 128 * 2);
 }
 
@@ -79,6 +102,42 @@ BENCHMARK_CAPTURE(open, nifti_gz_signed, &Files::niftiGz)->Unit(benchmark::kMill
 BENCHMARK_CAPTURE(open, nrrd, &Files::nrrd)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(open, vti_compressed, &Files::vti)->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(open, dicom_series_128_files, &Files::dicom)->Unit(benchmark::kMillisecond);
+
+// What reading in a child process adds to an open, as the opener does it:
+// the fork, the 16 MiB of samples into shared memory and mapped by the
+// caller, with a child that has the samples ready. With a program that
+// already holds memory (a volume on show), the fork copies more page tables.
+void isolation(benchmark::State& state)
+{
+    const std::int64_t bytes = 256LL * 256 * 128 * 2;
+    std::vector<char> samples(std::size_t(bytes), '\1');
+    std::vector<char> held(std::size_t(state.range(0)) << 20, '\2');
+    const double cpuBefore = cpuMilliseconds();
+    for (auto _ : state) {
+        QString failure;
+        void* mapped = nullptr;
+        const bool ran = ReaderProcess::run(
+            [&](ReaderProcess::Output& output) {
+                output.writeShared(samples.data(), bytes) && output.writeBlock("record");
+            },
+            [&](ReaderProcess::Input& input, QString*) {
+                QByteArray record;
+                return input.readBlock(&record, 100) && (mapped = input.mapShared(bytes));
+            },
+            ReaderProcessLimits(), &failure);
+        if (!ran) {
+            state.SkipWithError(qPrintable(failure));
+            break;
+        }
+        benchmark::DoNotOptimize(static_cast<char*>(mapped)[bytes - 1]);
+        ReaderProcess::Input::freeShared(mapped);
+    }
+    benchmark::DoNotOptimize(held.data());
+    state.counters["all_cpu_ms"] = (cpuMilliseconds() - cpuBefore) / double(state.iterations());
+    state.SetBytesProcessed(state.iterations() * bytes);
+}
+
+BENCHMARK(isolation)->Arg(0)->Arg(1024)->ArgName("held_MiB")->Unit(benchmark::kMillisecond);
 
 } // namespace
 

@@ -11,7 +11,9 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -31,6 +33,8 @@ constexpr int ExitException = 4;
 
 // A bigger pipe takes the samples in fewer rounds of write and read.
 constexpr int PipeBytes = 1 << 20;
+// The shared block starts one page in: the page in front holds its length.
+constexpr std::int64_t SharedHeader = 4096;
 
 std::int64_t mappedBytes()
 {
@@ -135,6 +139,54 @@ bool ReaderProcess::Output::writeBlock(const QByteArray& block)
     return write(&size, sizeof size) && write(block.constData(), block.size());
 }
 
+bool ReaderProcess::Output::writeShared(const void* data, std::int64_t bytes)
+{
+    if (sharedFd_ < 0 || ::ftruncate(sharedFd_, SharedHeader + bytes) != 0)
+        return false;
+    const char* next = static_cast<const char*>(data);
+    std::int64_t offset = SharedHeader;
+    while (bytes > 0) {
+        const ssize_t written =
+            ::pwrite(sharedFd_, next, size_t(std::min<std::int64_t>(bytes, 1 << 30)), offset);
+        if (written < 0 && errno == EINTR)
+            continue;
+        if (written <= 0)
+            return false;
+        next += written;
+        offset += written;
+        bytes -= written;
+    }
+    return true;
+}
+
+void* ReaderProcess::Input::mapShared(std::int64_t bytes)
+{
+    struct stat status;
+    if (sharedFd_ < 0 || ::fstat(sharedFd_, &status) != 0 || status.st_size < SharedHeader + bytes)
+        return nullptr;
+    const std::size_t length = std::size_t(SharedHeader + bytes);
+    void* mapping =
+        ::mmap(nullptr, length, PROT_READ | PROT_WRITE, MAP_SHARED | MAP_POPULATE, sharedFd_, 0);
+    if (mapping == MAP_FAILED)
+        return nullptr;
+    // The length for freeShared, in the page in front of the block; and the
+    // block kept out of later reader processes, which never touch it (a
+    // fork copies the page tables of all the program holds).
+    std::memcpy(mapping, &length, sizeof length);
+    ::madvise(mapping, length, MADV_DONTFORK);
+    return static_cast<char*>(mapping) + SharedHeader;
+}
+
+void ReaderProcess::Input::freeShared(void* data)
+{
+    if (!data)
+        return;
+    char* mapping = static_cast<char*>(data) - SharedHeader;
+    std::size_t length = 0;
+    std::memcpy(&length, mapping, sizeof length);
+    ::munmap(mapping, length);
+}
+
 bool ReaderProcess::Input::wait()
 {
     for (;;) {
@@ -206,6 +258,8 @@ bool ReaderProcess::run(const std::function<void(Output&)>& child,
         return false;
     }
     ::fcntl(fds[0], F_SETPIPE_SZ, PipeBytes);
+    // Without shared memory the large block cannot be sent: writeShared fails.
+    const int sharedFd = ::memfd_create("velmora-reader", MFD_CLOEXEC);
     const std::int64_t mapped = mappedBytes();
     std::fflush(nullptr); // nothing buffered is written twice
     const pid_t pid = ::fork();
@@ -214,6 +268,8 @@ bool ReaderProcess::run(const std::function<void(Output&)>& child,
                        .arg(QString::fromLocal8Bit(std::strerror(errno)));
         ::close(fds[0]);
         ::close(fds[1]);
+        if (sharedFd >= 0)
+            ::close(sharedFd);
         return false;
     }
     if (pid == 0) {
@@ -221,7 +277,7 @@ bool ReaderProcess::run(const std::function<void(Output&)>& child,
         limitChild(limits, mapped);
         int code = 0;
         try {
-            Output output(fds[1]);
+            Output output(fds[1], sharedFd);
             child(output);
         } catch (const std::bad_alloc&) {
             code = ExitOutOfMemory;
@@ -233,7 +289,8 @@ bool ReaderProcess::run(const std::function<void(Output&)>& child,
     }
     ::close(fds[1]);
 
-    Input input(fds[0], std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds));
+    Input input(fds[0], sharedFd,
+                std::chrono::steady_clock::now() + std::chrono::seconds(limits.seconds));
     QString parentReason;
     const bool received = parent(input, &parentReason) && input.waitForEnd();
     bool stopped = false;
@@ -242,6 +299,8 @@ bool ReaderProcess::run(const std::function<void(Output&)>& child,
         stopped = ::kill(pid, SIGKILL) == 0;
     }
     ::close(fds[0]);
+    if (sharedFd >= 0)
+        ::close(sharedFd); // a mapping of it keeps its pages
     bool known = false;
     const int status = waitFor(pid, &known);
     if (received && (!known || (WIFEXITED(status) && WEXITSTATUS(status) == 0)))

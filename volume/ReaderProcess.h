@@ -7,7 +7,8 @@
 // The child is forked just before the reader runs, with a CPU and an address
 // space limit and no core dumps; the caller keeps a wall-clock limit on top.
 // What the child makes comes back through a pipe the caller reads while the
-// child writes, straight into the caller's own buffers.
+// child writes; a large block (the samples) through shared memory instead,
+// which the caller maps as it is, without a copy.
 #pragma once
 
 #include <QByteArray>
@@ -31,20 +32,23 @@ public:
     // The child's end of the pipe.
     class Output {
     public:
-        explicit Output(int fd) : fd_(fd) { }
         bool write(const void* data, std::int64_t bytes);
         // A length-prefixed block (readBlock's counterpart).
         bool writeBlock(const QByteArray& block);
+        // The one large block, into shared memory; before whatever the
+        // caller reads from the pipe to learn of it.
+        bool writeShared(const void* data, std::int64_t bytes);
 
     private:
+        friend class ReaderProcess;
+        Output(int fd, int sharedFd) : fd_(fd), sharedFd_(sharedFd) { }
         int fd_;
+        int sharedFd_ = -1;
     };
 
     // The caller's end of the pipe, with the wall-clock deadline.
     class Input {
     public:
-        Input(int fd, std::chrono::steady_clock::time_point deadline) : fd_(fd), deadline_(deadline)
-        { }
         // False when the child ended or the time ran out before `bytes` came.
         bool read(void* data, std::int64_t bytes);
         // False also when the block announces more than maxBytes.
@@ -52,11 +56,21 @@ public:
         // Waits for the child to close its end (it has then ended).
         bool waitForEnd();
         bool timedOut() const { return timedOut_; }
+        // The block the child put into shared memory, mapped read-write
+        // into this process; null when it holds fewer than `bytes`. Freed by
+        // freeShared alone (a VTK array's free function will do).
+        void* mapShared(std::int64_t bytes);
+        static void freeShared(void* data);
 
     private:
+        friend class ReaderProcess;
+        Input(int fd, int sharedFd, std::chrono::steady_clock::time_point deadline)
+            : fd_(fd), sharedFd_(sharedFd), deadline_(deadline)
+        { }
         bool wait();
 
         int fd_;
+        int sharedFd_ = -1;
         std::chrono::steady_clock::time_point deadline_;
         bool timedOut_ = false;
     };

@@ -161,9 +161,9 @@ void readInChild(const QString& path, VolumeFormat format, ReaderProcess::Output
         stream << bin;
     stream << (file.saysCt && hounsfield) << file.files << qint32(samples->GetDataTypeSize())
            << qint64(samples->GetNumberOfTuples());
-    output.write(&VolumeTag, 1) && output.writeBlock(record)
-        && output.write(samples->GetVoidPointer(0),
-                        samples->GetNumberOfTuples() * samples->GetDataTypeSize());
+    output.writeShared(samples->GetVoidPointer(0),
+                       samples->GetNumberOfTuples() * samples->GetDataTypeSize())
+        && output.write(&VolumeTag, 1) && output.writeBlock(record);
 }
 
 // Reads the volume record and its samples into *opened; false when the
@@ -185,28 +185,26 @@ bool receiveVolume(ReaderProcess::Input& input, const QByteArray& record, Opened
     if (stream.status() != QDataStream::Ok || (sampleBytes != 1 && sampleBytes != 2)
         || velmora::volumelimits::checkedSampleCount(dimensions, sampleBytes, &unused) != count)
         return false;
-    vtkSmartPointer<vtkDataArray> samples;
-    if (sampleBytes == 1)
-        samples = vtkSmartPointer<vtkUnsignedCharArray>::New();
-    else
-        samples = vtkSmartPointer<vtkUnsignedShortArray>::New();
-    void* buffer = std::malloc(std::size_t(count * sampleBytes));
+    // The child's samples as they lie in shared memory: no copy.
+    void* buffer = input.mapShared(count * sampleBytes);
     if (!buffer) {
-        *error = QStringLiteral("not enough memory for its samples: they need %1 MB")
+        *error = QStringLiteral("its samples could not be taken over (%1 MB)")
                      .arg(std::ceil(double(count * sampleBytes) / (1024.0 * 1024.0)), 0, 'f', 0);
         return false;
     }
-    // The array owns the buffer from here on, whatever happens next.
-    if (sampleBytes == 1)
-        vtkUnsignedCharArray::SafeDownCast(samples)->SetArray(
-            static_cast<unsigned char*>(buffer), count, 0,
-            vtkUnsignedCharArray::VTK_DATA_ARRAY_FREE);
-    else
-        vtkUnsignedShortArray::SafeDownCast(samples)->SetArray(
-            static_cast<unsigned short*>(buffer), count, 0,
-            vtkUnsignedShortArray::VTK_DATA_ARRAY_FREE);
-    if (!input.read(buffer, count * sampleBytes))
-        return false;
+    vtkSmartPointer<vtkDataArray> samples;
+    if (sampleBytes == 1) {
+        auto bytes = vtkSmartPointer<vtkUnsignedCharArray>::New();
+        bytes->SetArray(static_cast<unsigned char*>(buffer), count, 0,
+                        vtkUnsignedCharArray::VTK_DATA_ARRAY_USER_DEFINED);
+        samples = bytes;
+    } else {
+        auto shorts = vtkSmartPointer<vtkUnsignedShortArray>::New();
+        shorts->SetArray(static_cast<unsigned short*>(buffer), count, 0,
+                         vtkUnsignedShortArray::VTK_DATA_ARRAY_USER_DEFINED);
+        samples = shorts;
+    }
+    samples->SetArrayFreeFunction(&ReaderProcess::Input::freeShared);
     auto image = vtkSmartPointer<vtkImageData>::New();
     image->SetDimensions(dimensions);
     image->SetSpacing(spacing);

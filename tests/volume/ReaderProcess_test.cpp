@@ -8,6 +8,7 @@
 
 #include <csignal>
 #include <cstdlib>
+#include <cstring>
 #include <functional>
 #include <new>
 #include <stdexcept>
@@ -100,6 +101,32 @@ TEST(ReaderProcess, TheChildsBytesArriveWhole)
         ReaderProcessLimits(), &failure))
         << failure.toStdString();
     EXPECT_EQ(received, sent);
+}
+
+TEST(ReaderProcess, TheSharedBlockIsMappedAsTheChildWroteIt)
+{
+    std::vector<short> sent(1'000'003);
+    for (std::size_t n = 0; n < sent.size(); ++n)
+        sent[n] = short(n * 7919);
+    const std::int64_t bytes = std::int64_t(sent.size() * sizeof(short));
+    void* mapped = nullptr;
+    QString failure;
+    ASSERT_TRUE(ReaderProcess::run(
+        [&](ReaderProcess::Output& output) {
+            output.writeShared(sent.data(), bytes) && output.writeBlock("done");
+        },
+        [&](ReaderProcess::Input& input, QString*) {
+            QByteArray block;
+            // More than the child wrote is refused.
+            EXPECT_EQ(input.readBlock(&block, 10) ? input.mapShared(bytes + 1) : &block, nullptr);
+            mapped = input.mapShared(bytes);
+            return mapped != nullptr;
+        },
+        ReaderProcessLimits(), &failure))
+        << failure.toStdString();
+    EXPECT_EQ(std::memcmp(mapped, sent.data(), std::size_t(bytes)), 0);
+    static_cast<short*>(mapped)[0] = 1; // the caller's own, writable
+    ReaderProcess::Input::freeShared(mapped);
 }
 
 TEST(ReaderProcess, TheCallersRefusalIsTheReasonAndTheChildIsStopped)

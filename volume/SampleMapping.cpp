@@ -56,6 +56,19 @@ void mapHounsfield(const short* values, std::int64_t count, unsigned short* samp
     std::transform(values, values + count, samples, hounsfieldToSample);
 }
 
+// Hounsfield units of any type, rounded; NaN becomes 0.
+template <typename T>
+void mapAnyHounsfield(const T* values, std::int64_t count, unsigned short* samples)
+{
+    for (std::int64_t n = 0; n < count; ++n) {
+        const double v = double(values[n]);
+        samples[n] = std::isnan(v)
+            ? 0
+            : static_cast<unsigned short>(
+                std::clamp(std::round(v) + HounsfieldOffset, 0.0, double(MappedMaximum)));
+    }
+}
+
 bool isNumberType(int type)
 {
     switch (type) {
@@ -88,7 +101,16 @@ QString manyValuesReason(long long values)
         .arg(values);
 }
 
-vtkSmartPointer<vtkDataArray> toVolumeSamples(vtkDataArray* scalars, QString* error)
+bool mapsAsHounsfield(vtkDataArray* scalars, bool hounsfield)
+{
+    const int type = scalars->GetDataType();
+    return type == VTK_SHORT
+        || (hounsfield && type != VTK_UNSIGNED_CHAR && type != VTK_UNSIGNED_SHORT
+            && isNumberType(type));
+}
+
+vtkSmartPointer<vtkDataArray> toVolumeSamples(vtkDataArray* scalars, QString* error,
+                                              bool hounsfield)
 {
     if (!scalars) {
         *error = QStringLiteral("it holds no samples");
@@ -113,6 +135,11 @@ vtkSmartPointer<vtkDataArray> toVolumeSamples(vtkDataArray* scalars, QString* er
     unsigned short* out = samples->GetPointer(0);
     if (type == VTK_SHORT) {
         mapHounsfield(static_cast<const short*>(scalars->GetVoidPointer(0)), count, out);
+    } else if (hounsfield) {
+        switch (type) {
+            vtkTemplateMacro(mapAnyHounsfield(
+                static_cast<const VTK_TT*>(scalars->GetVoidPointer(0)), count, out));
+        }
     } else {
         switch (type) {
             vtkTemplateMacro(

@@ -84,15 +84,15 @@ bool usableSpacing(vtkImageData* image, double spacing[3])
 
 // The volume image made of the file's image: mapped samples, the file's
 // spacing, origin 0; with its maximum value, scale and histogram.
-bool buildVolume(vtkImageData* fileImage, OpenedVolume* volume, QString* reason)
+bool buildVolume(vtkImageData* fileImage, bool hounsfield, OpenedVolume* volume, QString* reason)
 {
     double spacing[3];
     if (!usableSpacing(fileImage, spacing)) {
         *reason = QStringLiteral("its voxel spacing is not a positive number");
         return false;
     }
-    vtkSmartPointer<vtkDataArray> samples =
-        velmora::samplemapping::toVolumeSamples(fileImage->GetPointData()->GetScalars(), reason);
+    vtkSmartPointer<vtkDataArray> samples = velmora::samplemapping::toVolumeSamples(
+        fileImage->GetPointData()->GetScalars(), reason, hounsfield);
     if (!samples)
         return false;
 
@@ -145,13 +145,13 @@ void readInChild(const QString& path, VolumeFormat format, ReaderProcess::Output
     OpenedVolume opened;
     QByteArray record;
     QDataStream stream(&record, QIODevice::WriteOnly);
-    if (!file.image || !buildVolume(file.image, &opened, &reason)) {
+    if (!file.image || !buildVolume(file.image, file.saysCt, &opened, &reason)) {
         stream << reason << file.refusedFile;
         output.write(&RefusalTag, 1) && output.writeBlock(record);
         return;
     }
-    vtkDataArray* fileSamples = file.image->GetPointData()->GetScalars();
-    const bool hounsfield = fileSamples->GetDataType() == VTK_SHORT;
+    const bool hounsfield = velmora::samplemapping::mapsAsHounsfield(
+        file.image->GetPointData()->GetScalars(), file.saysCt);
     vtkDataArray* samples = opened.image->GetPointData()->GetScalars();
     const int* dimensions = opened.image->GetDimensions();
     const double* spacing = opened.image->GetSpacing();

@@ -46,11 +46,12 @@ struct OpenedVolume {
     QStringList files;
     // True when the volume is known to hold CT values: the file says so (a
     // DICOM series of Modality CT or with a rescale to Hounsfield units, a
-    // MetaImage of Modality MET_MOD_CT) and its samples came as signed
-    // 16-bit Hounsfield units, so that a sample is HU + 1024 (air 24, water
-    // 1024, clamped to 0..4095). False for raw files, NIfTI, NRRD and VTK
-    // image data, which do not say, and for CT data stored in other types
-    // (scaled linearly, so their samples are not HU + 1024).
+    // MetaImage of Modality MET_MOD_CT) and its values, signed or rescaled
+    // (any type but unsigned 8- and 16-bit), were mapped as Hounsfield
+    // units, so that a sample is HU + 1024 (air 24, water 1024, clamped to
+    // 0..4095). False for raw files, NIfTI, NRRD and VTK image data, which
+    // do not say, and for CT data stored unsigned without a rescale (taken
+    // as stored, so not known to be HU + 1024).
     bool holdsCtValues = false;
 };
 

@@ -52,6 +52,28 @@ TEST(SampleMapping, HounsfieldUnitsAreShiftedBy1024AndClampedTo12Bits)
     EXPECT_EQ(valuesOf(mapped), (std::vector<int> {0, 0, 0, 24, 1024, 4095, 4095, 4095}));
 }
 
+// A CT series rescaled to 32-bit or floating-point values holds Hounsfield
+// units all the same: shifted and clamped, never stretched to its range.
+TEST(SampleMapping, ValuesTheFileCallsHounsfieldUnitsAreShiftedWhateverTheirType)
+{
+    const double nan = std::numeric_limits<double>::quiet_NaN();
+    QString error;
+    const auto ints = arrayOf<vtkIntArray>(std::vector<int> {-2000, -1000, 0, 64511});
+    EXPECT_TRUE(velmora::samplemapping::mapsAsHounsfield(ints, true));
+    EXPECT_FALSE(velmora::samplemapping::mapsAsHounsfield(ints, false));
+    auto mapped = toVolumeSamples(ints, &error, true);
+    ASSERT_NE(mapped, nullptr) << error.toStdString();
+    EXPECT_EQ(valuesOf(mapped), (std::vector<int> {0, 24, 1024, 4095}));
+    mapped = toVolumeSamples(arrayOf<vtkDoubleArray>(std::vector<double> {-999.6, nan, 40.4}),
+                             &error, true);
+    ASSERT_NE(mapped, nullptr) << error.toStdString();
+    EXPECT_EQ(valuesOf(mapped), (std::vector<int> {24, 0, 1064}));
+    // Unsigned samples stay as stored: nothing says they are HU + 1024.
+    const auto words = arrayOf<vtkUnsignedShortArray>(std::vector<unsigned short> {0, 65535});
+    EXPECT_FALSE(velmora::samplemapping::mapsAsHounsfield(words, true));
+    EXPECT_EQ(toVolumeSamples(words, &error, true), words);
+}
+
 TEST(SampleMapping, OtherTypesAreScaledLinearlyFromTheirRangeTo4095)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

@@ -10,6 +10,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QStringList>
 
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
@@ -186,6 +187,70 @@ TEST(VolumeOpener, EveryFormatOpensToTheRawOriginalsSamplesSpacingAndHistogram)
             << message.toStdString();
         EXPECT_EQ(opened.format, c.format);
         expectSameAsRaw(opened, *raw.reader);
+    }
+}
+
+// Every file a volume was read from is listed (nothing written may replace
+// one), and only files that say they hold CT values in Hounsfield units
+// are known to.
+TEST(VolumeOpener, TheVolumeListsItsFilesAndWhetherItHoldsCtValues)
+{
+    ScratchDir dir;
+    const PhantomVolume p = phantom(16);
+    const vtkSmartPointer<vtkImageData> hu =
+        fx::convertedImage<short, vtkShortArray>(p.image(), hounsfield);
+    const RawOriginal raw(p, dir.path(""));
+    ASSERT_EQ(fx::writeDicomSeries(hu, dir.path("ct")), "");
+    fx::DicomSeriesOptions unsignedStorage;
+    unsignedStorage.unsignedWithIntercept = true;
+    ASSERT_EQ(fx::writeDicomSeries(p.image(), dir.path("stored"), unsignedStorage), "");
+    ASSERT_TRUE(fx::writeNrrd(hu, dir.path("head.nhdr"), "head.samples", "short"));
+    ASSERT_TRUE(fx::writeNifti(hu, dir.path("head.nii")));
+    ASSERT_TRUE(fx::writeMetaImage(hu, dir.path("head.mhd"), false));
+    QFile header(dir.path("head.mhd"));
+    ASSERT_TRUE(header.open(QIODevice::ReadOnly));
+    const QByteArray text = header.readAll();
+    header.close();
+    ASSERT_TRUE(fx::writeBytes(dir.path("ct.mhd"), "Modality = MET_MOD_CT\n" + text));
+    ASSERT_TRUE(fx::writeMetaImage(p.image(), dir.path("unsigned.mha"), false));
+    QFile stored(dir.path("unsigned.mha"));
+    ASSERT_TRUE(stored.open(QIODevice::ReadOnly));
+    ASSERT_TRUE(fx::writeBytes(dir.path("ct.mha"), "Modality = MET_MOD_CT\n" + stored.readAll()));
+
+    QStringList slices;
+    for (int n = 1; n <= 12; ++n)
+        slices << dir.path(QStringLiteral("ct/IM%1").arg(n, 4, 10, QLatin1Char('0')));
+    struct Case {
+        QString path;
+        QStringList files;
+        bool ct;
+    };
+    const std::vector<Case> cases = {
+        {raw.path, {raw.path}, false},
+        {dir.path("ct"), slices, true}, // Modality CT, signed Hounsfield units
+        // Unsigned, rescaled to Hounsfield units (32-bit values after the rescale).
+        {dir.path("stored/IM0004"), {}, true},
+        {dir.path("head.nhdr"), {dir.path("head.nhdr"), dir.path("head.samples")}, false},
+        {dir.path("head.nii"), {dir.path("head.nii")}, false}, // says nothing
+        {dir.path("head.mhd"), {dir.path("head.mhd"), dir.path("head.raw")}, false},
+        {dir.path("ct.mhd"), {dir.path("ct.mhd"), dir.path("head.raw")}, true},
+        // Says CT, but its unsigned samples are not Hounsfield units plus 1024.
+        {dir.path("ct.mha"), {dir.path("ct.mha")}, false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.path.toStdString());
+        OpenedVolume opened;
+        QString message;
+        ASSERT_EQ(VolumeOpener::open(c.path, &opened, &message), VolumeOpener::NoError)
+            << message.toStdString();
+        EXPECT_EQ(opened.holdsCtValues, c.ct);
+        if (!c.files.isEmpty()) {
+            QStringList files = opened.files;
+            files.sort();
+            EXPECT_EQ(files, c.files);
+        } else {
+            EXPECT_EQ(opened.files.size(), 12);
+        }
     }
 }
 

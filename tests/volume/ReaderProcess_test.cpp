@@ -25,6 +25,12 @@ bool readInt(ReaderProcess::Input& input, int* value, QString*)
 
 volatile int zero = 0;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool AddressSanitized = true;
+#else
+constexpr bool AddressSanitized = false;
+#endif
+
 TEST(ReaderProcess, WhatEndsTheChildBecomesAReason)
 {
     struct Case {
@@ -71,11 +77,12 @@ TEST(ReaderProcess, WhatEndsTheChildBecomesAReason)
             c.child,
             [&](ReaderProcess::Input& input, QString* e) { return readInt(input, &value, e); },
             limits, &failure));
-        // Under AddressSanitizer no memory limit applies: the allocation
-        // of 64 GiB may then succeed on paper or fail in the sanitizer.
+        // Under the sanitizers, which report faults and then exit with 1, no
+        // memory limit applies: the 64 GiB may fail there instead.
+        const bool sanitized = AddressSanitized && failure == "it ended with code 1";
         const bool unlimited = std::string(c.name) == "an allocation beyond the memory limit"
             && failure != "out of memory";
-        if (!unlimited) {
+        if (!sanitized && !unlimited) {
             EXPECT_EQ(failure, QLatin1String(c.reason));
         }
     }

@@ -53,10 +53,10 @@ inline vtkSmartPointer<vtkImageData> signedSmallPhantom()
 // A single-file NIfTI-1 volume of int16 samples with the given header values.
 inline QByteArray niftiFile(short datatype, const short dims[4], int sampleBytes)
 {
-    QByteArray header(352, '\0');
+    char header[352] = {};
     const auto put = [&](int offset, auto value) {
         value = qToLittleEndian(value);
-        std::memcpy(header.data() + offset, &value, sizeof value);
+        std::memcpy(header + offset, &value, sizeof value);
     };
     put(0, qint32(348));
     put(40, qint16(3));
@@ -67,9 +67,10 @@ inline QByteArray niftiFile(short datatype, const short dims[4], int sampleBytes
     put(70, qint16(datatype));
     put(72, qint16(16));
     put(108, float(352.0f));
-    std::memcpy(header.data() + 344, "n+1\0", 4);
+    std::memcpy(header + 344, "n+1\0", 4);
     const qint64 samples = qint64(dims[0]) * dims[1] * dims[2] * dims[3];
-    return header + QByteArray(int(std::min<qint64>(samples * sampleBytes, 1 << 20)), '\1');
+    return QByteArray(header, int(sizeof header))
+        + QByteArray(int(std::min<qint64>(samples * sampleBytes, 1 << 20)), '\1');
 }
 
 inline bool writeGzip(const QString& path, const QByteArray& bytes)

@@ -112,10 +112,7 @@ viewWidgetImpl::viewWidgetImpl(QWidget* parent, const char* name, Qt::WindowFlag
 
     // Beside the status text, shown only while a film or a depth-of-field
     // render runs.
-    renderProgress = new QProgressBar(ui->groupBox5);
-    renderProgress->setObjectName(QStringLiteral("renderProgress"));
-    renderProgress->setGeometry(700, 18, 160, 20);
-    renderProgress->hide();
+    renderProgress = ui->renderProgress;
     connect(ui->VTKview, &VTKBox::setRenderProgress, this, &viewWidgetImpl::setRenderProgress);
 }
 

@@ -142,7 +142,8 @@ void VTKBox::renderDepthOfField(bool useRandomSamplePoints)
     emit setRenderStatus(QStringLiteral("Rendering Velmora"));
     // The ring announces each pass as "Render Velmora i/n" and counts it;
     // between passes the window lives and a cancel stops the passes.
-    pipeline_.renderDepthOfField(useRandomSamplePoints, progress());
+    pipeline_.renderDepthOfField(useRandomSamplePoints, progress(),
+                                 [this] { return letEventsRun(); });
     emit setRenderProgress(0, 0);
     emit setRenderStatus(QString());
     setWorking(false);

@@ -89,6 +89,13 @@ TEST_F(LongWork, CancelPressedDuringADepthOfFieldRenderStopsAfterTheCurrentPass)
     EXPECT_EQ(casts() - again, samplePoints + 1);
 }
 
+TEST_F(LongWork, ARenderIsTimedForFilmEstimates)
+{
+    auto fresh = std::make_unique<VTKBox>(nullptr, "fresh");
+    EXPECT_EQ(fresh->lastFrameSeconds(), 0.0);
+    EXPECT_GT(view->lastFrameSeconds(), 0.0) << "the fixture rendered once";
+}
+
 TEST_F(LongWork, CancelWithoutWorkChangesNothing)
 {
     view->cancelWork();

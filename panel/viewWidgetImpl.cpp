@@ -113,6 +113,9 @@ viewWidgetImpl::viewWidgetImpl(QWidget* parent, const char* name, Qt::WindowFlag
     // Progress, Cancel and a disabled column while a film or a
     // depth-of-field render runs.
     new WorkIndicator(ui->VTKview, ui->settingsScroll, ui->renderProgress, ui->cancelButton, this);
+    // The mouse turns and zooms the view; the General tab's controls follow.
+    connect(ui->VTKview, &VTKBox::poseChanged, this,
+            [this](const Pose& pose) { general_->followPose(pose); });
 }
 
 viewWidgetImpl::~viewWidgetImpl() = default;

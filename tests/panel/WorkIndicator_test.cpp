@@ -63,7 +63,7 @@ TEST_F(WorkIndicatorTest, ColumnOffCancelOnAndProgressShownWhileADepthOfFieldRen
 
 TEST_F(WorkIndicatorTest, CancelClickedDuringTheRenderStopsIt)
 {
-    VolumeRayCastMapper* mapper = panel->view()->getMapper();
+    VolumeRayCastMapper* mapper = panel->view()->pipeline().getMapper();
     const int before = mapper->GetNumberOfCasts();
     QTimer::singleShot(0, panel.get(), [this] { w<QPushButton>("cancelButton")->click(); });
     panel->view()->renderDepthOfField(false);
@@ -75,7 +75,7 @@ TEST_F(WorkIndicatorTest, EscapeCancelsWhileWorkRuns)
     // Shortcuts reach the active window only.
     panel->activateWindow();
     QTest::qWait(20);
-    VolumeRayCastMapper* mapper = panel->view()->getMapper();
+    VolumeRayCastMapper* mapper = panel->view()->pipeline().getMapper();
     const int before = mapper->GetNumberOfCasts();
     QTimer::singleShot(0, panel.get(), [this] { QTest::keyClick(panel.get(), Qt::Key_Escape); });
     panel->view()->renderDepthOfField(false);

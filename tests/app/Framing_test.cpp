@@ -70,7 +70,7 @@ TEST(Framing, AfterTheWindowGrowsItShowsWhatTheRendererDrawsAtTheViewsSize)
                                 {"--size", QString::number(view->width()),
                                  QString::number(view->height()), "--output", picture, volume});
     ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
-    EXPECT_LE(largestDifference(view->getMapper(), QImage(picture)), 1);
+    EXPECT_LE(largestDifference(view->pipeline().getMapper(), QImage(picture)), 1);
 }
 
 } // namespace

@@ -21,7 +21,7 @@ QString durationText(double seconds)
 QString lengthText(int frames, double secondsPerFrame)
 {
     QString text = QStringLiteral("%1 frames").arg(frames);
-    if (secondsPerFrame > 0.0)
+    if (secondsPerFrame > 0.0 && frames > 0)
         text += QStringLiteral(", ") + durationText(frames * secondsPerFrame);
     return text;
 }

@@ -16,7 +16,7 @@ constexpr double kLongFilmSeconds = 600.0;
 QString durationText(double seconds);
 
 // "120 frames", with ", about 4 min 10 s" once a frame has been timed
-// (secondsPerFrame > 0).
+// (secondsPerFrame > 0) and the film has frames.
 QString lengthText(int frames, double secondsPerFrame);
 
 // True when the film may start: it is short, no frame was timed, or the

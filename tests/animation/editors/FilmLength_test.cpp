@@ -28,6 +28,7 @@ TEST(FilmLength, DurationsReadAsAPersonSaysThem)
         EXPECT_EQ(velmora::film::durationText(c.seconds), QString::fromLatin1(c.text)) << c.seconds;
     EXPECT_EQ(velmora::film::lengthText(120, 0.0), "120 frames");
     EXPECT_EQ(velmora::film::lengthText(120, 2.5), "120 frames, about 5 min 0 s");
+    EXPECT_EQ(velmora::film::lengthText(0, 2.5), "0 frames");
 }
 
 QString lengthShown(QWidget& editor)

@@ -1,9 +1,11 @@
 #include "app/velmoraMainWindow.h"
 
 #include "panel/viewWidgetImpl.h"
+#include "render/view/VTKBox.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QCloseEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -15,6 +17,8 @@ namespace {
 
 const QString iconPath = QStringLiteral("icons/file_open64x64.png");
 const QString caption = QStringLiteral("Velmora");
+// Small enough for a 1366 x 768 laptop screen with its panel and title bar.
+constexpr QSize smallestWindow(1024, 700);
 
 } // namespace
 
@@ -53,6 +57,40 @@ velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::Wind
 
     connect(viewWidget_, &viewWidgetImpl::volumeOpened, this,
             [this](const QString& volumeName) { setWindowTitle(caption + " - " + volumeName); });
+    connect(viewWidget_->view(), &VTKBox::workingChanged, this, &velmoraMainWindow::setWorking);
+    // The settings column scrolls, so the window may be smaller than the
+    // panel would like; never larger than a laptop screen allows.
+    setMinimumSize(minimumSizeHint().boundedTo(smallestWindow));
+}
+
+void velmoraMainWindow::setWorking(bool working)
+{
+    openAction_->setEnabled(!working);
+    saveAction_->setEnabled(!working);
+    if (!working && exitWhenIdle_) {
+        // After the work's own call has returned: the window goes with it.
+        QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+    }
+}
+
+void velmoraMainWindow::exitProgram()
+{
+    if (viewWidget_->view()->isWorking()) {
+        exitWhenIdle_ = true;
+        viewWidget_->view()->cancelWork();
+        return;
+    }
+    QApplication::quit();
+}
+
+void velmoraMainWindow::closeEvent(QCloseEvent* event)
+{
+    if (viewWidget_->view()->isWorking()) {
+        event->ignore();
+        exitProgram();
+        return;
+    }
+    QWidget::closeEvent(event);
 }
 
 velmoraMainWindow::~velmoraMainWindow()
@@ -99,5 +137,7 @@ void velmoraMainWindow::buildMenu()
 
     connect(open, &QAction::triggered, viewWidget_, &viewWidgetImpl::openFile);
     connect(save, &QAction::triggered, viewWidget_, &viewWidgetImpl::saveImage);
-    connect(exit, &QAction::triggered, qApp, &QApplication::quit);
+    connect(exit, &QAction::triggered, this, &velmoraMainWindow::exitProgram);
+    openAction_ = open;
+    saveAction_ = save;
 }

@@ -11,6 +11,9 @@
 #include "platform/DialogService.h"
 #include "render/view/VTKBox.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -26,9 +29,17 @@ void FilmLaunches::startPose(KeyPose& start) const
 
 QString FilmLaunches::askFolder()
 {
-    return DialogService::instance().getExistingDirectory(
-        context_.dialogParent, QStringLiteral("Choose a directory"), QStringLiteral("/home"),
+    // The companions lie beside the volume: their folder is the volume's.
+    const QString start = !lastFolder_.isEmpty() ? lastFolder_
+        : !context_.transferFunctionFile.isEmpty()
+        ? QFileInfo(context_.transferFunctionFile).absolutePath()
+        : QDir::homePath();
+    const QString folder = DialogService::instance().getExistingDirectory(
+        context_.dialogParent, QStringLiteral("Choose a directory"), start,
         QStringLiteral("get existing directory"));
+    if (!folder.isEmpty())
+        lastFolder_ = folder;
+    return folder;
 }
 
 void FilmLaunches::report(const FilmOutcome& outcome)
@@ -47,6 +58,7 @@ void FilmLaunches::depthOfField()
     auto editor = std::make_unique<DOFAnimationEditorImpl>(context_.dialogParent,
                                                            "Renderer - Animation Editor", extent,
                                                            orientation.get(), focalPoint.get());
+    editor->setSecondsPerRender(view.lastFrameSeconds());
     editor->exec();
     if (!editor->wasAccepted())
         return;
@@ -73,6 +85,7 @@ void FilmLaunches::focusContext()
     startPose(start);
     auto editor = std::make_unique<FCAnimationEditorImpl>(
         context_.dialogParent, "Renderer - FC Animation Editor", start, context_.spacing);
+    editor->setSecondsPerFrame(context_.view.lastFrameSeconds());
     editor->exec();
     if (!editor->wasAccepted())
         return;
@@ -94,6 +107,7 @@ void FilmLaunches::dithering()
     startPose(start);
     auto editor = std::make_unique<DithAnimationEditorImpl>(
         context_.dialogParent, "Renderer - Dithering Animation Editor", start);
+    editor->setSecondsPerFrame(context_.view.lastFrameSeconds());
     editor->exec();
     if (!editor->wasAccepted())
         return;
@@ -115,6 +129,7 @@ void FilmLaunches::magicLamp()
     startPose(start);
     auto editor = std::make_unique<MLAnimationEditorImpl>(
         context_.dialogParent, "Renderer - Magic Lamp Animation Editor", start);
+    editor->setSecondsPerFrame(context_.view.lastFrameSeconds());
     editor->exec();
     if (!editor->wasAccepted())
         return;

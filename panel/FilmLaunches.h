@@ -28,6 +28,7 @@ public:
 private:
     // The pose the view shows, not slider values not yet rendered.
     void startPose(KeyPose& start) const;
+    // Starts in the last film's folder, else in the volume's.
     QString askFolder();
     void report(const FilmOutcome& outcome);
 
@@ -35,4 +36,5 @@ private:
     const FocusContextTab& focusContext_;
     const DitheringTab& dithering_;
     const MagicLampTab& magicLamp_;
+    QString lastFolder_;
 };

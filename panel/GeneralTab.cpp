@@ -75,6 +75,15 @@ void GeneralTab::resetControls()
     ui.perspectiveView->setChecked(true);
 }
 
+void GeneralTab::followPose(const Pose& pose)
+{
+    Ui::viewWidget& ui = context_.ui;
+    QSlider* const sliders[3] = {ui.xSlider, ui.ySlider, ui.zSlider};
+    for (int axis = 0; axis < 3; ++axis)
+        sliders[axis]->setValue(static_cast<int>(std::lround(pose.rotation[axis])));
+    ui.zoomSlider->setValue(static_cast<int>(std::lround(pose.zoom * 100.0)));
+}
+
 void GeneralTab::rotationChanged(int axis, int value)
 {
     if (context_.volumeLoaded)

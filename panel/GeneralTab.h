@@ -37,6 +37,9 @@ public:
     // The gradient curve as a function over the volume's axis end.
     vtkSmartPointer<vtkPiecewiseFunction> gradientFunction() const;
 
+    // The sliders and their boxes follow a pose the view took itself (the
+    // mouse): they hold what the view shows, so Render changes nothing.
+    void followPose(const Pose& pose);
     void rotationChanged(int axis, int value);
     void zoomChanged(int value);
     void parallelViewClicked(bool on);

@@ -4,6 +4,7 @@
 
 #include <QGroupBox>
 #include <QLayout>
+#include <QScrollBar>
 #include <QtGlobal>
 
 namespace {
@@ -23,6 +24,9 @@ viewWidget::viewWidget(QWidget* parent, const char* name, Qt::WindowFlags flags)
         setObjectName(QString::fromUtf8(name));
     alignGroupBoxesTop();
     languageChange();
+    fitSettingsColumn();
+    // Shown only while a film or a depth-of-field render runs.
+    ui->renderProgress->hide();
     resize(QSize(1002, 733).expandedTo(minimumSizeHint()));
     connectMethodBoxes();
     connectControls();
@@ -36,6 +40,23 @@ void viewWidget::alignGroupBoxesTop()
         if (box->layout())
             box->layout()->setAlignment(Qt::AlignTop);
     }
+}
+
+void viewWidget::fitSettingsColumn()
+{
+    // As wide as the widest tab page and the five tab titles need (at the
+    // font in use), with room for the scroll bar that appears when the
+    // window is shorter than the column; the 3D view takes the rest.
+    const int scrollBar = ui->settingsScroll->verticalScrollBar()->sizeHint().width();
+    ui->settingsScroll->setFixedWidth(ui->settingsColumn->sizeHint().width() + scrollBar);
+}
+
+void viewWidget::showEvent(QShowEvent* event)
+{
+    // Only a shown widget has the style's fonts and margins that decide the
+    // column's width.
+    fitSettingsColumn();
+    QWidget::showEvent(event);
 }
 
 void viewWidget::connectMethodBoxes()

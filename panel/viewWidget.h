@@ -64,10 +64,13 @@ protected slots:
     virtual void languageChange();
 
 protected:
+    void showEvent(QShowEvent* event) override;
+
     std::unique_ptr<Ui::viewWidget> ui;
 
 private:
     void alignGroupBoxesTop();
+    void fitSettingsColumn();
     void connectMethodBoxes();
     void connectControls();
 };

@@ -10,6 +10,7 @@
 #include "panel/MagicLampTab.h"
 #include "panel/PanelContext.h"
 #include "panel/PanelTexts.h"
+#include "panel/WorkIndicator.h"
 #include "platform/DialogService.h"
 #include "platform/FileNameExtension.h"
 #include "render/view/VTKBox.h"
@@ -22,7 +23,6 @@
 #include "volume/dialog/DimDialog.h"
 
 #include <QFileInfo>
-#include <QProgressBar>
 
 #include <vtkImageData.h>
 
@@ -110,13 +110,12 @@ viewWidgetImpl::viewWidgetImpl(QWidget* parent, const char* name, Qt::WindowFlag
     renewValues();
     setControlsEnabled(false);
 
-    // Beside the status text, shown only while a film or a depth-of-field
-    // render runs.
-    renderProgress = new QProgressBar(ui->groupBox5);
-    renderProgress->setObjectName(QStringLiteral("renderProgress"));
-    renderProgress->setGeometry(700, 18, 160, 20);
-    renderProgress->hide();
-    connect(ui->VTKview, &VTKBox::setRenderProgress, this, &viewWidgetImpl::setRenderProgress);
+    // Progress, Cancel and a disabled column while a film or a
+    // depth-of-field render runs.
+    new WorkIndicator(ui->VTKview, ui->settingsScroll, ui->renderProgress, ui->cancelButton, this);
+    // The mouse turns and zooms the view; the General tab's controls follow.
+    connect(ui->VTKview, &VTKBox::poseChanged, this,
+            [this](const Pose& pose) { general_->followPose(pose); });
 }
 
 viewWidgetImpl::~viewWidgetImpl() = default;
@@ -137,16 +136,6 @@ void viewWidgetImpl::setRenderStatus(QString text)
 {
     ui->renderStatus->setText(text);
     ui->renderStatus->repaint();
-}
-
-void viewWidgetImpl::setRenderProgress(int done, int total)
-{
-    renderProgress->setVisible(total > 0);
-    if (total > 0) {
-        renderProgress->setRange(0, total);
-        renderProgress->setValue(done);
-    }
-    renderProgress->repaint();
 }
 
 void viewWidgetImpl::setFileStatus(QString text)

@@ -23,7 +23,6 @@ class FilmLaunches;
 class FocusContextTab;
 class GeneralTab;
 class MagicLampTab;
-class QProgressBar;
 class VTKBox;
 struct LoadedVolume;
 struct PanelContext;
@@ -97,9 +96,6 @@ public slots:
     void FCAnimation() override;
     void DithAnimation() override;
     void MLAnimation() override;
-    // The progress bar beside the status text: done of total steps of a film
-    // or a depth-of-field render; total 0 hides it. Repainted at once.
-    void setRenderProgress(int done, int total);
 
 private:
     bool askDimensions(int result[3]);
@@ -119,5 +115,4 @@ private:
     std::unique_ptr<DitheringTab> dithering_;
     std::unique_ptr<MagicLampTab> magicLamp_;
     std::unique_ptr<FilmLaunches> films_;
-    QProgressBar* renderProgress = nullptr;
 };

@@ -1,7 +1,9 @@
 #include "animation/editors/DOFAnimationEditorImpl.h"
 
+#include "animation/editors/FilmLength.h"
 #include "animation/editors/KeyPointFileActions.h"
 #include "animation/editors/ValueText.h"
+#include "animation/keys/DOFPath.h"
 #include "editors/focalEditorImpl.h"
 #include "platform/DialogService.h"
 #include "ui_DOFAnimationEditor.h"
@@ -37,6 +39,7 @@ DOFAnimationEditorImpl::DOFAnimationEditorImpl(QWidget* parent, const char* name
     ui->endLabel->setText(QStringLiteral("0"));
     ui->frameLabel->setText(QStringLiteral("2"));
     ui->samplePointsLabel->setText(QStringLiteral("2"));
+    showLength();
 }
 
 bool DOFAnimationEditorImpl::fixedPoint() const
@@ -62,6 +65,7 @@ void DOFAnimationEditorImpl::appendPoint(const double point[3])
     std::copy(point, point + 3, focalPoints_[count_++]);
     ui->pointBox->addItem(pointLine(point));
     ui->pointBox->setCurrentRow(ui->pointBox->count() - 1);
+    showLength();
 }
 
 void DOFAnimationEditorImpl::addPointPressed()
@@ -87,6 +91,7 @@ void DOFAnimationEditorImpl::deletePointPressed()
     ui->pointBox->setCurrentRow(line < ui->pointBox->count() ? line : line - 1);
     std::copy(focalPoints_[line + 1], focalPoints_[count_], focalPoints_[line]);
     --count_;
+    showLength();
 }
 
 void DOFAnimationEditorImpl::startChanged(int value)
@@ -103,12 +108,14 @@ void DOFAnimationEditorImpl::framesChanged(int value)
 {
     frames_ = value;
     ui->frameLabel->setText(QString::number(value));
+    showLength();
 }
 
 void DOFAnimationEditorImpl::samplePointsChanged(int value)
 {
     samplePoints_ = value;
     ui->samplePointsLabel->setText(QString::number(value));
+    showLength();
 }
 
 void DOFAnimationEditorImpl::startPressed()
@@ -118,8 +125,32 @@ void DOFAnimationEditorImpl::startPressed()
             this, kCaption, QStringLiteral("Please choose at least two Focal Points!"));
         return;
     }
+    if (!velmora::film::confirmLength(this, filmFrames(), secondsPerFrame()))
+        return;
     started_ = true;
     accept();
+}
+
+void DOFAnimationEditorImpl::setSecondsPerRender(double seconds)
+{
+    secondsPerRender_ = seconds;
+    showLength();
+}
+
+int DOFAnimationEditorImpl::filmFrames() const
+{
+    return count_ < 2 ? frames_ : velmora::keys::dofFilmFrames(keys());
+}
+
+double DOFAnimationEditorImpl::secondsPerFrame() const
+{
+    // The ring: the unmoved view and one pass per sample point.
+    return secondsPerRender_ * (samplePoints_ > 0 ? samplePoints_ + 1 : 1);
+}
+
+void DOFAnimationEditorImpl::showLength()
+{
+    ui->filmLength->setText(velmora::film::lengthText(filmFrames(), secondsPerFrame()));
 }
 
 void DOFAnimationEditorImpl::cancelPressed()

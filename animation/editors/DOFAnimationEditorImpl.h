@@ -27,6 +27,9 @@ public:
     bool fixedPoint() const;
     // All of the above as the key data of the film.
     DOFKeys keys() const;
+    // Seconds one plain render of the view took (0: not timed yet); a film
+    // frame costs one per depth-of-field pass. Shown with the film's length.
+    void setSecondsPerRender(double seconds);
 
 public slots:
     void addPointPressed() override;
@@ -42,6 +45,11 @@ public slots:
 
 private:
     void appendPoint(const double point[3]);
+    // The frames the film renders (the requested ones until two points
+    // make a path) and its estimated length.
+    int filmFrames() const;
+    double secondsPerFrame() const;
+    void showLength();
     void showKeys(const DOFKeys& keys);
 
     int extent_[3];
@@ -54,4 +62,5 @@ private:
     int frames_ = 2;
     int samplePoints_ = 2;
     bool started_ = false;
+    double secondsPerRender_ = 0.0;
 };

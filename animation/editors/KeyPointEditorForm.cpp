@@ -43,6 +43,11 @@ QLineEdit* KeyPointEditorForm::frameCounter() const
     return ui->frameCounter;
 }
 
+QLabel* KeyPointEditorForm::filmLengthLabel() const
+{
+    return ui->filmLength;
+}
+
 void KeyPointEditorForm::warnNotImplemented(const char* slot) const
 {
     velmora::warnNotImplemented((className_ + "::" + slot).constData());

@@ -7,6 +7,7 @@
 
 #include <memory>
 
+class QLabel;
 class QLineEdit;
 class QListWidget;
 
@@ -41,6 +42,8 @@ protected:
     // The list of further points and the frame total, for the editors.
     QListWidget* pointList() const;
     QLineEdit* frameCounter() const;
+    // The film's length in frames and, once known, in time.
+    QLabel* filmLengthLabel() const;
 
     std::unique_ptr<Ui::KeyPointEditorForm> ui;
 

@@ -10,12 +10,15 @@
 // both dialogs with exec(), wasAccepted() and point().
 #pragma once
 
+#include "animation/editors/FilmLength.h"
 #include "animation/editors/KeyPointFileActions.h"
+#include "animation/keys/KeyFrameValues.h"
 #include "animation/keys/KeyPointLimits.h"
 #include "animation/keys/KeyPoints.h"
 #include "platform/DialogService.h"
 
 #include <QDialog>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
 
@@ -41,6 +44,13 @@ public:
     bool wasAccepted() const { return started_; }
     const Point* points() const { return points_; }
     int pointCount() const { return count_; }
+    // Seconds one frame of the view took (0: not timed yet), for the
+    // film's estimated length.
+    void setSecondsPerFrame(double seconds)
+    {
+        secondsPerFrame_ = seconds;
+        showTotal();
+    }
 
     void startPointButtonClicked() override
     {
@@ -98,6 +108,10 @@ public:
     void startAnimationButtonClicked() override
     {
         started_ = count_ > 1;
+        if (started_ && !velmora::film::confirmLength(this, totalFrames(), secondsPerFrame_)) {
+            started_ = false;
+            return; // the editor stays open
+        }
         if (started_)
             this->accept();
         else
@@ -135,12 +149,13 @@ private:
         return QStringLiteral("[%1 frames]").arg(point.frames);
     }
 
+    int totalFrames() const { return velmora::keys::filmFrameCount(points_, count_); }
+
     void showTotal()
     {
-        int total = 0;
-        for (int i = 1; i < count_; ++i)
-            total += points_[i].frames;
-        total_->setText(QString::number(total));
+        total_->setText(QString::number(totalFrames()));
+        this->filmLengthLabel()->setText(
+            velmora::film::lengthText(totalFrames(), secondsPerFrame_));
     }
 
     QListWidget* list_;
@@ -148,4 +163,5 @@ private:
     Point points_[velmora::keys::kMaxKeyPoints];
     int count_ = 1;
     bool started_ = false;
+    double secondsPerFrame_ = 0.0;
 };

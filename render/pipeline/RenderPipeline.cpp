@@ -283,7 +283,8 @@ void RenderPipeline::setSamplePoints(int points)
     setDepthOfField(depthOfField);
 }
 
-void RenderPipeline::renderDepthOfField(bool useRandomSamplePoints, const RenderProgress& progress)
+void RenderPipeline::renderDepthOfField(bool useRandomSamplePoints, const RenderProgress& progress,
+                                        const std::function<bool()>& cancelled)
 {
     // As for a plain render: the lamp stays fixed in the view however the
     // volume was turned since the last one.
@@ -292,7 +293,8 @@ void RenderPipeline::renderDepthOfField(bool useRandomSamplePoints, const Render
     const int samplePoints = methods_.depthOfField.samplePoints;
     DepthOfFieldRenderer dof(
         renderer->GetActiveCamera(), mapper,
-        passesThenFrame(DepthOfFieldRenderer::passCount(samplePoints, !useRandomSamplePoints)));
+        passesThenFrame(DepthOfFieldRenderer::passCount(samplePoints, !useRandomSamplePoints),
+                        cancelled));
     if (useRandomSamplePoints) {
         dof.renderRandom(thickness, samplePoints);
     } else {
@@ -308,12 +310,13 @@ void RenderPipeline::renderDepthOfFieldFrame(double lensThickness, int points)
         .renderRing(lensThickness, points);
 }
 
-std::function<void()> RenderPipeline::passesThenFrame(int passes)
+std::function<void()> RenderPipeline::passesThenFrame(int passes, std::function<bool()> cancelled)
 {
     // Every pass but the last is cast in memory at the frame's size: only the
     // finished average is drawn, so a window pays for one frame per picture,
     // not one per pass.
-    return [this, remaining = passes]() mutable {
+    return [this, remaining = passes, cancelled = std::move(cancelled), stopped = false,
+            cast = 0]() mutable {
         int size[2] = {imageSize[0], imageSize[1]};
         if (renderer->GetRenderWindow()) {
             int left = 0;
@@ -321,6 +324,11 @@ std::function<void()> RenderPipeline::passesThenFrame(int passes)
             renderer->GetTiledSizeAndOrigin(&size[0], &size[1], &left, &bottom);
         }
         if (--remaining > 0 && size[0] > 0 && size[1] > 0) {
+            // Asked between passes, once the first is cast.
+            stopped = stopped || (cast > 0 && cancelled && cancelled());
+            if (stopped)
+                return;
+            ++cast;
             renderer->ResetCameraClippingRange();
             mapper->Cast(renderer, volume, size);
         } else {

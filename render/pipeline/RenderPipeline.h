@@ -107,8 +107,11 @@ public:
     void setSamplePoints(int points);
     int getSamplePoints() const { return methods_.depthOfField.samplePoints; }
     // The ring (its passes reported to the progress) or random depth of
-    // field with the camera's focal disk and the sample points.
-    void renderDepthOfField(bool useRandomSamplePoints, const RenderProgress& progress = {});
+    // field with the camera's focal disk and the sample points. `cancelled`
+    // is asked between passes: once it answers true the passes left are
+    // skipped but the last, which shows the average of the passes cast.
+    void renderDepthOfField(bool useRandomSamplePoints, const RenderProgress& progress = {},
+                            const std::function<bool()>& cancelled = {});
     // The ring with the given values, without status texts.
     void renderDepthOfFieldFrame(double lensThickness, int points);
 
@@ -148,7 +151,7 @@ private:
     // kernel holds no mask of that lattice for this volume.
     void buildDitheringMaskIfNeeded();
     // The render pass of a depth-of-field picture of that many passes.
-    std::function<void()> passesThenFrame(int passes);
+    std::function<void()> passesThenFrame(int passes, std::function<bool()> cancelled = {});
 
     FrameDrawer drawFrame_;
     RendererSwap swapRenderer_;

@@ -72,6 +72,7 @@ double VolumeRayCastMapper::GradientBytes(const int dimensions[3])
 struct VolumeRayCastMapper::Internals {
     vtkSmartPointer<VolumeRayCastFunction> Function;
     double SampleDistance = 1.0;
+    int ImageSampleDistance = 1;
     int Threads = 0;
     int Casts = 0;
     bool RayStartJitter = false;
@@ -95,6 +96,8 @@ struct VolumeRayCastMapper::Internals {
     // The image as finished: premultiplied RGBA and composited RGB, whole viewport.
     std::vector<unsigned char> LastImage;
     std::vector<unsigned char> CompositedImage;
+    // The composited image scaled up to the viewport, when it was cast coarser.
+    std::vector<unsigned char> ScaledImage;
     // The accumulated passes are averaged only when the image is wanted (to
     // draw or to read), not after every pass.
     bool AverageStale = false;
@@ -127,6 +130,7 @@ void VolumeRayCastMapper::PrintSelf(ostream& os, vtkIndent indent)
     os << indent << "Volume Ray Cast Function: "
        << (Impl->Function ? Impl->Function->GetClassName() : "(none)") << "\n";
     os << indent << "Sample Distance: " << Impl->SampleDistance << "\n";
+    os << indent << "Image Sample Distance: " << Impl->ImageSampleDistance << "\n";
     os << indent << "Number Of Threads: " << Impl->Threads << "\n";
     os << indent << "Number Of Casts: " << Impl->Casts << "\n";
     os << indent << "Ray Start Jitter: " << (Impl->RayStartJitter ? "On" : "Off") << "\n";
@@ -162,6 +166,23 @@ void VolumeRayCastMapper::SetSampleDistance(double worldUnits)
 double VolumeRayCastMapper::GetSampleDistance() const
 {
     return Impl->SampleDistance;
+}
+
+void VolumeRayCastMapper::SetImageSampleDistance(int pixels)
+{
+    if (pixels < 1) {
+        vtkErrorMacro("The image sample distance must be at least 1 pixel, not " << pixels << ".");
+        return;
+    }
+    if (Impl->ImageSampleDistance != pixels) {
+        Impl->ImageSampleDistance = pixels;
+        Modified();
+    }
+}
+
+int VolumeRayCastMapper::GetImageSampleDistance() const
+{
+    return Impl->ImageSampleDistance;
 }
 
 void VolumeRayCastMapper::SetNumberOfThreads(int threads)
@@ -520,8 +541,42 @@ void VolumeRayCastMapper::DisplayImage(vtkRenderer* renderer)
     int left = 0;
     int bottom = 0;
     renderer->GetTiledSizeAndOrigin(&width, &height, &left, &bottom);
-    window->SetPixelData(left, bottom, left + d.ImageSize[0] - 1, bottom + d.ImageSize[1] - 1,
-                         d.CompositedImage.data(), 0);
+    unsigned char* pixels = d.CompositedImage.data();
+    if (d.ImageSize[0] != width || d.ImageSize[1] != height) {
+        ScaleToViewport(width, height);
+        pixels = d.ScaledImage.data();
+    } else {
+        width = d.ImageSize[0];
+        height = d.ImageSize[1];
+    }
+    window->SetPixelData(left, bottom, left + width - 1, bottom + height - 1, pixels, 0);
+}
+
+void VolumeRayCastMapper::ScaleToViewport(int width, int height)
+{
+    // Nearest pixel: a preview is replaced by the full picture as soon as the
+    // view stops, and blocks cost nothing to draw.
+    Internals& d = *Impl;
+    d.ScaledImage.resize(static_cast<size_t>(width) * height * 3);
+    std::vector<int> sourceColumn(static_cast<size_t>(width));
+    for (int x = 0; x < width; ++x) {
+        sourceColumn[x] =
+            std::min(d.ImageSize[0] - 1,
+                     static_cast<int>(static_cast<long long>(x) * d.ImageSize[0] / width));
+    }
+    auto scaleRows = [&](vtkIdType first, vtkIdType last) {
+        for (vtkIdType y = first; y < last; ++y) {
+            const int sourceRow =
+                std::min(d.ImageSize[1] - 1, static_cast<int>(y * d.ImageSize[1] / height));
+            const unsigned char* from =
+                d.CompositedImage.data() + 3 * static_cast<size_t>(sourceRow) * d.ImageSize[0];
+            unsigned char* to = d.ScaledImage.data() + 3 * static_cast<size_t>(y) * width;
+            for (int x = 0; x < width; ++x, to += 3) {
+                std::copy(from + 3 * sourceColumn[x], from + 3 * sourceColumn[x] + 3, to);
+            }
+        }
+    };
+    ThreadLimit::run(d.Threads, [&] { vtkSMPTools::For(0, height, 16, scaleRows); });
 }
 
 bool VolumeRayCastMapper::Cast(vtkRenderer* renderer, vtkVolume* volume, const int size[2])
@@ -595,7 +650,11 @@ void VolumeRayCastMapper::Render(vtkRenderer* renderer, vtkVolume* volume)
     if (viewport[0] <= 0 || viewport[1] <= 0) {
         return;
     }
-    if (Cast(renderer, volume, viewport)) {
+    // A coarser cast covers the same view with fewer rays; it is drawn
+    // scaled up to the viewport.
+    const int step = Impl->ImageSampleDistance;
+    const int castSize[2] = {(viewport[0] + step - 1) / step, (viewport[1] + step - 1) / step};
+    if (Cast(renderer, volume, castSize)) {
         DisplayImage(renderer);
     }
 }

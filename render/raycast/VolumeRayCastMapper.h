@@ -38,6 +38,14 @@ public:
     void SetSampleDistance(double worldUnits);
     double GetSampleDistance() const;
 
+    // One ray per block of pixels x pixels of the viewport, the cast image
+    // drawn scaled up to fill the viewport: a cheap preview while the view
+    // moves (2 casts a quarter of the rays). 1, the default, casts every
+    // pixel; values below 1 are refused with an error. Casts in memory
+    // (Cast) always take the size they are given.
+    void SetImageSampleDistance(int pixels);
+    int GetImageSampleDistance() const;
+
     // Worker threads for one cast; 0 means vtkSMPTools' default.
     void SetNumberOfThreads(int threads);
     int GetNumberOfThreads() const;
@@ -128,6 +136,9 @@ private:
     void CastImage(const VolumeRayCastStaticInfo& info, const int viewport[2]);
     void FinishImage();
     void DisplayImage(vtkRenderer* renderer);
+    // Fills the scaled image from the composited one, for a viewport of
+    // this size.
+    void ScaleToViewport(int width, int height);
 
     struct Internals;
     std::unique_ptr<Internals> Impl;

@@ -1,16 +1,48 @@
 #include "render/view/VTKBox.h"
 
 #include "render/capture/WindowImageWriter.h"
+#include "render/raycast/VolumeRayCastMapper.h"
+#include "render/view/ViewGestures.h"
 #include "render/window/vtkQtOpenGLRenderWindow.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QStringList>
+#include <QWheelEvent>
 #include <QtGlobal>
 
 #include <vtkCamera.h>
 #include <vtkRenderer.h>
 
+#include <algorithm>
+#include <cmath>
+
+namespace {
+
+// How long the wheel or the keys must rest before the full picture.
+constexpr int settleMilliseconds = 300;
+// Previews are kept between these cast times by coarser or finer images:
+// at most 66 ms gives 15 previews a second.
+constexpr qint64 slowPreviewMilliseconds = 50;
+constexpr qint64 fastPreviewMilliseconds = 15;
+constexpr int coarsestPreviewPixels = 6;
+
+} // namespace
+
 VTKBox::VTKBox(QWidget* parent, const char* name) : vtkQtRenderWindow(parent, name)
 {
+    // The view shows the cast image pixel for pixel: multisampling adds
+    // nothing to it, and on a software OpenGL it costs several times the
+    // frame (a preview could never keep up with the mouse).
+    GetRenderWindow()->SetMultiSamples(0);
+    settleTimer.setSingleShot(true);
+    settleTimer.setInterval(settleMilliseconds);
+    connect(&settleTimer, &QTimer::timeout, this, [this] {
+        if (acceptsGestures())
+            render();
+    });
     pipeline_.setFrameDrawer([this] { Render(); });
     pipeline_.setRendererSwap([this](vtkRenderer* previous, vtkRenderer* next) {
         RemoveRenderer(previous);
@@ -30,6 +62,8 @@ bool VTKBox::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
 {
     QString refusal;
     const bool taken = pipeline_.setVolume(data, color, opacity, &refusal);
+    if (taken)
+        cameraFramed = true;
     if (error)
         *error = refusal;
     else if (!taken)
@@ -63,6 +97,7 @@ void VTKBox::setView(int dx, int dy, int dz, double zoom, float sampleDistance, 
 void VTKBox::setFocalPoint(double x, double y, double z)
 {
     emit setRenderStatus(QStringLiteral("Setting Focal Point"));
+    cameraFramed = false;
     pipeline_.moveFocalPoint(x, y, z);
     pipeline_.renderFrame();
     emit setRenderStatus(QString());
@@ -81,8 +116,11 @@ float* VTKBox::getOrientation() const
 void VTKBox::render()
 {
     emit setRenderStatus(QStringLiteral("Rendering Image"));
+    QElapsedTimer timer;
+    timer.start();
     pipeline_.turnLampWithVolume();
     pipeline_.renderFrame();
+    frameSeconds = timer.nsecsElapsed() * 1e-9;
     emit setRenderStatus(QString());
 }
 
@@ -98,11 +136,17 @@ void VTKBox::setSamplePoints(int points)
 
 void VTKBox::renderDepthOfField(bool useRandomSamplePoints)
 {
+    if (working)
+        return;
+    setWorking(true);
     emit setRenderStatus(QStringLiteral("Rendering Velmora"));
-    // The ring announces each pass as "Render Velmora i/n" and counts it.
-    pipeline_.renderDepthOfField(useRandomSamplePoints, progress());
+    // The ring announces each pass as "Render Velmora i/n" and counts it;
+    // between passes the window lives and a cancel stops the passes.
+    pipeline_.renderDepthOfField(useRandomSamplePoints, progress(),
+                                 [this] { return letEventsRun(); });
     emit setRenderProgress(0, 0);
     emit setRenderStatus(QString());
+    setWorking(false);
 }
 
 void VTKBox::renderDepthOfFieldFrame(double lensThickness, int points)
@@ -146,28 +190,57 @@ FilmStage VTKBox::filmStage()
     return FilmStage(pipeline_, writeFrame, progress());
 }
 
+template <class Film>
+FilmOutcome VTKBox::runFilm(const FilmSchedule& schedule, Film film)
+{
+    if (working) {
+        FilmOutcome busy;
+        busy.message = busy.reason = QStringLiteral("Another film or render is running.");
+        return busy;
+    }
+    setWorking(true);
+    FilmSchedule live = schedule;
+    const auto cancelledBefore = schedule.cancelled;
+    // Between frames: the window repaints and Cancel can be pressed.
+    live.cancelled = [this, cancelledBefore] {
+        return letEventsRun() || (cancelledBefore && cancelledBefore());
+    };
+    const FilmStage stage = filmStage();
+    const FilmOutcome outcome = film(FilmRenderer(stage), live);
+    setWorking(false);
+    return outcome;
+}
+
 FilmOutcome VTKBox::renderDOFAnimation(const DOFKeys& keys, const QString& folder,
                                        const FilmSchedule& schedule)
 {
-    return FilmRenderer(filmStage()).renderDOFAnimation(keys, folder, schedule);
+    return runFilm(schedule, [&](FilmRenderer renderer, const FilmSchedule& live) {
+        return renderer.renderDOFAnimation(keys, folder, live);
+    });
 }
 
 FilmOutcome VTKBox::renderFCAnimation(const FCAnimPoint* points, int count, const QString& folder,
                                       const FilmSchedule& schedule)
 {
-    return FilmRenderer(filmStage()).renderFCAnimation(points, count, folder, schedule);
+    return runFilm(schedule, [&](FilmRenderer renderer, const FilmSchedule& live) {
+        return renderer.renderFCAnimation(points, count, folder, live);
+    });
 }
 
 FilmOutcome VTKBox::renderDithAnimation(const DithAnimPoint* points, int count,
                                         const QString& folder, const FilmSchedule& schedule)
 {
-    return FilmRenderer(filmStage()).renderDithAnimation(points, count, folder, schedule);
+    return runFilm(schedule, [&](FilmRenderer renderer, const FilmSchedule& live) {
+        return renderer.renderDithAnimation(points, count, folder, live);
+    });
 }
 
 FilmOutcome VTKBox::renderMLAnimation(const MLAnimPoint* points, int count, const QString& folder,
                                       const FilmSchedule& schedule)
 {
-    return FilmRenderer(filmStage()).renderMLAnimation(points, count, folder, schedule);
+    return runFilm(schedule, [&](FilmRenderer renderer, const FilmSchedule& live) {
+        return renderer.renderMLAnimation(points, count, folder, live);
+    });
 }
 
 void VTKBox::setFocusRegion(const float center[3], float radius)
@@ -215,4 +288,184 @@ void VTKBox::lampDirectionInVolumeFrame(const double orientation[3], const float
                                         float result[3])
 {
     RenderPipeline::lampDirectionInVolumeFrame(orientation, direction, result);
+}
+
+// ---------------------------------------------------------------- long work
+
+void VTKBox::setWorking(bool on)
+{
+    working = on;
+    cancelRequested = false;
+    if (on)
+        dragging = false;
+    settleTimer.stop();
+    emit workingChanged(on);
+}
+
+void VTKBox::cancelWork()
+{
+    if (working)
+        cancelRequested = true;
+}
+
+bool VTKBox::letEventsRun()
+{
+    QCoreApplication::processEvents();
+    return cancelRequested;
+}
+
+// ---------------------------------------------------------------- gestures
+
+bool VTKBox::acceptsGestures() const
+{
+    return !working && !GetInteractor() && pipeline_.getDimensions()[0] > 0;
+}
+
+void VTKBox::moveTo(const std::array<int, 3>& angles, double zoom, bool final)
+{
+    if (!acceptsGestures())
+        return;
+    Pose moved = pipeline_.pose();
+    std::copy(angles.begin(), angles.end(), moved.rotation);
+    moved.zoom = zoom;
+    pipeline_.setPose(moved);
+    if (final)
+        render();
+    else
+        renderPreview();
+    emit poseChanged(pose());
+}
+
+void VTKBox::renderPreview()
+{
+    VolumeRayCastMapper* mapper = pipeline_.getMapper();
+    const double sampleStep = mapper->GetSampleDistance();
+    mapper->SetImageSampleDistance(previewPixels);
+    mapper->SetSampleDistance(sampleStep * previewSampleFactor);
+    QElapsedTimer timer;
+    timer.start();
+    pipeline_.turnLampWithVolume();
+    pipeline_.renderFrame();
+    const qint64 took = timer.elapsed();
+    mapper->SetImageSampleDistance(1);
+    mapper->SetSampleDistance(sampleStep);
+    if (took > slowPreviewMilliseconds && previewPixels < coarsestPreviewPixels)
+        ++previewPixels;
+    else if (took < fastPreviewMilliseconds && previewPixels > 1)
+        --previewPixels;
+}
+
+void VTKBox::mousePressEvent(QMouseEvent* event)
+{
+    if (!acceptsGestures() || event->button() != Qt::LeftButton) {
+        vtkQtRenderWindow::mousePressEvent(event);
+        return;
+    }
+    setFocus(Qt::MouseFocusReason);
+    dragging = true;
+    dragStart = event->pos();
+    std::copy(pose().rotation, pose().rotation + 3, dragStartAngles.begin());
+}
+
+void VTKBox::mouseMoveEvent(QMouseEvent* event)
+{
+    if (!dragging || !acceptsGestures()) {
+        vtkQtRenderWindow::mouseMoveEvent(event);
+        return;
+    }
+    // Measured from the press, so rounding to whole degrees never adds up.
+    const QPoint moved = event->pos() - dragStart;
+    const auto turn = velmora::gestures::dragTurn(moved.x(), moved.y(), width(), height());
+    moveTo(velmora::gestures::turnedAngles(dragStartAngles, turn[0], turn[1]), pose().zoom, false);
+}
+
+void VTKBox::mouseReleaseEvent(QMouseEvent* event)
+{
+    if (!dragging || event->button() != Qt::LeftButton) {
+        vtkQtRenderWindow::mouseReleaseEvent(event);
+        return;
+    }
+    dragging = false;
+    if (!acceptsGestures())
+        return;
+    const QPoint moved = event->pos() - dragStart;
+    const auto turn = velmora::gestures::dragTurn(moved.x(), moved.y(), width(), height());
+    moveTo(velmora::gestures::turnedAngles(dragStartAngles, turn[0], turn[1]), pose().zoom, true);
+}
+
+void VTKBox::wheelEvent(QWheelEvent* event)
+{
+    if (!acceptsGestures()) {
+        event->ignore();
+        return;
+    }
+    const double notches = event->angleDelta().y() / 120.0;
+    if (notches == 0.0)
+        return;
+    std::array<int, 3> angles;
+    for (int axis = 0; axis < 3; ++axis)
+        angles[axis] = static_cast<int>(std::lround(pose().rotation[axis]));
+    moveTo(angles, velmora::gestures::zoomedBy(pose().zoom, notches), false);
+    settleTimer.start();
+}
+
+void VTKBox::keyPressEvent(QKeyEvent* event)
+{
+    double aboutX = 0.0;
+    double aboutY = 0.0;
+    double notches = 0.0;
+    constexpr double step = velmora::gestures::kDegreesPerKey;
+    switch (event->key()) {
+    case Qt::Key_Left:
+        aboutY = -step;
+        break;
+    case Qt::Key_Right:
+        aboutY = step;
+        break;
+    case Qt::Key_Up:
+        aboutX = -step;
+        break;
+    case Qt::Key_Down:
+        aboutX = step;
+        break;
+    case Qt::Key_Plus:
+    case Qt::Key_Equal:
+        notches = 1.0;
+        break;
+    case Qt::Key_Minus:
+        notches = -1.0;
+        break;
+    default:
+        vtkQtRenderWindow::keyPressEvent(event);
+        return;
+    }
+    if (!acceptsGestures())
+        return;
+    const std::array<double, 3> angles = {pose().rotation[0], pose().rotation[1],
+                                          pose().rotation[2]};
+    moveTo(velmora::gestures::turnedAngles(angles, aboutX, aboutY),
+           velmora::gestures::zoomedBy(pose().zoom, notches), false);
+    settleTimer.start();
+}
+
+// ---------------------------------------------------------------- framing
+
+void VTKBox::resizeEvent(QResizeEvent* event)
+{
+    vtkQtRenderWindow::resizeEvent(event); // VTK takes the new size
+    if (cameraFramed && !working && pipeline_.getDimensions()[0] > 0)
+        refitCamera();
+}
+
+void VTKBox::refitCamera()
+{
+    resizeGL(width(), height()); // not yet done when the widget is not shown
+    // The bounds of the volume as it was framed (unturned, unzoomed), so the
+    // picture at any size is the one a new volume would get at that size:
+    // the pose the user gave stays as it is.
+    double bounds[6];
+    pipeline_.getMapper()->GetBounds(bounds);
+    vtkRenderer* renderer = pipeline_.getRenderer();
+    renderer->ResetCamera(bounds);
+    renderer->ResetCameraClippingRange();
 }

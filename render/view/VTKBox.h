@@ -22,15 +22,38 @@
 // The getters getOrientation() and getFocalPoint() return new arrays that the
 // caller frees with delete[]. The pose and the methods' records, and the
 // pipeline's parts, are read through pipeline().
+//
+// The mouse and the keys turn and zoom the volume (no VTK interactor: the
+// camera stays, the volume turns, as the panel's sliders turn it). A left
+// drag turns it about the view's axes, the wheel and +/- zoom, the arrow
+// keys turn it while the view has focus. While the mouse moves the view
+// draws cheap previews (fewer rays, coarser samples) and the full picture
+// when the mouse is released or the wheel and keys rest; every change is
+// announced by poseChanged so the panel's controls follow.
+//
+// Long work (films, depth-of-field renders) keeps the window alive: between
+// frames and passes the event loop runs, so the window repaints and
+// cancelWork() (the panel's Cancel button, Escape) can be pressed; the work
+// then stops after the current frame or pass. workingChanged tells when
+// such work starts and ends; mouse and keys change nothing meanwhile.
+//
+// The first picture of a volume is framed for the view's size at that
+// time; while the camera has not been moved (focal point), a resize frames
+// the volume anew for the new size, as a new volume would be framed.
 #pragma once
 
 #include "render/pipeline/FilmRenderer.h"
 #include "render/pipeline/FilmStage.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "render/window/vtkQtRenderWindow.h"
+#include "scene/records/Pose.h"
 
+#include <QPoint>
 #include <QString>
 #include <QStringList>
+#include <QTimer>
+
+#include <array>
 
 #include <vtkSmartPointer.h>
 
@@ -157,11 +180,45 @@ public:
     static void lampDirectionInVolumeFrame(const double orientation[3], const float direction[3],
                                            float result[3]);
 
+    // The view as it stands: the pipeline's own angles, zoom, projection,
+    // sample step and background.
+    const Pose& pose() const { return pipeline_.pose(); }
+    // Turns the volume to these angles (degrees) and zoom, as the mouse
+    // does, draws a preview or (final) the full picture, and announces the
+    // new pose. Nothing happens without a volume or while work runs.
+    void moveTo(const std::array<int, 3>& angles, double zoom, bool final);
+    // Whether a film or a depth-of-field render runs.
+    bool isWorking() const { return working; }
+    // Seconds the last full picture took to cast and show (0 before the
+    // first), for estimates of how long a film will take.
+    double lastFrameSeconds() const { return frameSeconds; }
+    // Previews cast one ray per block of this many pixels squared, with
+    // samples this many times farther apart; adapted to the cast's speed.
+    int previewImageStep() const { return previewPixels; }
+    static constexpr double previewSampleFactor = 2.0;
+
+public slots:
+    // Stops the film or depth-of-field render that runs after its current
+    // frame or pass; nothing when none runs.
+    void cancelWork();
+
 signals:
     void setRenderStatus(QString text);
     // Progress of a film or a depth-of-field ring render: done of total
     // steps; (0, 0) when it has ended.
     void setRenderProgress(int done, int total);
+    // The mouse or the keys changed the pose (the panel's controls follow).
+    void poseChanged(const Pose& pose);
+    // A film or a depth-of-field render starts (true) or has ended (false).
+    void workingChanged(bool working);
+
+protected:
+    void mousePressEvent(QMouseEvent* event) override;
+    void mouseMoveEvent(QMouseEvent* event) override;
+    void mouseReleaseEvent(QMouseEvent* event) override;
+    void wheelEvent(QWheelEvent* event) override;
+    void keyPressEvent(QKeyEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
 
 private:
     // The stage the film loops run on: this view's pipeline, frames written
@@ -169,6 +226,33 @@ private:
     FilmStage filmStage();
     // Status texts and step counts to this view's signals.
     RenderProgress progress();
+
+    // Gestures act only on a loaded volume, with no interactor attached
+    // and no work running.
+    bool acceptsGestures() const;
+    void renderPreview();
+    // Frames the unturned volume for the view's size, as setVolume did.
+    void refitCamera();
+    // Marks work as running (or ended) and tells the panel.
+    void setWorking(bool on);
+    // Runs one film as long work: the window lives between frames and a
+    // cancel stops it.
+    template <class Film>
+    FilmOutcome runFilm(const FilmSchedule& schedule, Film film);
+    // Lets the window repaint and take a Cancel press; true once cancelled.
+    bool letEventsRun();
+
+    bool working = false;
+    bool cancelRequested = false;
+    double frameSeconds = 0.0;
+    // The camera stands where the last volume was framed (no focal point set).
+    bool cameraFramed = false;
+    QPoint dragStart;
+    std::array<double, 3> dragStartAngles = {0.0, 0.0, 0.0};
+    bool dragging = false;
+    int previewPixels = 2;
+    // The full picture after the wheel or the keys rest.
+    QTimer settleTimer;
 
     // This view draws the pipeline's frames into itself, the command-line
     // renderer the same pipeline into memory.

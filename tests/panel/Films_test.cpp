@@ -111,7 +111,9 @@ TEST_F(FilmLaunch, FCFilmIsWrittenIntoTheChosenFolderAndTheMethodIsOffAgain)
     const QVector<DialogCall> folders = dialogs.callsOf(DialogCall::Directory);
     ASSERT_EQ(folders.size(), 1);
     EXPECT_EQ(folders[0].caption, QStringLiteral("Choose a directory"));
-    EXPECT_EQ(folders[0].startPath, QStringLiteral("/home"));
+    // The first film folder is looked for beside the volume.
+    EXPECT_EQ(QDir(folders[0].startPath).canonicalPath(),
+              QDir(dir.path(QString())).canonicalPath());
     EXPECT_EQ(folders[0].objectName, QStringLiteral("get existing directory"));
     EXPECT_EQ(filmFiles(),
               QStringList({"animationSteps.txt", "pic0000.jpg", "pic0001.jpg", "pic0002.jpg"}));

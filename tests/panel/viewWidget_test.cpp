@@ -51,10 +51,16 @@ TEST_F(FormFixture, TabsAreNamedAndTheSettingsColumnKeepsItsWidth)
     form->resize(1400, 900);
     form->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(form.get()));
-    EXPECT_EQ(tabs->width(), 270);
-    EXPECT_GT(w<VTKBox>("VTKview")->width(), 1400 - 270 - 100);
-    EXPECT_EQ(w<QGroupBox>("groupBox5")->height(), 50);
+    const int columnWidth = tabs->width();
+    EXPECT_GE(columnWidth, 270);
+    EXPECT_GT(w<VTKBox>("VTKview")->width(), 1400 - columnWidth - 100);
+    EXPECT_GE(w<QGroupBox>("groupBox5")->height(), 50);
     EXPECT_GE(form->width(), 1002);
+    // The column keeps its width; the 3D view takes what the window gains.
+    form->resize(1100, 900);
+    QTest::qWait(20);
+    EXPECT_EQ(tabs->width(), columnWidth);
+    EXPECT_GT(w<VTKBox>("VTKview")->width(), 1100 - columnWidth - 100);
 }
 
 TEST_F(FormFixture, SlidersHaveTheirRangesAndStartValues)

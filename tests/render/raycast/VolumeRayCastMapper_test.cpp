@@ -513,6 +513,62 @@ TEST(VolumeRayCastMapper, WindowShowsTheImageOverTheBackground)
     }
 }
 
+// A coarser image sample distance casts one ray per block of pixels and the
+// window shows each cast pixel over its whole block, up to the viewport's
+// edges (odd sizes round the cast image up).
+TEST(VolumeRayCastMapper, CoarseImageSampleDistanceFillsTheWindowWithBlocks)
+{
+    struct Case {
+        int width, height, step, castWidth, castHeight;
+    };
+    for (const Case c :
+         {Case {64, 64, 2, 32, 32}, Case {65, 63, 2, 33, 32}, Case {64, 48, 3, 22, 16}}) {
+        SCOPED_TRACE(testing::Message() << c.width << "x" << c.height << " step " << c.step);
+        Scene scene(c.width, c.height);
+        scene.renderer->SetBackground(0, 0, 1);
+        scene.mapper->SetImageSampleDistance(c.step);
+        scene.LookFromFront(true);
+        scene.Render();
+
+        int size[2];
+        scene.mapper->GetLastImageSize(size);
+        EXPECT_EQ(size[0], c.castWidth);
+        EXPECT_EQ(size[1], c.castHeight);
+        vtkNew<vtkWindowToImageFilter> capture;
+        capture->SetInput(scene.window);
+        capture->ReadFrontBufferOff();
+        capture->Update();
+        vtkImageData* shot = capture->GetOutput();
+        const unsigned char* cast = scene.mapper->GetLastCompositedImage();
+        int mismatches = 0;
+        int boxPixels = 0;
+        for (int y = 0; y < c.height; ++y) {
+            for (int x = 0; x < c.width; ++x) {
+                const int sx = x * size[0] / c.width;
+                const int sy = y * size[1] / c.height;
+                const unsigned char* want = cast + 3 * (static_cast<size_t>(sy) * size[0] + sx);
+                const auto* got = static_cast<unsigned char*>(shot->GetScalarPointer(x, y, 0));
+                mismatches += !std::equal(want, want + 3, got);
+                boxPixels += got[0] > 0;
+            }
+        }
+        EXPECT_EQ(mismatches, 0);
+        EXPECT_GT(boxPixels, c.width * c.height / 10) << "the volume is drawn";
+    }
+}
+
+TEST(VolumeRayCastMapper, RefusesImageSampleDistancesBelowOnePixel)
+{
+    vtkNew<VolumeRayCastMapper> mapper;
+    ErrorCounter errors(mapper);
+    EXPECT_EQ(mapper->GetImageSampleDistance(), 1);
+    mapper->SetImageSampleDistance(3);
+    mapper->SetImageSampleDistance(0);
+    mapper->SetImageSampleDistance(-2);
+    EXPECT_EQ(errors.count, 2);
+    EXPECT_EQ(mapper->GetImageSampleDistance(), 3);
+}
+
 // With the eye inside the volume the image is still drawn (not clipped away
 // with the volume's centre behind the camera).
 TEST(VolumeRayCastMapper, WindowShowsTheImageWithTheEyeInsideTheVolume)

@@ -13,8 +13,8 @@ struct CameraParameters {
     bool operator==(const CameraParameters& other) const
     {
         for (int axis = 0; axis < 3; ++axis)
-            if (position[axis] != other.position[axis]
-                || focalPoint[axis] != other.focalPoint[axis] || viewUp[axis] != other.viewUp[axis])
+            if (position[axis] != other.position[axis] || focalPoint[axis] != other.focalPoint[axis]
+                || viewUp[axis] != other.viewUp[axis])
                 return false;
         return viewAngle == other.viewAngle && parallelScale == other.parallelScale;
     }

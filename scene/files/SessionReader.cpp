@@ -1,0 +1,365 @@
+#include "scene/files/SessionReader.h"
+
+#include "core/text/NumberText.h"
+#include "core/text/TextFile.h"
+#include "scene/files/SessionFormat.h"
+#include "transfer/model/CurveRules.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QIODevice>
+
+#include <cfloat>
+#include <optional>
+
+namespace numbertext = velmora::numbertext;
+namespace session = velmora::session;
+
+namespace {
+
+// Long enough for any path the system takes.
+constexpr qint64 kMaxLineLength = 8192;
+
+// A line split at its first space: the key, and the value after it.
+struct KeyValue {
+    QByteArray key;
+    QByteArray value;
+};
+
+KeyValue splitLine(const QByteArray& text)
+{
+    const int space = text.indexOf(' ');
+    if (space < 0)
+        return {text, QByteArray()};
+    return {text.left(space), text.mid(space + 1)};
+}
+
+// The whitespace-separated words of a value.
+QList<QByteArray> wordsOf(const QByteArray& value)
+{
+    return value.simplified().split(' ');
+}
+
+// Reads the session's lines one at a time and refuses the first bad one.
+class SessionParser {
+public:
+    SessionParser(Scene& scene, const QString& sessionFolder)
+        : scene_(scene), folder_(sessionFolder)
+    { }
+
+    // False with a message (without the file name) in *error.
+    bool parse(QIODevice& input, QString* error)
+    {
+        error_ = error;
+        if (!readHeader(input))
+            return false;
+        while (!ended_) {
+            std::optional<QByteArray> text = nextLine(input);
+            if (!error_->isEmpty())
+                return false;
+            if (!text)
+                return fail(lineNumber_,
+                            QStringLiteral("the session breaks off after this line "
+                                           "(its last line \"end\" is missing)"));
+            if (!text->isEmpty() && !text->startsWith('#') && !takeLine(*text))
+                return false;
+        }
+        return checkRest(input) && checkComplete();
+    }
+
+private:
+    std::optional<QByteArray> nextLine(QIODevice& input)
+    {
+        if (input.atEnd())
+            return std::nullopt;
+        QByteArray text = input.readLine(kMaxLineLength + 1);
+        ++lineNumber_;
+        if (text.size() > kMaxLineLength && !text.endsWith('\n')) {
+            fail(lineNumber_, QStringLiteral("the line is too long"));
+            return std::nullopt;
+        }
+        while (text.endsWith('\n') || text.endsWith('\r'))
+            text.chop(1);
+        return text;
+    }
+
+    bool readHeader(QIODevice& input)
+    {
+        const std::optional<QByteArray> text = nextLine(input);
+        const KeyValue header = splitLine(text.value_or(QByteArray()));
+        if (!error_->isEmpty())
+            return false;
+        if (header.key != session::formatKey())
+            return fail(1,
+                        QStringLiteral("this is not a Velmora session (its first line must "
+                                       "be \"%1 %2\")")
+                            .arg(QString::fromLatin1(session::formatKey()))
+                            .arg(session::kVersion));
+        const std::optional<int> version = numbertext::wholeInteger(numbertext::view(header.value));
+        if (version != session::kVersion)
+            return fail(1,
+                        QStringLiteral("session version \"%1\" is not one this program reads "
+                                       "(it reads version %2)")
+                            .arg(QString::fromLatin1(header.value))
+                            .arg(session::kVersion));
+        return true;
+    }
+
+    bool takeLine(const QByteArray& text)
+    {
+        const KeyValue line = splitLine(text);
+        if (line.key == session::kEndKey) {
+            ended_ = true;
+            endLine_ = lineNumber_;
+            return true;
+        }
+        if (line.key == session::kVolumeKey)
+            return once(line.key) && takeVolume(line.value);
+        if (line.key == session::kTransferFunctionKey)
+            return takeTransferFunction(line.value);
+        if (line.key == session::kGradientPointKey)
+            return takeCurvePoint(line.value, &scene_.gradientCurve, "gradient");
+        if (line.key == session::kContextPointKey)
+            return takeCurvePoint(line.value, &scene_.contextCurve, "context");
+        for (const session::SettingField& field : session::settingFields())
+            if (line.key == field.key)
+                return once(line.key) && takeSetting(field, line.value);
+        return fail(lineNumber_,
+                    QStringLiteral("unknown setting \"%1\"").arg(QString::fromUtf8(line.key)));
+    }
+
+    bool once(const QByteArray& key)
+    {
+        if (seen_.contains(key))
+            return fail(lineNumber_,
+                        QStringLiteral("\"%1\" is given twice (first on line %2)")
+                            .arg(QString::fromUtf8(key))
+                            .arg(seen_.value(key)));
+        seen_.insert(key, lineNumber_);
+        return true;
+    }
+
+    bool takeVolume(const QByteArray& value)
+    {
+        const QString path = QFile::decodeName(value);
+        if (path.isEmpty())
+            return fail(lineNumber_, QStringLiteral("the volume's file name is empty"));
+        const QString resolved = QDir(folder_).filePath(path);
+        if (!QFileInfo::exists(resolved))
+            return fail(
+                lineNumber_,
+                QStringLiteral("the volume %1 does not exist").arg(QDir::cleanPath(resolved)));
+        scene_.volumePath = QDir::cleanPath(resolved);
+        return true;
+    }
+
+    // `count` numbers of the given kind within [low, high] (above low when
+    // lowExclusive); the words after them are left in *rest.
+    bool takeNumbers(const QByteArray& key, const QByteArray& value, session::ValueKind kind,
+                     int count, double low, double high, bool lowExclusive, double* out,
+                     QByteArray* rest = nullptr)
+    {
+        QList<QByteArray> words = wordsOf(value);
+        const bool integers =
+            kind == session::ValueKind::Integer || kind == session::ValueKind::Flag;
+        const bool enough = rest ? words.size() >= count : words.size() == count;
+        for (int i = 0; enough && i < count; ++i) {
+            const std::string_view word = numbertext::view(words.at(i));
+            const std::optional<double> number = integers
+                ? std::optional<double>(numbertext::wholeInteger(word))
+                : numbertext::wholeNumber(word);
+            const bool inRange =
+                number && (lowExclusive ? *number > low : *number >= low) && *number <= high;
+            if (!inRange)
+                return refuseValue(key, kind, count, low, high, lowExclusive, value);
+            out[i] = *number;
+        }
+        if (!enough)
+            return refuseValue(key, kind, count, low, high, lowExclusive, value);
+        if (rest)
+            *rest = value.simplified().split(' ').mid(count).join(' ');
+        return true;
+    }
+
+    bool refuseValue(const QByteArray& key, session::ValueKind kind, int count, double low,
+                     double high, bool lowExclusive, const QByteArray& value)
+    {
+        const bool integers = kind == session::ValueKind::Integer;
+        const QString numbers = count == 1
+            ? (integers ? QStringLiteral("a whole number") : QStringLiteral("a number"))
+            : QStringLiteral("%1 %2").arg(count).arg(integers ? QStringLiteral("whole numbers")
+                                                              : QStringLiteral("numbers"));
+        const QString range = kind == session::ValueKind::Flag
+            ? QStringLiteral("0 or 1")
+            : QStringLiteral("%1 %2 to %3")
+                  .arg(lowExclusive ? QStringLiteral("above") : QStringLiteral("from"))
+                  .arg(QString::fromLatin1(numbertext::formatNumber(low)))
+                  .arg(QString::fromLatin1(numbertext::formatNumber(high)));
+        return fail(lineNumber_,
+                    QStringLiteral("%1 expects %2, %3, not \"%4\"")
+                        .arg(QString::fromUtf8(key))
+                        .arg(kind == session::ValueKind::Flag ? QStringLiteral("a flag") : numbers)
+                        .arg(range)
+                        .arg(QString::fromUtf8(value)));
+    }
+
+    bool takeSetting(const session::SettingField& field, const QByteArray& value)
+    {
+        double numbers[6];
+        if (!takeNumbers(field.key, value, field.kind, field.count, field.low, field.high,
+                         field.lowExclusive, numbers))
+            return false;
+        const session::ValueTarget target = field.locate(scene_);
+        for (int i = 0; i < field.count; ++i)
+            session::setValueAt(target, i, numbers[i]);
+        return true;
+    }
+
+    // R G B OPACITY BEGIN WIDTH LEFT RIGHT NAME: the name is the rest of the
+    // line and may hold spaces.
+    bool takeTransferFunction(const QByteArray& value)
+    {
+        using K = session::ValueKind;
+        const QByteArray key = session::kTransferFunctionKey;
+        double color[3];
+        double shape[3];
+        double slopes[2];
+        QByteArray rest = value;
+        QByteArray afterColor;
+        QByteArray afterShape;
+        if (!takeNumbers(key + " colour", rest, K::Integer, 3, 0, 255, false, color, &afterColor)
+            || !takeNumbers(key + " opacity, begin and width", afterColor, K::Float, 3, 0, FLT_MAX,
+                            false, shape, &afterShape)
+            || !takeNumbers(key + " flank angles", afterShape, K::Integer, 2, 0, 90, false, slopes,
+                            &rest))
+            return false;
+        if (shape[0] > 1)
+            return fail(lineNumber_,
+                        QStringLiteral("%1 expects an opacity from 0 to 1, not \"%2\"")
+                            .arg(QString::fromLatin1(key), QString::fromUtf8(value)));
+        TransferFunction f;
+        f.color = QColor(int(color[0]), int(color[1]), int(color[2]));
+        f.opacity = float(shape[0]);
+        f.begin = float(shape[1]);
+        f.width = float(shape[2]);
+        f.slopeLeft = int(slopes[0]);
+        f.slopeRight = int(slopes[1]);
+        f.name = QString::fromUtf8(nameAfterNumbers(value));
+        scene_.transferFunctions.append(f);
+        return true;
+    }
+
+    // The text after the eight numbers of a transfer function line, kept as
+    // written (inner and trailing spaces of the name included).
+    static QByteArray nameAfterNumbers(const QByteArray& value)
+    {
+        int pos = 0;
+        for (int word = 0; word < 8; ++word) {
+            while (pos < value.size() && value.at(pos) == ' ')
+                ++pos;
+            while (pos < value.size() && value.at(pos) != ' ')
+                ++pos;
+        }
+        return pos < value.size() ? value.mid(pos + 1) : QByteArray();
+    }
+
+    bool takeCurvePoint(const QByteArray& value, QVector<CurvePoint>* curve, const char* name)
+    {
+        const QByteArray key = QByteArray(name) + "-point";
+        if (curve->size() >= velmora::curverules::maxCurvePoints)
+            return fail(lineNumber_,
+                        QStringLiteral("more than %1 %2 points")
+                            .arg(velmora::curverules::maxCurvePoints)
+                            .arg(QString::fromLatin1(name)));
+        double point[2];
+        if (!takeNumbers(key, value, session::ValueKind::Float, 2, 0, FLT_MAX, false, point))
+            return false;
+        if (point[0] > 1)
+            return fail(lineNumber_,
+                        QStringLiteral("%1 expects x from 0 to 1, not \"%2\"")
+                            .arg(QString::fromLatin1(key), QString::fromUtf8(value)));
+        curve->append(CurvePoint {float(point[0]), float(point[1])});
+        return true;
+    }
+
+    // Only blank and comment lines may follow the end line.
+    bool checkRest(QIODevice& input)
+    {
+        while (std::optional<QByteArray> text = nextLine(input)) {
+            if (!error_->isEmpty())
+                return false;
+            if (!text->isEmpty() && !text->startsWith('#'))
+                return fail(lineNumber_, QStringLiteral("text after the end line"));
+        }
+        return true;
+    }
+
+    bool checkComplete()
+    {
+        const int endLine = endLine_;
+        if (!seen_.contains(session::kVolumeKey))
+            return fail(endLine, QStringLiteral("the session names no volume (a \"volume\" line)"));
+        bool anyCamera = false;
+        for (const session::SettingField& field : session::settingFields())
+            anyCamera = anyCamera || (field.camera && seen_.contains(field.key));
+        for (const session::SettingField& field : session::settingFields()) {
+            if (seen_.contains(field.key) || (field.camera && !anyCamera))
+                continue;
+            return fail(endLine,
+                        QStringLiteral("the setting \"%1\" is missing%2")
+                            .arg(QString::fromLatin1(field.key))
+                            .arg(field.camera ? QStringLiteral(" (the camera's lines come "
+                                                               "all together or not at all)")
+                                              : QString()));
+        }
+        if (scene_.gradientCurve.isEmpty())
+            scene_.gradientCurve = velmora::curverules::defaultGradientCurve();
+        if (scene_.contextCurve.isEmpty())
+            scene_.contextCurve = velmora::curverules::defaultContextCurve();
+        return true;
+    }
+
+    bool fail(int line, const QString& message)
+    {
+        if (error_->isEmpty())
+            *error_ = QStringLiteral("line %1: %2").arg(line).arg(message);
+        return false;
+    }
+
+    Scene& scene_;
+    QString folder_;
+    QString* error_ = nullptr;
+    int lineNumber_ = 0;
+    bool ended_ = false;
+    int endLine_ = 0;
+    QHash<QByteArray, int> seen_; // key -> its line
+};
+
+} // namespace
+
+SessionReader::SessionReader(const QString& fileName) : fileName_(fileName) { }
+
+bool SessionReader::read()
+{
+    const QString folder = QFileInfo(fileName_).absolutePath();
+    bool parsed = false;
+    const bool opened = velmora::textfile::readFile(fileName_, [&](QIODevice& input) {
+        parsed = read(input, folder);
+        return true;
+    });
+    if (!opened)
+        error_ = QStringLiteral("cannot open the session %1").arg(fileName_);
+    else if (!parsed)
+        error_ = QFileInfo(fileName_).fileName() + QStringLiteral(", ") + error_;
+    return opened && parsed;
+}
+
+bool SessionReader::read(QIODevice& input, const QString& sessionFolder)
+{
+    scene_ = Scene();
+    error_.clear();
+    SessionParser parser(scene_, sessionFolder);
+    return parser.parse(input, &error_);
+}

@@ -16,6 +16,7 @@
 #include "render/pipeline/FilmStage.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "render/raycast/VolumeRayCastMapper.h"
+#include "render/video/FilmVideo.h"
 #include "scene/loader/VolumeLoader.h"
 #include "tools/DepthOfFieldOptions.h"
 #include "tools/FilmOptions.h"
@@ -401,6 +402,30 @@ bool prepareFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
     return true;
 }
 
+// The video of the film's frames, once every process has written its own
+// (the count above was summed over all of them). A video that cannot be
+// written fails the run like a frame that cannot; the frames stay.
+bool writeFilmVideo(const FilmOptions& film, const velmora::keys::KeyPoints& keys,
+                    const FilmSchedule& schedule, int framesTotal, QString* error)
+{
+    const bool depthOfField = velmora::keys::kindOf(keys) == velmora::keys::FilmKind::DepthOfField;
+    const int digits =
+        depthOfField ? velmora::film::kDepthOfFieldDigits : velmora::film::kKeyPointDigits;
+    const int last = schedule.last < 0 ? framesTotal - 1 : std::min(schedule.last, framesTotal - 1);
+    const QStringList frames =
+        velmora::film::framePaths(film.outputDir, std::max(0, schedule.first), last, digits);
+    const int framesPerSecond =
+        film.framesPerSecond.value_or(velmora::video::kDefaultFramesPerSecond);
+    if (!velmora::video::writeFilmVideo(frames, film.video, framesPerSecond, error))
+        return false;
+    printLine(stdout,
+              QStringLiteral("wrote the video %1 (%2 frames, %3 per second)")
+                  .arg(film.video)
+                  .arg(frames.size())
+                  .arg(framesPerSecond));
+    return true;
+}
+
 // A film of key points into the output folder. Each process reports its own
 // failures; rank 0 also the outcome of the whole film.
 bool renderFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
@@ -434,15 +459,16 @@ bool renderFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
                          .arg(film.outputDir);
         return false;
     }
-    if (processes.rank() == 0)
-        printLine(stdout,
-                  QStringLiteral("wrote %1 %2 and %3 into %4 (%5x%6)")
-                      .arg(written)
-                      .arg(written == 1 ? QStringLiteral("frame") : QStringLiteral("frames"))
-                      .arg(velmora::film::logFileName(), film.outputDir)
-                      .arg(options.size[0])
-                      .arg(options.size[1]));
-    return true;
+    if (processes.rank() != 0)
+        return true;
+    printLine(stdout,
+              QStringLiteral("wrote %1 %2 and %3 into %4 (%5x%6)")
+                  .arg(written)
+                  .arg(written == 1 ? QStringLiteral("frame") : QStringLiteral("frames"))
+                  .arg(velmora::film::logFileName(), film.outputDir)
+                  .arg(options.size[0])
+                  .arg(options.size[1]));
+    return film.video.isEmpty() || writeFilmVideo(film, keys, schedule, outcome.framesTotal, error);
 }
 
 // File names are bytes on this system, not necessarily text in the locale's

@@ -31,6 +31,9 @@ struct RenderOptions {
     // Empty: the volume's base name with ".tif", in the working directory.
     QString output;
     int size[2] = {512, 512};
+    // The picture at this many times the size, framed the same (1, 2 or 4);
+    // `size` holds the scaled size once the options are parsed.
+    int scale = 1;
 
     // The volume's pose: rotation in whole degrees, zoom, projection, sample
     // step and background.
@@ -227,6 +230,18 @@ inline const std::vector<OptionSpec>& optionTable()
          }},
         {"--size", "W H", "Image width and height in pixels, 1 to 8192 (default 512 512).",
          [](O& o, const R& r, QString* e) { return readIntegers(r, 1, maxImageSide, o.size, e); }},
+        {"--scale", "S",
+         "Cast the picture at S times --size (1, 2 or 4) with the same framing: a snapshot "
+         "larger than the view, cast whole in memory.",
+         [](O& o, const R& r, QString* e) {
+             const std::optional<int> scale = r.integer(0, 1, 4, e);
+             if (!scale || *scale == 3) {
+                 *e = QStringLiteral("--scale expects 1, 2 or 4, not \"%1\"").arg(r.text(0));
+                 return false;
+             }
+             o.scale = *scale;
+             return true;
+         }},
         {"--rotate", "X Y Z",
          "Turn the volume by whole degrees about x, y and z, -180 to 180 (default 0 0 0).",
          [](O& o, const R& r, QString* e) {
@@ -439,6 +454,16 @@ inline bool parseRenderOptions(const QStringList& arguments, RenderOptions* opti
         *error = QStringLiteral("no volume file given (see --help)");
         return false;
     }
+    if (std::max(parsed.size[0], parsed.size[1]) * parsed.scale > maxImageSide) {
+        *error = QStringLiteral("--scale %1 makes the picture %2x%3 pixels, more than %4 a side")
+                     .arg(parsed.scale)
+                     .arg(parsed.size[0] * parsed.scale)
+                     .arg(parsed.size[1] * parsed.scale)
+                     .arg(maxImageSide);
+        return false;
+    }
+    parsed.size[0] *= parsed.scale;
+    parsed.size[1] *= parsed.scale;
     *options = parsed;
     return true;
 }

@@ -7,6 +7,7 @@
 #include "core/text/NumberText.h"
 #include "scene/records/MethodSettings.h"
 #include "scene/records/Pose.h"
+#include "transfer/presets/TransferPresets.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,10 @@ namespace velmora::cli {
 
 struct RenderOptions {
     bool help = false;
+    bool listPresets = false;
     QString volumePath;
+    // A built-in preset's name in place of the .TFF and .GOF companions; empty: none.
+    QString preset;
 
     bool hasDimensions = false;
     int dimensions[3] = {0, 0, 0};
@@ -213,6 +217,18 @@ inline const std::vector<OptionSpec>& optionTable()
     static const std::vector<OptionSpec> table = {
         {"--help", "", "Show this help and exit.",
          [](O& o, const R&, QString*) { return o.help = true; }},
+        {"--list-presets", "", "List the built-in presets (short name and name) and exit.",
+         [](O& o, const R&, QString*) { return o.listPresets = true; }},
+        {"--preset", "NAME",
+         "Start from a built-in preset's transfer functions and gradient curve instead of "
+         "the .TFF and .GOF companions (a short name or a name, see --list-presets).",
+         [](O& o, const R& r, QString* e) {
+             o.preset = presets::nameFor(r.text(0));
+             if (o.preset.isEmpty())
+                 *e = QStringLiteral("--preset expects one of %1, not \"%2\"")
+                          .arg(presets::shortNames().join(QStringLiteral(", ")), r.text(0));
+             return !o.preset.isEmpty();
+         }},
         {"--dims", "X Y Z",
          "Raw volume dimensions in voxels; needed when the file name carries none "
          "(as in head_256x256x109.raw) and wins over the name's.",
@@ -450,7 +466,7 @@ inline bool parseRenderOptions(const QStringList& arguments, RenderOptions* opti
             return false;
         i += count;
     }
-    if (!parsed.help && parsed.volumePath.isEmpty()) {
+    if (!parsed.help && !parsed.listPresets && parsed.volumePath.isEmpty()) {
         *error = QStringLiteral("no volume file given (see --help)");
         return false;
     }

@@ -25,6 +25,7 @@
 #include "transfer/model/CurveRules.h"
 #include "transfer/model/FocusContextSettings.h"
 #include "transfer/model/TransferFunctionConversion.h"
+#include "transfer/presets/TransferPresets.h"
 #include "volume/RawVolumeReader.h"
 #include "volume/VolumeFileName.h"
 #include "volume/VolumeOpener.h"
@@ -90,7 +91,9 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
                   .arg(used[2])
                   .arg(RawVolumeReader::isEightBit(path) ? 8 : 16);
     }
-    if (result == VolumeOpener::NoError && !loaded->transferFunctionsRead)
+    // A preset stands in for the transfer function file.
+    if (result == VolumeOpener::NoError && !loaded->transferFunctionsRead
+        && options.preset.isEmpty())
         printLine(stderr,
                   QStringLiteral("Could not load Transfer Function File. (")
                       + loaded->transferFunctionFile + QLatin1Char(')')
@@ -98,6 +101,20 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
                              ? QString()
                              : QLatin1Char(' ') + loaded->transferFunctionProblem));
     return result == VolumeOpener::NoError;
+}
+
+// The preset's transfer functions and gradient curve in place of the
+// companions', on this volume's axis.
+bool applyPreset(const QString& name, LoadedVolume* loaded, QString* error)
+{
+    const OpenedVolume& volume = loaded->volume;
+    const std::optional<velmora::presets::TransferPreset> preset = velmora::presets::build(
+        name, {volume.scalarScale, volume.maxValue, volume.histogram}, error);
+    if (!preset)
+        return false;
+    loaded->scene.transferFunctions = preset->transferFunctions;
+    loaded->scene.gradientCurve = preset->gradientCurve;
+    return true;
 }
 
 // The scene's methods with the options' switches and values; the focus
@@ -158,6 +175,8 @@ bool openIntoView(const RenderOptions& options, RenderPipeline& view, LoadedVolu
                   QString* error)
 {
     if (!loadVolume(options, loaded, error))
+        return false;
+    if (!options.preset.isEmpty() && !applyPreset(options.preset, loaded, error))
         return false;
     view.setImageSize(options.size[0], options.size[1]);
     view.setFrameDrawer([&view] { view.castInMemory(); });
@@ -498,6 +517,14 @@ int main(int argc, char** argv)
         || !velmora::cli::parseRenderOptions(arguments, &options, &error)) {
         printLine(stderr, error);
         return ExitUsage;
+    }
+    if (options.listPresets) {
+        const QStringList shortNames = velmora::presets::shortNames();
+        const QStringList names = velmora::presets::names();
+        for (int i = 0; i < names.size(); ++i)
+            std::printf("%-28s %s\n", shortNames[i].toLocal8Bit().constData(),
+                        names[i].toLocal8Bit().constData());
+        return EXIT_SUCCESS;
     }
     if (options.help) {
         const QString usage = velmora::cli::renderUsage() + velmora::cli::depthOfFieldUsage()

@@ -86,24 +86,6 @@ protected:
     QString frames;
 };
 
-std::vector<unsigned char> jpegTopDown(const QString& path, int* width, int* height)
-{
-    vtkNew<vtkJPEGReader> reader;
-    reader->SetFileName(QFile::encodeName(path).constData());
-    reader->Update();
-    int dimensions[3];
-    reader->GetOutput()->GetDimensions(dimensions);
-    *width = dimensions[0];
-    *height = dimensions[1];
-    const auto* pixels = static_cast<const unsigned char*>(reader->GetOutput()->GetScalarPointer());
-    const size_t row = size_t(*width) * 3;
-    std::vector<unsigned char> topDown(row * *height);
-    for (int y = 0; y < *height; ++y)
-        std::copy(pixels + (*height - 1 - y) * row, pixels + (*height - y) * row,
-                  topDown.data() + y * row);
-    return topDown;
-}
-
 TEST_F(VelmoraRenderVideo, FilmBecomesAVideoOfItsFrames)
 {
     const ToolRun result = run(scratch.path("film.mp4"));
@@ -123,7 +105,7 @@ TEST_F(VelmoraRenderVideo, FilmBecomesAVideoOfItsFrames)
         int width = 0;
         int height = 0;
         const std::vector<unsigned char> jpeg =
-            jpegTopDown(frames + "/" + jpegs[i], &width, &height);
+            velmora::test::readJpegTopDown(frames + "/" + jpegs[i], &width, &height);
         ASSERT_EQ(width, 63);
         ASSERT_EQ(height, 47);
         EXPECT_GE(velmora::test::psnr(jpeg.data(), width, height, video.frames[size_t(i)].data(),

@@ -56,25 +56,6 @@ QStringList writeFrames(const QString& folder, int count, int width, int height)
     return paths;
 }
 
-// The JPEG as written, rows top to bottom like a decoded video frame.
-std::vector<unsigned char> readJpegTopDown(const QString& path, int* width, int* height)
-{
-    vtkNew<vtkJPEGReader> reader;
-    reader->SetFileName(QFile::encodeName(path).constData());
-    reader->Update();
-    int dimensions[3];
-    reader->GetOutput()->GetDimensions(dimensions);
-    *width = dimensions[0];
-    *height = dimensions[1];
-    const auto* pixels = static_cast<const unsigned char*>(reader->GetOutput()->GetScalarPointer());
-    const size_t row = size_t(*width) * 3;
-    std::vector<unsigned char> topDown(row * *height);
-    for (int y = 0; y < *height; ++y)
-        std::copy(pixels + (*height - 1 - y) * row, pixels + (*height - y) * row,
-                  topDown.data() + y * row);
-    return topDown;
-}
-
 } // namespace
 
 TEST(FilmVideo, TwelveOddFramesBecomeAPaddedVideoOfTheSameFrames)

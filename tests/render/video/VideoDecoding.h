@@ -1,5 +1,5 @@
 // Decodes a video file back into RGB frames for the tests, through the same
-// FFmpeg libraries the writer uses.
+// FFmpeg libraries the writer uses, and reads the JPEG frames to compare.
 #pragma once
 
 #include <QByteArray>
@@ -13,6 +13,11 @@ extern "C" {
 #include <libswscale/swscale.h>
 }
 
+#include <vtkImageData.h>
+#include <vtkJPEGReader.h>
+#include <vtkNew.h>
+
+#include <algorithm>
 #include <cmath>
 #include <vector>
 
@@ -79,6 +84,25 @@ inline DecodedVideo decodeVideo(const QString& path)
     avcodec_free_context(&codec);
     avformat_close_input(&format);
     return video;
+}
+
+// A JPEG frame as RGB rows from top to bottom, like a decoded video frame.
+inline std::vector<unsigned char> readJpegTopDown(const QString& path, int* width, int* height)
+{
+    vtkNew<vtkJPEGReader> reader;
+    reader->SetFileName(QFile::encodeName(path).constData());
+    reader->Update();
+    int dimensions[3];
+    reader->GetOutput()->GetDimensions(dimensions);
+    *width = dimensions[0];
+    *height = dimensions[1];
+    const auto* pixels = static_cast<const unsigned char*>(reader->GetOutput()->GetScalarPointer());
+    const size_t row = size_t(*width) * 3;
+    std::vector<unsigned char> topDown(row * *height);
+    for (int y = 0; y < *height; ++y)
+        std::copy(pixels + (*height - 1 - y) * row, pixels + (*height - y) * row,
+                  topDown.data() + y * row);
+    return topDown;
 }
 
 // Peak signal-to-noise ratio of two RGB pictures over the first one's size

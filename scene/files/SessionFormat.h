@@ -10,6 +10,8 @@
 //   transfer-function R G B OPACITY BEGIN WIDTH LEFT RIGHT NAME   (repeated)
 //   gradient-point X Y             (repeated; none: the default curve)
 //   context-point X Y              (repeated; none: the default curve)
+//   key-points MagicLamp 2         a film's key points, as in a .vkp file: its
+//   key-point ...                  first line, then each further line
 //   end                            last line: a file cut short lacks it
 //
 // Blank lines and lines starting with "#" are ignored.
@@ -36,6 +38,8 @@ inline constexpr const char* kVolumeKey = "volume";
 inline constexpr const char* kTransferFunctionKey = "transfer-function";
 inline constexpr const char* kGradientPointKey = "gradient-point";
 inline constexpr const char* kContextPointKey = "context-point";
+inline constexpr const char* kKeyPointsKey = "key-points";
+inline constexpr const char* kKeyPointKey = "key-point";
 inline constexpr const char* kEndKey = "end";
 
 // How the numbers of a setting are written and read.

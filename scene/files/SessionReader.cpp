@@ -1,10 +1,12 @@
 #include "scene/files/SessionReader.h"
 
+#include "animation/keys/KeyPointFileReader.h"
 #include "core/text/NumberText.h"
 #include "core/text/TextFile.h"
 #include "scene/files/SessionFormat.h"
 #include "transfer/model/CurveRules.h"
 
+#include <QBuffer>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -13,6 +15,7 @@
 
 #include <cfloat>
 #include <optional>
+#include <utility>
 
 namespace numbertext = velmora::numbertext;
 namespace session = velmora::session;
@@ -45,8 +48,9 @@ QList<QByteArray> wordsOf(const QByteArray& value)
 // Reads the session's lines one at a time and refuses the first bad one.
 class SessionParser {
 public:
-    SessionParser(Scene& scene, const QString& sessionFolder)
-        : scene_(scene), folder_(sessionFolder)
+    SessionParser(Scene& scene, std::vector<velmora::keys::KeyPoints>& keyPointLists,
+                  const QString& sessionFolder)
+        : scene_(scene), keyPointLists_(keyPointLists), folder_(sessionFolder)
     { }
 
     // False with a message (without the file name) in *error.
@@ -110,6 +114,15 @@ private:
     bool takeLine(const QByteArray& text)
     {
         const KeyValue line = splitLine(text);
+        if (line.key == session::kKeyPointKey)
+            return takeKeyPointLine(line.value);
+        if (!finishKeyPoints())
+            return false;
+        if (line.key == session::kKeyPointsKey) {
+            keyPointsLine_ = lineNumber_;
+            keyPointText_ = line.value + '\n';
+            return true;
+        }
         if (line.key == session::kEndKey) {
             ended_ = true;
             endLine_ = lineNumber_;
@@ -152,6 +165,39 @@ private:
                 lineNumber_,
                 QStringLiteral("the volume %1 does not exist").arg(QDir::cleanPath(resolved)));
         scene_.volumePath = QDir::cleanPath(resolved);
+        return true;
+    }
+
+    bool takeKeyPointLine(const QByteArray& value)
+    {
+        if (keyPointsLine_ == 0)
+            return fail(lineNumber_,
+                        QStringLiteral("a key-point line without a key-points line "
+                                       "before it"));
+        keyPointText_ += value + '\n';
+        return true;
+    }
+
+    // Reads the key points collected since their key-points line, if any.
+    bool finishKeyPoints()
+    {
+        if (keyPointsLine_ == 0)
+            return true;
+        const int headerLine = std::exchange(keyPointsLine_, 0);
+        QBuffer buffer(&keyPointText_);
+        buffer.open(QIODevice::ReadOnly);
+        KeyPointFileReader reader(QString {});
+        if (!reader.read(buffer))
+            return fail(
+                headerLine,
+                QStringLiteral("the key points below do not read: %1").arg(reader.errorMessage()));
+        const velmora::keys::FilmKind kind = velmora::keys::kindOf(reader.keyPoints());
+        for (const velmora::keys::KeyPoints& earlier : keyPointLists_)
+            if (velmora::keys::kindOf(earlier) == kind)
+                return fail(headerLine,
+                            QStringLiteral("a second list of %1 key points")
+                                .arg(velmora::keys::displayName(kind)));
+        keyPointLists_.push_back(reader.keyPoints());
         return true;
     }
 
@@ -329,12 +375,15 @@ private:
     }
 
     Scene& scene_;
+    std::vector<velmora::keys::KeyPoints>& keyPointLists_;
     QString folder_;
     QString* error_ = nullptr;
     int lineNumber_ = 0;
     bool ended_ = false;
     int endLine_ = 0;
     QHash<QByteArray, int> seen_; // key -> its line
+    int keyPointsLine_ = 0; // of the key points being collected; 0: none
+    QByteArray keyPointText_;
 };
 
 } // namespace
@@ -359,7 +408,8 @@ bool SessionReader::read()
 bool SessionReader::read(QIODevice& input, const QString& sessionFolder)
 {
     scene_ = Scene();
+    keyPointLists_.clear();
     error_.clear();
-    SessionParser parser(scene_, sessionFolder);
+    SessionParser parser(scene_, keyPointLists_, sessionFolder);
     return parser.parse(input, &error_);
 }

@@ -4,9 +4,12 @@
 // line; the scene read so far is then of no use.
 #pragma once
 
+#include "animation/keys/KeyPoints.h"
 #include "scene/model/Scene.h"
 
 #include <QString>
+
+#include <vector>
 
 class QIODevice;
 
@@ -22,11 +25,14 @@ public:
     bool read(QIODevice& input, const QString& sessionFolder);
 
     const Scene& scene() const { return scene_; }
+    // The films' key points kept in the session, one list of each kind at most.
+    const std::vector<velmora::keys::KeyPoints>& keyPointLists() const { return keyPointLists_; }
     // One sentence for a message box: the file, the line and what is wrong.
     const QString& errorMessage() const { return error_; }
 
 private:
     QString fileName_;
     Scene scene_;
+    std::vector<velmora::keys::KeyPoints> keyPointLists_;
     QString error_;
 };

@@ -1,5 +1,6 @@
 #include "scene/files/SessionWriter.h"
 
+#include "animation/keys/KeyPointFileWriter.h"
 #include "scene/files/SessionFormat.h"
 #include "scene/model/Scene.h"
 
@@ -62,6 +63,17 @@ QByteArray curveLines(const char* key, const QVector<CurvePoint>& points)
     return text;
 }
 
+// The key-point file's lines: its first under one key, the rest under another.
+QByteArray keyPointLines(const velmora::keys::KeyPoints& points)
+{
+    QByteArray text;
+    const QList<QByteArray> lines = KeyPointFileWriter::format(points).split('\n');
+    for (int i = 0; i < lines.size(); ++i)
+        if (!lines[i].isEmpty())
+            text += line(i == 0 ? session::kKeyPointsKey : session::kKeyPointKey, lines[i]);
+    return text;
+}
+
 // Relative when the volume lies in the session's folder or below it, so the
 // two can move together; absolute otherwise.
 QString storedVolumePath(const QString& volumePath, const QString& sessionFolder)
@@ -93,7 +105,8 @@ QString SessionWriter::unwritableReason(const Scene& scene)
     return QString();
 }
 
-bool SessionWriter::write(const Scene& scene, QString* error) const
+bool SessionWriter::write(const Scene& scene, QString* error,
+                          const std::vector<velmora::keys::KeyPoints>& keyPointLists) const
 {
     *error = unwritableReason(scene);
     if (!error->isEmpty())
@@ -101,7 +114,7 @@ bool SessionWriter::write(const Scene& scene, QString* error) const
     // Written beside and renamed over the old file only when complete: a
     // full disk must not leave the previous session cut short.
     QSaveFile file(fileName_);
-    const QByteArray text = format(scene, QFileInfo(fileName_).absolutePath());
+    const QByteArray text = format(scene, QFileInfo(fileName_).absolutePath(), keyPointLists);
     if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
         *error =
             QStringLiteral("cannot write the session %1: %2").arg(fileName_, file.errorString());
@@ -110,7 +123,8 @@ bool SessionWriter::write(const Scene& scene, QString* error) const
     return true;
 }
 
-QByteArray SessionWriter::format(const Scene& scene, const QString& sessionFolder)
+QByteArray SessionWriter::format(const Scene& scene, const QString& sessionFolder,
+                                 const std::vector<velmora::keys::KeyPoints>& keyPointLists)
 {
     QByteArray text = session::formatKey() + ' ' + QByteArray::number(session::kVersion) + '\n';
     text += line(session::kVolumeKey,
@@ -122,5 +136,7 @@ QByteArray SessionWriter::format(const Scene& scene, const QString& sessionFolde
         text += transferFunctionLine(f);
     text += curveLines(session::kGradientPointKey, scene.gradientCurve);
     text += curveLines(session::kContextPointKey, scene.contextCurve);
+    for (const velmora::keys::KeyPoints& points : keyPointLists)
+        text += keyPointLines(points);
     return text + session::kEndKey + '\n';
 }

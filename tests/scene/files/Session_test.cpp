@@ -1,5 +1,6 @@
 // Session files: a scene written and read back is the same scene, and a
 // session that is not whole or not valid is refused with its line named.
+#include "animation/keys/KeyPointFileWriter.h"
 #include "scene/files/SessionReader.h"
 #include "scene/files/SessionWriter.h"
 #include "tests/support/TestFixtures.h"
@@ -385,4 +386,79 @@ TEST(SessionFile, FailedSaveKeepsThePreviousSession)
     QFile file(mount.path("s.vsession"));
     ASSERT_TRUE(file.open(QIODevice::ReadOnly));
     EXPECT_EQ(file.readAll(), before);
+}
+
+namespace {
+
+std::vector<velmora::keys::KeyPoints> twoFilms()
+{
+    std::vector<MLAnimPoint> lamp(2);
+    lamp[0].angle = 40;
+    lamp[1].uprightAngle = 90;
+    lamp[1].direction[0] = 1.0f;
+    lamp[1].direction[2] = 0.0f;
+    lamp[1].yRot = 45;
+    lamp[1].frames = 12;
+    DOFKeys focus;
+    focus.focalPoints = {{1.5, 2.5, 3.5}, {10, 20, 30}};
+    focus.endThickness = 12.5f;
+    focus.frames = 40;
+    return {lamp, focus};
+}
+
+} // namespace
+
+TEST(SessionFile, KeyPointListsAreKeptToo)
+{
+    ScratchDir dir;
+    touch(dir.path("v.raw"));
+    const std::vector<velmora::keys::KeyPoints> films = twoFilms();
+    QString error;
+    ASSERT_TRUE(
+        SessionWriter(dir.path("s.vsession")).write(unusualScene(dir.path("v.raw")), &error, films))
+        << error.toStdString();
+    SessionReader reader(dir.path("s.vsession"));
+    ASSERT_TRUE(reader.read()) << reader.errorMessage().toStdString();
+    ASSERT_EQ(reader.keyPointLists().size(), 2u);
+    for (size_t i = 0; i < films.size(); ++i)
+        EXPECT_EQ(KeyPointFileWriter::format(reader.keyPointLists()[i]),
+                  KeyPointFileWriter::format(films[i]));
+}
+
+TEST(SessionFile, BadKeyPointListsAreRefusedAtTheirFirstLine)
+{
+    ScratchDir dir;
+    touch(dir.path("v.raw"));
+    const QByteArray good =
+        SessionWriter::format(unusualScene(dir.path("v.raw")), dir.path(""), {twoFilms()[0]});
+    const int header = lineOf(good, "key-points");
+    const QByteArray lastPoint = good.mid(good.lastIndexOf("\nkey-point ") + 1);
+    const struct {
+        const char* what;
+        QByteArray text;
+        int line;
+        const char* message;
+    } cases[] = {
+        {"a point short", QByteArray(good).replace(lastPoint, "end\n"), header,
+         "the key points below do not read"},
+        {"a point without its list", QByteArray(good).replace("key-points ", "# key-points "),
+         header + 1, "a key-point line without a key-points line"},
+        {"the same kind twice",
+         QByteArray(good).replace("\nend\n",
+                                  "\n" + good.mid(good.indexOf("key-points ")).replace("end\n", "")
+                                      + "end\n"),
+         lineOf(good, "end"), "a second list of"},
+    };
+    for (const auto& c : cases) {
+        QByteArray text = c.text;
+        QBuffer buffer(&text);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        SessionReader reader(QString {});
+        EXPECT_FALSE(reader.read(buffer, dir.path(""))) << c.what;
+        const QString message = reader.errorMessage();
+        EXPECT_TRUE(message.startsWith(QStringLiteral("line %1: ").arg(c.line)))
+            << c.what << ": " << message.toStdString();
+        EXPECT_TRUE(message.contains(QLatin1String(c.message)))
+            << c.what << ": " << message.toStdString();
+    }
 }

@@ -17,11 +17,14 @@
 #include "render/pipeline/RenderPipeline.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/video/FilmVideo.h"
+#include "scene/files/SessionReader.h"
 #include "scene/loader/VolumeLoader.h"
 #include "tools/DepthOfFieldOptions.h"
 #include "tools/FilmOptions.h"
 #include "tools/FilmProcesses.h"
 #include "tools/RenderOptions.h"
+#include "tools/SessionOptions.h"
+#include "tools/SessionRendering.h"
 #include "transfer/model/CurveRules.h"
 #include "transfer/model/FocusContextSettings.h"
 #include "transfer/model/TransferFunctionConversion.h"
@@ -66,7 +69,8 @@ void printLine(std::FILE* stream, const QString& text)
 
 // Opens the volume with its companions as the program does; on failure
 // returns false with a one-line message.
-bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* error)
+bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* error,
+                bool reportMissingTransferFunctions = true)
 {
     const QString& path = options.volumePath;
     if (!options.hasDimensions && VolumeOpener::needsDimensions(path)) {
@@ -93,7 +97,7 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
     }
     // A preset stands in for the transfer function file.
     if (result == VolumeOpener::NoError && !loaded->transferFunctionsRead
-        && options.preset.isEmpty())
+        && options.preset.isEmpty() && reportMissingTransferFunctions)
         printLine(stderr,
                   QStringLiteral("Could not load Transfer Function File. (")
                       + loaded->transferFunctionFile + QLatin1Char(')')
@@ -172,15 +176,20 @@ bool setUpView(RenderPipeline& view, const RenderOptions& options, const LoadedV
 // at the image size, as the program opens a volume, and applies the options.
 // On failure returns false with a one-line message.
 bool openIntoView(const RenderOptions& options, RenderPipeline& view, LoadedVolume* loaded,
-                  QString* error)
+                  QString* error, const Scene* scene = nullptr)
 {
-    if (!loadVolume(options, loaded, error))
+    // A session holds its own functions: the companions' absence is no news.
+    if (!loadVolume(options, loaded, error, !scene))
         return false;
     if (!options.preset.isEmpty() && !applyPreset(options.preset, loaded, error))
         return false;
     view.setImageSize(options.size[0], options.size[1]);
     view.setFrameDrawer([&view] { view.castInMemory(); });
-    return setUpView(view, options, *loaded, error);
+    if (!setUpView(view, options, *loaded, error))
+        return false;
+    if (scene)
+        velmora::cli::applyScene(view, *scene, loaded->volume);
+    return true;
 }
 
 // Checked before anything is read or rendered.
@@ -264,21 +273,25 @@ void renderView(RenderPipeline& view, const DepthOfFieldOptions& dof)
 
 // Everything after the command line: read, render, write. On failure
 // returns false with a one-line message.
-bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, QString* error)
+bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, QString* error,
+                  const Scene* scene = nullptr)
 {
     const QString output = outputName(options);
     if (!outputPlaceUsable(output, error))
         return false;
     RenderPipeline view;
     LoadedVolume loaded;
-    if (!openIntoView(options, view, &loaded, error))
+    if (!openIntoView(options, view, &loaded, error, scene))
         return false;
     {
         // The mapper says why it cast nothing (a volume one sample thick, a
         // sample distance far below the voxels, too little memory): a black
         // image in its place would pass for a picture.
         const VtkFailureWatch mapperWatch(view.getMapper());
-        renderView(view, dof);
+        if (scene)
+            velmora::cli::renderScene(view, *scene);
+        else
+            renderView(view, dof);
         if (mapperWatch.failed()) {
             *error = QString::fromStdString(mapperWatch.message());
             return false;
@@ -512,6 +525,19 @@ int main(int argc, char** argv)
     DepthOfFieldOptions dof;
     FilmOptions film;
     QString error;
+    QString sessionFile;
+    if (!velmora::cli::takeSessionOption(&arguments, &sessionFile, &error)) {
+        printLine(stderr, error);
+        return ExitUsage;
+    }
+    SessionReader session(sessionFile);
+    if (!sessionFile.isEmpty()) {
+        if (!session.read()) {
+            printLine(stderr, session.errorMessage());
+            return ExitFailure;
+        }
+        arguments = velmora::cli::sessionArguments(session.scene(), arguments);
+    }
     if (!velmora::cli::takeDepthOfFieldOptions(&arguments, &dof, &error)
         || !velmora::cli::takeFilmOptions(&arguments, &film, &error)
         || !velmora::cli::parseRenderOptions(arguments, &options, &error)) {
@@ -528,7 +554,7 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         const QString usage = velmora::cli::renderUsage() + velmora::cli::depthOfFieldUsage()
-            + velmora::cli::filmUsage();
+            + velmora::cli::filmUsage() + velmora::cli::sessionUsage();
         std::fputs(usage.toLocal8Bit().constData(), stdout);
         return EXIT_SUCCESS;
     }
@@ -545,8 +571,9 @@ int main(int argc, char** argv)
     }
     const FilmProcesses processes(&argc, &argv);
     try {
+        const Scene* scene = sessionFile.isEmpty() ? nullptr : &session.scene();
         const bool done = film.enabled() ? renderFilm(options, dof, film, processes, &error)
-                                         : renderVolume(options, dof, &error);
+                                         : renderVolume(options, dof, &error, scene);
         if (!done) {
             if (!error.isEmpty())
                 printLine(stderr, error);

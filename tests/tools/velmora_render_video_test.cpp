@@ -10,6 +10,8 @@
 
 #include <QDir>
 #include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
 
 #include <vtkImageData.h>
 #include <vtkJPEGReader.h>
@@ -128,6 +130,39 @@ TEST_F(VelmoraRenderVideo, VideoThatCannotBeWrittenIsReportedAndTheFramesStay)
         << result.err.toStdString();
     EXPECT_EQ(framesWritten().size(), 12);
     EXPECT_FALSE(QFile::exists(readOnly.path("film.mp4")));
+}
+
+TEST_F(VelmoraRenderVideo, UnderMpirunTheVideoHoldsEveryProcesssFrames)
+{
+    const QString mpirun = QStandardPaths::findExecutable(QStringLiteral("mpirun"));
+    if (mpirun.isEmpty())
+        GTEST_SKIP() << "mpirun is not installed (Debian package openmpi-bin)";
+    QProcess process;
+    process.setWorkingDirectory(scratch.path(QString()));
+    process.start(mpirun,
+                  {"--allow-run-as-root", "--oversubscribe", "-np", "3",
+                   QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render"), "--size", "63", "47",
+                   "--film", keyFile, "--output-dir", frames, "--video", scratch.path("split.mp4"),
+                   volume});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(out.count("wrote the video"), 1) << out.toStdString(); // rank 0 alone
+    const velmora::test::DecodedVideo video = velmora::test::decodeVideo(scratch.path("split.mp4"));
+    ASSERT_TRUE(video.ok);
+    ASSERT_EQ(video.frames.size(), 12u);
+    const QStringList jpegs = framesWritten();
+    ASSERT_EQ(jpegs.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        int width = 0;
+        int height = 0;
+        const std::vector<unsigned char> jpeg =
+            velmora::test::readJpegTopDown(frames + "/" + jpegs[i], &width, &height);
+        EXPECT_GE(velmora::test::psnr(jpeg.data(), width, height, video.frames[size_t(i)].data(),
+                                      video.width),
+                  35.0)
+            << "frame " << i;
+    }
 }
 
 } // namespace

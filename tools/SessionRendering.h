@@ -4,6 +4,7 @@
 // what the scene holds then replaces the companions and the defaults.
 #pragma once
 
+#include "render/pipeline/CameraPlacement.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "scene/model/Scene.h"
 #include "transfer/model/CurveRules.h"
@@ -13,21 +14,11 @@
 
 #include <QColor>
 
-#include <vtkCamera.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 
 namespace velmora::cli {
-
-inline void applyCamera(vtkCamera* camera, const CameraParameters& placed)
-{
-    camera->SetPosition(placed.position);
-    camera->SetFocalPoint(placed.focalPoint);
-    camera->SetViewUp(placed.viewUp);
-    camera->SetViewAngle(placed.viewAngle);
-    camera->SetParallelScale(placed.parallelScale);
-}
 
 // The scene in a pipeline that already holds its volume.
 inline void applyScene(RenderPipeline& view, const Scene& scene, const OpenedVolume& volume)
@@ -48,7 +39,7 @@ inline void applyScene(RenderPipeline& view, const Scene& scene, const OpenedVol
     view.setPose(scene.pose);
     view.setMethods(scene.methods);
     if (scene.camera)
-        applyCamera(view.getRenderer()->GetActiveCamera(), *scene.camera);
+        velmora::camera::place(view.getRenderer()->GetActiveCamera(), *scene.camera);
 }
 
 // Renders the scene as the window's render action would: the average of the

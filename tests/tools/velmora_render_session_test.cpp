@@ -1,6 +1,7 @@
 // velmora-render --session: a saved scene rendered headless gives the
 // picture the same settings give as options, at the view's size unless told
 // otherwise; a session that is refused renders nothing.
+#include "render/pipeline/CameraPlacement.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "scene/files/SessionWriter.h"
 #include "tests/support/TestFixtures.h"
@@ -12,7 +13,6 @@
 
 #include <QFile>
 
-#include <vtkCamera.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPNGReader.h>
@@ -136,15 +136,8 @@ TEST_F(VelmoraRenderSession, TheSessionsCameraIsTheCameraUsed)
     ASSERT_TRUE(view.setVolume(reader.getImage(), buildColorTransferFunction(none, 1.0),
                                buildOpacityFunction(none, 1.0)));
     view.moveFocalPoint(12, 9, 4);
-    vtkCamera* camera = view.getRenderer()->GetActiveCamera();
     Scene scene = optionsScene();
-    CameraParameters placed;
-    camera->GetPosition(placed.position);
-    camera->GetFocalPoint(placed.focalPoint);
-    camera->GetViewUp(placed.viewUp);
-    placed.viewAngle = camera->GetViewAngle();
-    placed.parallelScale = camera->GetParallelScale();
-    scene.camera = placed;
+    scene.camera = velmora::camera::parametersOf(view.getRenderer()->GetActiveCamera());
 
     ASSERT_EQ(render({"--session", writeSession(scene), "--output", "moved.png"}).exitCode, 0);
     ASSERT_EQ(

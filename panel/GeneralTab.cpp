@@ -75,6 +75,22 @@ void GeneralTab::resetControls()
     ui.perspectiveView->setChecked(true);
 }
 
+void GeneralTab::showPose(const Pose& pose)
+{
+    Ui::viewWidget& ui = context_.ui;
+    QSlider* sliders[3] = {ui.xSlider, ui.ySlider, ui.zSlider};
+    for (int axis = 0; axis < 3; ++axis) {
+        rotation_[axis] = int(std::lround(pose.rotation[axis]));
+        sliders[axis]->setValue(rotation_[axis]);
+    }
+    ui.zoomSlider->setValue(int(std::lround(pose.zoom * 100)));
+    zoom_ = ui.zoomSlider->value() * 0.01;
+    std::copy(pose.background, pose.background + 3, background_);
+    ui.sampleStepSize->setText(QString::number(double(pose.sampleStep), 'g', 9));
+    ui.parallelView->setChecked(pose.parallel);
+    ui.perspectiveView->setChecked(!pose.parallel);
+}
+
 void GeneralTab::rotationChanged(int axis, int value)
 {
     if (context_.volumeLoaded)

@@ -27,6 +27,8 @@ struct Scene;
 namespace velmora::session {
 
 constexpr int kVersion = 1;
+// The extension the program's dialogs give a session.
+inline constexpr const char* kExtension = ".vsession";
 inline const QByteArray& formatKey()
 {
     static const QByteArray key = QByteArrayLiteral("velmora-session");

@@ -188,10 +188,16 @@ void GeneralTab::openEditor()
     }
     auto editor = std::make_unique<transferFunctionEditorImpl>(
         context_.dialogParent, "editor", context_.histogram, *transferFunctions_);
+    editor->setVolumeAxis(context_.scalarScale, context_.maxValue);
     editor->exec();
     if (!editor->wasAccepted())
         return;
     *transferFunctions_ = editor->transferFunctions();
+    // A preset comes with its gradient curve.
+    if (editor->presetGradientCurve()) {
+        context_.ui.gradientViewer->setPoints(*editor->presetGradientCurve());
+        context_.view.setGradientOpacity(gradientFunction());
+    }
     context_.ui.TFPreview->setTransferFunctions(transferFunctions_.get());
     context_.ui.TFPreview->update();
     context_.view.repaintTransferFunction(

@@ -89,6 +89,11 @@ void GeneralTab::showPose(const Pose& pose)
     ui.sampleStepSize->setText(QString::number(double(pose.sampleStep), 'g', 9));
     ui.parallelView->setChecked(pose.parallel);
     ui.perspectiveView->setChecked(!pose.parallel);
+    // No control shows the jitter: the view keeps it, as it keeps it from
+    // one volume to the next.
+    Pose viewPose = context_.view.pipeline().pose();
+    viewPose.rayStartJitter = pose.rayStartJitter;
+    context_.view.setPose(viewPose);
 }
 
 void GeneralTab::rotationChanged(int axis, int value)

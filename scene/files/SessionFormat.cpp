@@ -71,6 +71,8 @@ const std::vector<SettingField>& settingFields()
                   [](Scene& s) -> ValueTarget { return &s.pose.parallel; }),
             above(field("sample-step", K::Float, 1, 0, kMaxSampleStep,
                         [](Scene& s) -> ValueTarget { return &s.pose.sampleStep; })),
+            field("ray-start-jitter", K::Flag, 1, 0, 1,
+                  [](Scene& s) -> ValueTarget { return &s.pose.rayStartJitter; }),
             field("background", K::Float, 3, 0, 1,
                   [](Scene& s) -> ValueTarget { return s.pose.background; }),
             cameraField("camera-position", 3, -kAny,

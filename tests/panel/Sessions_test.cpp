@@ -141,6 +141,17 @@ TEST_F(Sessions, HeadlessRenderOfTheSessionIsTheWindowsPicture)
     EXPECT_LE(largest, 1);
 }
 
+TEST_F(Sessions, RayStartJitterComesWithTheSession)
+{
+    openAndSetUp();
+    const QString session = save();
+    writeText(session,
+              readText(session).replace("\nray-start-jitter 0\n", "\nray-start-jitter 1\n"));
+    ASSERT_TRUE(panel->openSession(session));
+    EXPECT_TRUE(panel->scene().pose.rayStartJitter);
+    EXPECT_TRUE(panel->view()->pipeline().pose().rayStartJitter);
+}
+
 TEST_F(Sessions, RefusedSessionChangesNothing)
 {
     openAndSetUp();

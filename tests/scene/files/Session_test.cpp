@@ -41,6 +41,7 @@ Scene unusualScene(const QString& volumePath)
     scene.pose.zoom = 1.23456789;
     scene.pose.parallel = true;
     scene.pose.sampleStep = 0.333333f;
+    scene.pose.rayStartJitter = true;
     scene.pose.background[0] = 0.1f;
     scene.pose.background[2] = 1.0f;
     CameraParameters camera;

@@ -1,9 +1,11 @@
-// velmora [VOLUME]: starts the main window maximized; a volume path given on
-// the command line (any format File > Open takes, or a DICOM series folder)
-// is opened as File > Open would open it. Nothing else is
+// velmora [VOLUME | SESSION]: starts the main window maximized; a volume path
+// given on the command line (any format File > Open takes, or a DICOM series
+// folder) is opened as File > Open would open it, a session (.vsession) as
+// File > Open Session would. Nothing else is
 // parsed (Qt's own options, such as -platform, are Qt's).
 #include "app/velmoraMainWindow.h"
 #include "panel/viewWidgetImpl.h"
+#include "scene/files/SessionFormat.h"
 
 #include <QApplication>
 #include <QSurfaceFormat>
@@ -46,10 +48,16 @@ int main(int argc, char** argv)
         window.show();
         const QStringList arguments = app.arguments();
         if (arguments.size() > 1) {
-            const QString volume = arguments.at(1);
+            const QString file = arguments.at(1);
+            const bool session =
+                file.endsWith(QLatin1String(velmora::session::kExtension), Qt::CaseInsensitive);
             // Once the window is on screen, so the first picture has its size.
-            QTimer::singleShot(0, &window,
-                               [&window, volume] { window.panel()->openVolume(volume); });
+            QTimer::singleShot(0, &window, [&window, file, session] {
+                if (session)
+                    window.panel()->openSession(file);
+                else
+                    window.panel()->openVolume(file);
+            });
         }
         if (arguments.size() > 2)
             std::fprintf(stderr, "velmora: only one volume is opened; extra arguments ignored.\n");

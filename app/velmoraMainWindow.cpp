@@ -118,6 +118,14 @@ void velmoraMainWindow::buildMenu()
     save->setIconText(QStringLiteral("Save Image"));
     save->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
 
+    auto* saveSession = new QAction(QStringLiteral("Save Session..."), this);
+    saveSession->setObjectName(QStringLiteral("saveSession"));
+    saveSession->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+
+    auto* openSession = new QAction(QStringLiteral("Open Session..."), this);
+    openSession->setObjectName(QStringLiteral("openSession"));
+    openSession->setShortcut(QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_O));
+
     auto* exit = new QAction(QStringLiteral("Exit"), this);
     exit->setObjectName(QStringLiteral("exit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
@@ -126,6 +134,9 @@ void velmoraMainWindow::buildMenu()
     menu->addAction(open);
     menu->addAction(save);
     menu->addSeparator();
+    menu->addAction(openSession);
+    menu->addAction(saveSession);
+    menu->addSeparator();
     menu->addAction(exit);
     menu->setTitle(QStringLiteral("&File"));
 
@@ -133,9 +144,11 @@ void velmoraMainWindow::buildMenu()
     menuBar->addMenu(menu);
     layout()->setMenuBar(menuBar);
     // Shortcuts work wherever the focus is in the window, menu open or not.
-    addActions({open, save, exit});
+    addActions({open, save, openSession, saveSession, exit});
 
     connect(open, &QAction::triggered, viewWidget_, &viewWidgetImpl::openFile);
+    connect(openSession, &QAction::triggered, viewWidget_, &viewWidgetImpl::openSessionFile);
+    connect(saveSession, &QAction::triggered, viewWidget_, &viewWidgetImpl::saveSession);
     connect(save, &QAction::triggered, viewWidget_, &viewWidgetImpl::saveImage);
     connect(exit, &QAction::triggered, this, &velmoraMainWindow::exitProgram);
     openAction_ = open;

@@ -7,6 +7,7 @@
 #include "panel/PanelTexts.h"
 #include "render/view/VTKBox.h"
 
+#include <cmath>
 #include <memory>
 
 using namespace velmora::panel;
@@ -20,6 +21,15 @@ DepthOfFieldParameters DepthOfFieldTab::parameters() const
     dof.samplePoints = ui.samplePointsSlider->value();
     dof.randomSamplePoints = ui.randomSamplePoints->isChecked();
     return dof;
+}
+
+void DepthOfFieldTab::showParameters(const DepthOfFieldParameters& dof)
+{
+    Ui::viewWidget& ui = context_.ui;
+    ui.lenseSlider->setValue(int(std::lround(dof.lensThickness / tenth)));
+    ui.samplePointsSlider->setValue(dof.samplePoints);
+    ui.randomSamplePoints->setChecked(dof.randomSamplePoints);
+    applyToView();
 }
 
 void DepthOfFieldTab::applyToView()

@@ -17,6 +17,9 @@ public:
     bool isOn() const { return on_; }
 
     void resetControls() { on_ = false; }
+    // The sliders and the random switch showing the record (the switch of
+    // the method is the panel's).
+    void showParameters(const DepthOfFieldParameters& dof);
     // The view's lens and sample points as the sliders stand.
     void applyToView();
     void lenseSliderChanged(int value);

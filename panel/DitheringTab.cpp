@@ -6,6 +6,8 @@
 #include "panel/PanelTexts.h"
 #include "render/view/VTKBox.h"
 
+#include <cmath>
+
 using namespace velmora::panel;
 
 DitheringParameters DitheringTab::parameters() const
@@ -34,6 +36,20 @@ void DitheringTab::resetControls()
     ui.Dith_second_row_structure->setChecked(false);
     ui.Dith_second_row_structure->setEnabled(true);
     distance_ = size_ = 1.0f;
+}
+
+void DitheringTab::showParameters(const DitheringParameters& dithering)
+{
+    Ui::viewWidget& ui = context_.ui;
+    ui.Dith_distanceSlider->setValue(int(std::lround(dithering.distance / hundredth)));
+    ui.Dith_sizeSlider->setValue(int(std::lround(dithering.size / hundredth)));
+    distance_ = dithering.distance;
+    size_ = dithering.size;
+    ui.Dith_context->setChecked(dithering.context);
+    ui.Dith_structure->setChecked(dithering.structure);
+    ui.Dith_second_row->setChecked(dithering.secondRow);
+    secondRowClicked(dithering.secondRow);
+    ui.Dith_second_row_structure->setChecked(dithering.secondRowStructure);
 }
 
 void DitheringTab::sendToView()

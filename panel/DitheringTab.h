@@ -17,6 +17,9 @@ public:
     const DitheringParameters& applied() const { return applied_; }
 
     void resetControls();
+    // The sliders and switches showing the record (the switch of the
+    // method is the panel's).
+    void showParameters(const DitheringParameters& dithering);
     // The view gets the record when it differs from what it has; true then.
     bool apply();
     // Hands the view the controls' record as it is.

@@ -84,6 +84,24 @@ void GeneralTab::followPose(const Pose& pose)
     ui.zoomSlider->setValue(static_cast<int>(std::lround(pose.zoom * 100.0)));
 }
 
+void GeneralTab::showPose(const Pose& pose)
+{
+    Ui::viewWidget& ui = context_.ui;
+    followPose(pose);
+    for (int axis = 0; axis < 3; ++axis)
+        rotation_[axis] = int(std::lround(pose.rotation[axis]));
+    zoom_ = ui.zoomSlider->value() * 0.01;
+    std::copy(pose.background, pose.background + 3, background_);
+    ui.sampleStepSize->setText(QString::number(double(pose.sampleStep), 'g', 9));
+    ui.parallelView->setChecked(pose.parallel);
+    ui.perspectiveView->setChecked(!pose.parallel);
+    // No control shows the jitter: the view keeps it, as it keeps it from
+    // one volume to the next.
+    Pose viewPose = context_.view.pipeline().pose();
+    viewPose.rayStartJitter = pose.rayStartJitter;
+    context_.view.setPose(viewPose);
+}
+
 void GeneralTab::rotationChanged(int axis, int value)
 {
     if (context_.volumeLoaded)
@@ -181,10 +199,16 @@ void GeneralTab::openEditor()
     }
     auto editor = std::make_unique<transferFunctionEditorImpl>(
         context_.dialogParent, "editor", context_.histogram, *transferFunctions_);
+    editor->setVolumeAxis(context_.scalarScale, context_.maxValue);
     editor->exec();
     if (!editor->wasAccepted())
         return;
     *transferFunctions_ = editor->transferFunctions();
+    // A preset comes with its gradient curve.
+    if (editor->presetGradientCurve()) {
+        context_.ui.gradientViewer->setPoints(*editor->presetGradientCurve());
+        context_.view.setGradientOpacity(gradientFunction());
+    }
     context_.ui.TFPreview->setTransferFunctions(transferFunctions_.get());
     context_.ui.TFPreview->update();
     context_.view.repaintTransferFunction(

@@ -30,6 +30,9 @@ public:
     // controls at their start.
     void takeVolume(const LoadedVolume& loaded);
     void resetControls();
+    // The controls showing the pose (whole degrees and hundredths of zoom,
+    // as the sliders hold them); apply() hands it to the view.
+    void showPose(const Pose& pose);
     // Hands the view the sample step, projection, gradient curve, background,
     // rotation and zoom where they changed; true when anything did. A sample
     // step that is refused is reported and the previous one stays.

@@ -8,6 +8,7 @@
 #include "panel/PanelTexts.h"
 #include "render/view/VTKBox.h"
 
+#include <cmath>
 #include <memory>
 
 using namespace velmora::panel;
@@ -29,6 +30,19 @@ void MagicLampTab::resetControls()
     lamp_ = MagicLampParameters();
     lamp_.on = on;
     applied_ = lamp_;
+}
+
+void MagicLampTab::showParameters(const MagicLampParameters& lamp)
+{
+    Ui::viewWidget& ui = context_.ui;
+    const bool on = lamp_.on;
+    lamp_ = lamp;
+    lamp_.on = on;
+    ui.ML_angleDiffSlider->setValue(int(std::lround(lamp.angleDifference)));
+    ui.ML_transferFSlider->setValue(int(std::lround(lamp.transferFactor * 100)));
+    lamp_.angleDifference = lamp.angleDifference;
+    lamp_.transferFactor = lamp.transferFactor;
+    ui.ML_backsideCB->setChecked(lamp.backside);
 }
 
 bool MagicLampTab::apply()

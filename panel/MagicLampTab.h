@@ -14,6 +14,9 @@ public:
     MagicLampParameters parameters() const;
 
     void resetControls();
+    // The controls showing the record (the switch of the method is the
+    // panel's).
+    void showParameters(const MagicLampParameters& lamp);
     // The view gets the record when it differs from what it was last given;
     // true then.
     bool apply();

@@ -18,6 +18,7 @@ struct PanelContext {
 
     // The open volume.
     bool volumeLoaded = false;
+    QString volumePath;
     int dimensions[3] = {0, 0, 0};
     float spacing[3] = {1.0f, 1.0f, 1.0f};
     int maxValue = 256; // the curves' axis end

@@ -13,7 +13,12 @@
 #include "panel/WorkIndicator.h"
 #include "platform/DialogService.h"
 #include "platform/FileNameExtension.h"
+#include "render/pipeline/CameraPlacement.h"
 #include "render/view/VTKBox.h"
+#include "render/window/vtkQtOpenGLRenderWindow.h"
+#include "scene/files/SessionFormat.h"
+#include "scene/files/SessionReader.h"
+#include "scene/files/SessionWriter.h"
 #include "scene/loader/VolumeLoader.h"
 #include "scene/model/Scene.h"
 #include "transfer/model/TransferFunctionConversion.h"
@@ -25,6 +30,8 @@
 #include <QFileInfo>
 
 #include <vtkImageData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
 
 #include <algorithm>
 #include <array>
@@ -297,6 +304,7 @@ void viewWidgetImpl::takeVolume(const LoadedVolume& loaded)
 {
     PanelContext& c = *context_;
     const OpenedVolume& volume = loaded.volume;
+    c.volumePath = loaded.scene.volumePath;
     std::copy(loaded.scene.dimensions, loaded.scene.dimensions + 3, c.dimensions);
     std::copy(loaded.scene.spacing, loaded.scene.spacing + 3, c.spacing);
     c.maxValue = volume.maxValue;
@@ -341,6 +349,7 @@ Scene viewWidgetImpl::scene() const
 {
     Scene scene;
     const PanelContext& c = *context_;
+    scene.volumePath = c.volumePath;
     std::copy(c.dimensions, c.dimensions + 3, scene.dimensions);
     std::copy(c.spacing, c.spacing + 3, scene.spacing);
     scene.transferFunctions = general_->transferFunctions();
@@ -451,6 +460,100 @@ void viewWidgetImpl::saveImage()
     if (!view()->saveImage(velmora::withExtension(answer, QStringLiteral(".tif")),
                            depthOfField_->isOn(), ui->randomSamplePoints->isChecked(), &error))
         context_->warn(error);
+}
+
+// ---------------------------------------------------------------- sessions
+
+namespace {
+
+QString sessionFilter()
+{
+    return QStringLiteral("Velmora Session (*%1);;All files (*)")
+        .arg(QLatin1String(velmora::session::kExtension));
+}
+
+} // namespace
+
+void viewWidgetImpl::saveSession()
+{
+    if (!context_->volumeLoaded) {
+        context_->warn(QStringLiteral("No Session to save: no volume is open."));
+        return;
+    }
+    const QString answer = DialogService::instance().getSaveFileName(
+        this, QStringLiteral("Save Session"), QString(), sessionFilter(),
+        QStringLiteral("save session dialog"));
+    if (answer.isEmpty())
+        return;
+    Scene session = scene();
+    const int* size = view()->GetRenderWindow()->GetSize();
+    session.viewSize[0] = size[0];
+    session.viewSize[1] = size[1];
+    session.camera =
+        velmora::camera::parametersOf(view()->pipeline().getRenderer()->GetActiveCamera());
+    QString error;
+    const QString fileName =
+        velmora::withExtension(answer, QLatin1String(velmora::session::kExtension));
+    if (!SessionWriter(fileName).write(session, &error))
+        context_->warn(error);
+}
+
+void viewWidgetImpl::openSessionFile()
+{
+    const QString fileName = DialogService::instance().getOpenFileName(
+        this, QStringLiteral("Open Session"), QString(), sessionFilter(),
+        QStringLiteral("open session dialog"));
+    if (!fileName.isEmpty())
+        openSession(fileName);
+}
+
+bool viewWidgetImpl::openSession(const QString& fileName)
+{
+    SessionReader reader(fileName);
+    if (!reader.read()) {
+        context_->warn(reader.errorMessage());
+        return false;
+    }
+    const Scene& session = reader.scene();
+    const bool givenDimensions = VolumeOpener::needsDimensions(session.volumePath);
+    LoadedVolume loaded;
+    QString message;
+    if (velmora::VolumeLoader::load(session.volumePath, &loaded, &message,
+                                    givenDimensions ? session.dimensions : nullptr)
+        != VolumeOpener::NoError) {
+        context_->warn(message);
+        return false;
+    }
+    // The session's classification and methods in place of the companions'.
+    loaded.scene.transferFunctions = session.transferFunctions;
+    loaded.scene.gradientCurve = session.gradientCurve;
+    loaded.scene.contextCurve = session.contextCurve;
+    loaded.scene.methods = session.methods;
+    if (!showVolume(loaded))
+        return false;
+    takeVolume(loaded);
+    showScene(session);
+    setFileStatus(loaded.volume.shownName + QStringLiteral(" loaded"));
+    emit volumeOpened(loaded.volume.shownName);
+    return true;
+}
+
+void viewWidgetImpl::showScene(const Scene& session)
+{
+    const MethodSettings& methods = session.methods;
+    general_->showPose(session.pose);
+    depthOfField_->showParameters(methods.depthOfField);
+    dithering_->showParameters(methods.dithering);
+    magicLamp_->showParameters(methods.magicLamp);
+    setDOF(methods.depthOfField.on);
+    setFC(methods.focusContext.on);
+    setDith(methods.dithering.on);
+    setML(methods.magicLamp.on);
+    if (session.camera)
+        velmora::camera::place(view()->pipeline().getRenderer()->GetActiveCamera(),
+                               *session.camera);
+    context_->renderNeeded = true;
+    renderButtonClicked();
 }
 
 // ---------------------------------------------------------------- method switches

@@ -50,6 +50,12 @@ public:
     // The scene the controls hold: what the next render shows.
     Scene scene() const;
 
+    // Opens a session: its volume, then every control and the camera as it
+    // was saved, and renders. A session that is refused (with its line), a
+    // volume that does not read or that the view refuses, leaves the panel
+    // and the view exactly as they were; true when the session is shown.
+    bool openSession(const QString& fileName);
+
 signals:
     // A volume was opened and is shown; the name is the path's last part
     // (for a DICOM series, the folder's name).
@@ -58,6 +64,10 @@ signals:
 public slots:
     void openFile();
     void saveImage();
+    // File > "Save Session...": the scene, the view's size and its camera.
+    void saveSession();
+    // File > "Open Session...".
+    void openSessionFile();
 
     void openEditor() override;
     void setFocusButtonPressed() override;
@@ -105,6 +115,9 @@ private:
     // Takes the accepted volume's facts, companions and controls.
     void takeVolume(const LoadedVolume& loaded);
     void resetControls();
+    // Every control showing the session's pose and methods, the camera
+    // placed, and rendered.
+    void showScene(const Scene& session);
     void setControlsEnabled(bool on);
     void setMethodBoxes(const char* prefix, bool on);
 

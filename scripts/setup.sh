@@ -11,6 +11,7 @@ PACKAGES=(
   libvtkgdcm-dev dcmtk
   xvfb xauth libgl1-mesa-dri
   openmpi-bin libopenmpi-dev
+  libavformat-dev libavcodec-dev libswscale-dev
 )
 
 missing=()

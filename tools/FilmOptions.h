@@ -3,6 +3,7 @@
 // argument list before the general options, like the depth-of-field options.
 #pragma once
 
+#include "render/video/FilmVideo.h"
 #include "tools/RenderOptions.h"
 
 #include <QString>
@@ -18,6 +19,9 @@ struct FilmOptions {
     QString outputDir;
     // Film frames first ... last, both included.
     std::optional<std::array<int, 2>> frames;
+    // An MP4 video of the frames, written after them; empty: none.
+    QString video;
+    std::optional<int> framesPerSecond;
 
     bool enabled() const { return !keyPointFile.isEmpty(); }
 };
@@ -34,11 +38,11 @@ struct FilmOptionSpec {
     bool (*apply)(FilmOptions&, const ValueReader&, QString*);
 };
 
-inline const std::array<FilmOptionSpec, 3>& filmOptionTable()
+inline const std::array<FilmOptionSpec, 5>& filmOptionTable()
 {
     using F = FilmOptions;
     using R = ValueReader;
-    static const std::array<FilmOptionSpec, 3> table = {{
+    static const std::array<FilmOptionSpec, 5> table = {{
         {"--film", "FILE",
          "Render the film of a key-point file saved by an animation editor: one JPEG per "
          "frame and the log animationSteps.txt, as the program writes them. The volume's "
@@ -67,6 +71,16 @@ inline const std::array<FilmOptionSpec, 3>& filmOptionTable()
              f.frames = std::array<int, 2> {range[0], range[1]};
              return true;
          }},
+        {"--video", "FILE",
+         "Also write the film's frames as an MP4 video (H.264; odd sizes are padded to even "
+         "ones) once every frame is written. The frames stay.",
+         [](F& f, const R& r, QString*) { return !(f.video = r.text(0)).isEmpty(); }},
+        {"--fps", "N", "Frames per second of the --video, 1 to 120 (default 25).",
+         [](F& f, const R& r, QString* e) {
+             f.framesPerSecond =
+                 r.integer(0, video::kMinFramesPerSecond, video::kMaxFramesPerSecond, e);
+             return f.framesPerSecond.has_value();
+         }},
     }};
     return table;
 }
@@ -75,7 +89,8 @@ inline const std::array<FilmOptionSpec, 3>& filmOptionTable()
 
 // Removes the film options and their values from *arguments. On failure
 // returns false with a one-line message; --film without --output-dir, or
-// --output-dir or --frames without --film, are refused.
+// --output-dir, --frames or --video without --film, and --fps without
+// --video, are refused.
 inline bool takeFilmOptions(QStringList* arguments, FilmOptions* options, QString* error)
 {
     if (!detail::takeOptions(detail::filmOptionTable(), arguments, options, error))
@@ -84,6 +99,10 @@ inline bool takeFilmOptions(QStringList* arguments, FilmOptions* options, QStrin
         *error = QStringLiteral("--film needs --output-dir DIR for the frames");
     else if (!options->enabled() && (!options->outputDir.isEmpty() || options->frames))
         *error = QStringLiteral("--output-dir and --frames apply only to --film");
+    else if (!options->enabled() && !options->video.isEmpty())
+        *error = QStringLiteral("--video applies only to --film");
+    else if (options->video.isEmpty() && options->framesPerSecond)
+        *error = QStringLiteral("--fps applies only to --video");
     else
         return true;
     return false;

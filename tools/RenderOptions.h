@@ -7,6 +7,7 @@
 #include "core/text/NumberText.h"
 #include "scene/records/MethodSettings.h"
 #include "scene/records/Pose.h"
+#include "transfer/presets/TransferPresets.h"
 
 #include <QString>
 #include <QStringList>
@@ -23,7 +24,10 @@ namespace velmora::cli {
 
 struct RenderOptions {
     bool help = false;
+    bool listPresets = false;
     QString volumePath;
+    // A built-in preset's name in place of the .TFF and .GOF companions; empty: none.
+    QString preset;
 
     bool hasDimensions = false;
     int dimensions[3] = {0, 0, 0};
@@ -31,6 +35,9 @@ struct RenderOptions {
     // Empty: the volume's base name with ".tif", in the working directory.
     QString output;
     int size[2] = {512, 512};
+    // The picture at this many times the size, framed the same (1, 2 or 4);
+    // `size` holds the scaled size once the options are parsed.
+    int scale = 1;
 
     // The volume's pose: rotation in whole degrees, zoom, projection, sample
     // step and background.
@@ -210,6 +217,18 @@ inline const std::vector<OptionSpec>& optionTable()
     static const std::vector<OptionSpec> table = {
         {"--help", "", "Show this help and exit.",
          [](O& o, const R&, QString*) { return o.help = true; }},
+        {"--list-presets", "", "List the built-in presets (short name and name) and exit.",
+         [](O& o, const R&, QString*) { return o.listPresets = true; }},
+        {"--preset", "NAME",
+         "Start from a built-in preset's transfer functions and gradient curve instead of "
+         "the .TFF and .GOF companions (a short name or a name, see --list-presets).",
+         [](O& o, const R& r, QString* e) {
+             o.preset = presets::nameFor(r.text(0));
+             if (o.preset.isEmpty())
+                 *e = QStringLiteral("--preset expects one of %1, not \"%2\"")
+                          .arg(presets::shortNames().join(QStringLiteral(", ")), r.text(0));
+             return !o.preset.isEmpty();
+         }},
         {"--dims", "X Y Z",
          "Raw volume dimensions in voxels; needed when the file name carries none "
          "(as in head_256x256x109.raw) and wins over the name's.",
@@ -227,6 +246,18 @@ inline const std::vector<OptionSpec>& optionTable()
          }},
         {"--size", "W H", "Image width and height in pixels, 1 to 8192 (default 512 512).",
          [](O& o, const R& r, QString* e) { return readIntegers(r, 1, maxImageSide, o.size, e); }},
+        {"--scale", "S",
+         "Cast the picture at S times --size (1, 2 or 4) with the same framing: a snapshot "
+         "larger than the view, cast whole in memory.",
+         [](O& o, const R& r, QString* e) {
+             const std::optional<int> scale = r.integer(0, 1, 4, e);
+             if (!scale || *scale == 3) {
+                 *e = QStringLiteral("--scale expects 1, 2 or 4, not \"%1\"").arg(r.text(0));
+                 return false;
+             }
+             o.scale = *scale;
+             return true;
+         }},
         {"--rotate", "X Y Z",
          "Turn the volume by whole degrees about x, y and z, -180 to 180 (default 0 0 0).",
          [](O& o, const R& r, QString* e) {
@@ -435,10 +466,20 @@ inline bool parseRenderOptions(const QStringList& arguments, RenderOptions* opti
             return false;
         i += count;
     }
-    if (!parsed.help && parsed.volumePath.isEmpty()) {
+    if (!parsed.help && !parsed.listPresets && parsed.volumePath.isEmpty()) {
         *error = QStringLiteral("no volume file given (see --help)");
         return false;
     }
+    if (std::max(parsed.size[0], parsed.size[1]) * parsed.scale > maxImageSide) {
+        *error = QStringLiteral("--scale %1 makes the picture %2x%3 pixels, more than %4 a side")
+                     .arg(parsed.scale)
+                     .arg(parsed.size[0] * parsed.scale)
+                     .arg(parsed.size[1] * parsed.scale)
+                     .arg(maxImageSide);
+        return false;
+    }
+    parsed.size[0] *= parsed.scale;
+    parsed.size[1] *= parsed.scale;
     *options = parsed;
     return true;
 }

@@ -16,14 +16,19 @@
 #include "render/pipeline/FilmStage.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "render/raycast/VolumeRayCastMapper.h"
+#include "render/video/FilmVideo.h"
+#include "scene/files/SessionReader.h"
 #include "scene/loader/VolumeLoader.h"
 #include "tools/DepthOfFieldOptions.h"
 #include "tools/FilmOptions.h"
 #include "tools/FilmProcesses.h"
 #include "tools/RenderOptions.h"
+#include "tools/SessionOptions.h"
+#include "tools/SessionRendering.h"
 #include "transfer/model/CurveRules.h"
 #include "transfer/model/FocusContextSettings.h"
 #include "transfer/model/TransferFunctionConversion.h"
+#include "transfer/presets/TransferPresets.h"
 #include "volume/RawVolumeReader.h"
 #include "volume/VolumeFileName.h"
 #include "volume/VolumeOpener.h"
@@ -64,7 +69,8 @@ void printLine(std::FILE* stream, const QString& text)
 
 // Opens the volume with its companions as the program does; on failure
 // returns false with a one-line message.
-bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* error)
+bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* error,
+                bool reportMissingTransferFunctions = true)
 {
     const QString& path = options.volumePath;
     if (!options.hasDimensions && VolumeOpener::needsDimensions(path)) {
@@ -89,7 +95,9 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
                   .arg(used[2])
                   .arg(RawVolumeReader::isEightBit(path) ? 8 : 16);
     }
-    if (result == VolumeOpener::NoError && !loaded->transferFunctionsRead)
+    // A preset stands in for the transfer function file.
+    if (result == VolumeOpener::NoError && !loaded->transferFunctionsRead
+        && options.preset.isEmpty() && reportMissingTransferFunctions)
         printLine(stderr,
                   QStringLiteral("Could not load Transfer Function File. (")
                       + loaded->transferFunctionFile + QLatin1Char(')')
@@ -97,6 +105,20 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
                              ? QString()
                              : QLatin1Char(' ') + loaded->transferFunctionProblem));
     return result == VolumeOpener::NoError;
+}
+
+// The preset's transfer functions and gradient curve in place of the
+// companions', on this volume's axis.
+bool applyPreset(const QString& name, LoadedVolume* loaded, QString* error)
+{
+    const OpenedVolume& volume = loaded->volume;
+    const std::optional<velmora::presets::TransferPreset> preset = velmora::presets::build(
+        name, {volume.scalarScale, volume.maxValue, volume.histogram}, error);
+    if (!preset)
+        return false;
+    loaded->scene.transferFunctions = preset->transferFunctions;
+    loaded->scene.gradientCurve = preset->gradientCurve;
+    return true;
 }
 
 // The scene's methods with the options' switches and values; the focus
@@ -154,13 +176,20 @@ bool setUpView(RenderPipeline& view, const RenderOptions& options, const LoadedV
 // at the image size, as the program opens a volume, and applies the options.
 // On failure returns false with a one-line message.
 bool openIntoView(const RenderOptions& options, RenderPipeline& view, LoadedVolume* loaded,
-                  QString* error)
+                  QString* error, const Scene* scene = nullptr)
 {
-    if (!loadVolume(options, loaded, error))
+    // A session holds its own functions: the companions' absence is no news.
+    if (!loadVolume(options, loaded, error, !scene))
+        return false;
+    if (!options.preset.isEmpty() && !applyPreset(options.preset, loaded, error))
         return false;
     view.setImageSize(options.size[0], options.size[1]);
     view.setFrameDrawer([&view] { view.castInMemory(); });
-    return setUpView(view, options, *loaded, error);
+    if (!setUpView(view, options, *loaded, error))
+        return false;
+    if (scene)
+        velmora::cli::applyScene(view, *scene, loaded->volume);
+    return true;
 }
 
 // Checked before anything is read or rendered.
@@ -244,21 +273,25 @@ void renderView(RenderPipeline& view, const DepthOfFieldOptions& dof)
 
 // Everything after the command line: read, render, write. On failure
 // returns false with a one-line message.
-bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, QString* error)
+bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, QString* error,
+                  const Scene* scene = nullptr)
 {
     const QString output = outputName(options);
     if (!outputPlaceUsable(output, error))
         return false;
     RenderPipeline view;
     LoadedVolume loaded;
-    if (!openIntoView(options, view, &loaded, error))
+    if (!openIntoView(options, view, &loaded, error, scene))
         return false;
     {
         // The mapper says why it cast nothing (a volume one sample thick, a
         // sample distance far below the voxels, too little memory): a black
         // image in its place would pass for a picture.
         const VtkFailureWatch mapperWatch(view.getMapper());
-        renderView(view, dof);
+        if (scene)
+            velmora::cli::renderScene(view, *scene);
+        else
+            renderView(view, dof);
         if (mapperWatch.failed()) {
             *error = QString::fromStdString(mapperWatch.message());
             return false;
@@ -401,6 +434,30 @@ bool prepareFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
     return true;
 }
 
+// The video of the film's frames, once every process has written its own
+// (the count above was summed over all of them). A video that cannot be
+// written fails the run like a frame that cannot; the frames stay.
+bool writeFilmVideo(const FilmOptions& film, const velmora::keys::KeyPoints& keys,
+                    const FilmSchedule& schedule, int framesTotal, QString* error)
+{
+    const bool depthOfField = velmora::keys::kindOf(keys) == velmora::keys::FilmKind::DepthOfField;
+    const int digits =
+        depthOfField ? velmora::film::kDepthOfFieldDigits : velmora::film::kKeyPointDigits;
+    const int last = schedule.last < 0 ? framesTotal - 1 : std::min(schedule.last, framesTotal - 1);
+    const QStringList frames =
+        velmora::film::framePaths(film.outputDir, std::max(0, schedule.first), last, digits);
+    const int framesPerSecond =
+        film.framesPerSecond.value_or(velmora::video::kDefaultFramesPerSecond);
+    if (!velmora::video::writeFilmVideo(frames, film.video, framesPerSecond, error))
+        return false;
+    printLine(stdout,
+              QStringLiteral("wrote the video %1 (%2 frames, %3 per second)")
+                  .arg(film.video)
+                  .arg(frames.size())
+                  .arg(framesPerSecond));
+    return true;
+}
+
 // A film of key points into the output folder. Each process reports its own
 // failures; rank 0 also the outcome of the whole film.
 bool renderFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
@@ -434,15 +491,16 @@ bool renderFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
                          .arg(film.outputDir);
         return false;
     }
-    if (processes.rank() == 0)
-        printLine(stdout,
-                  QStringLiteral("wrote %1 %2 and %3 into %4 (%5x%6)")
-                      .arg(written)
-                      .arg(written == 1 ? QStringLiteral("frame") : QStringLiteral("frames"))
-                      .arg(velmora::film::logFileName(), film.outputDir)
-                      .arg(options.size[0])
-                      .arg(options.size[1]));
-    return true;
+    if (processes.rank() != 0)
+        return true;
+    printLine(stdout,
+              QStringLiteral("wrote %1 %2 and %3 into %4 (%5x%6)")
+                  .arg(written)
+                  .arg(written == 1 ? QStringLiteral("frame") : QStringLiteral("frames"))
+                  .arg(velmora::film::logFileName(), film.outputDir)
+                  .arg(options.size[0])
+                  .arg(options.size[1]));
+    return film.video.isEmpty() || writeFilmVideo(film, keys, schedule, outcome.framesTotal, error);
 }
 
 // File names are bytes on this system, not necessarily text in the locale's
@@ -467,15 +525,36 @@ int main(int argc, char** argv)
     DepthOfFieldOptions dof;
     FilmOptions film;
     QString error;
+    QString sessionFile;
+    if (!velmora::cli::takeSessionOption(&arguments, &sessionFile, &error)) {
+        printLine(stderr, error);
+        return ExitUsage;
+    }
+    SessionReader session(sessionFile);
+    if (!sessionFile.isEmpty()) {
+        if (!session.read()) {
+            printLine(stderr, session.errorMessage());
+            return ExitFailure;
+        }
+        arguments = velmora::cli::sessionArguments(session.scene(), arguments);
+    }
     if (!velmora::cli::takeDepthOfFieldOptions(&arguments, &dof, &error)
         || !velmora::cli::takeFilmOptions(&arguments, &film, &error)
         || !velmora::cli::parseRenderOptions(arguments, &options, &error)) {
         printLine(stderr, error);
         return ExitUsage;
     }
+    if (options.listPresets) {
+        const QStringList shortNames = velmora::presets::shortNames();
+        const QStringList names = velmora::presets::names();
+        for (int i = 0; i < names.size(); ++i)
+            std::printf("%-28s %s\n", shortNames[i].toLocal8Bit().constData(),
+                        names[i].toLocal8Bit().constData());
+        return EXIT_SUCCESS;
+    }
     if (options.help) {
         const QString usage = velmora::cli::renderUsage() + velmora::cli::depthOfFieldUsage()
-            + velmora::cli::filmUsage();
+            + velmora::cli::filmUsage() + velmora::cli::sessionUsage();
         std::fputs(usage.toLocal8Bit().constData(), stdout);
         return EXIT_SUCCESS;
     }
@@ -492,8 +571,9 @@ int main(int argc, char** argv)
     }
     const FilmProcesses processes(&argc, &argv);
     try {
+        const Scene* scene = sessionFile.isEmpty() ? nullptr : &session.scene();
         const bool done = film.enabled() ? renderFilm(options, dof, film, processes, &error)
-                                         : renderVolume(options, dof, &error);
+                                         : renderVolume(options, dof, &error, scene);
         if (!done) {
             if (!error.isEmpty())
                 printLine(stderr, error);

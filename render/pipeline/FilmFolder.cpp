@@ -31,6 +31,14 @@ QString pathInFolder(const QString& folder, const QString& name)
     return folder + QLatin1Char('/') + name;
 }
 
+QStringList framePaths(const QString& folder, int first, int last, int digits)
+{
+    QStringList paths;
+    for (int frame = first; frame <= last; ++frame)
+        paths << pathInFolder(folder, frameFileName(frame, digits));
+    return paths;
+}
+
 QString checkWritable(const QString& folder)
 {
     const QFileInfo info(folder);

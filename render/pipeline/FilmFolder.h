@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 namespace velmora::film {
 
@@ -24,6 +25,9 @@ QString frameFileName(int frame, int digits);
 
 // folder + "/" + name.
 QString pathInFolder(const QString& folder, const QString& name);
+
+// The paths of the frames first ... last, in order.
+QStringList framePaths(const QString& folder, int first, int last, int digits);
 
 // Tries to create a file of the frames' size class under a fresh name inside
 // `folder` (removed again). Empty when it can be written, else a sentence

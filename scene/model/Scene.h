@@ -4,6 +4,7 @@
 // changes the scene; whoever renders reads it.
 #pragma once
 
+#include "scene/records/CameraParameters.h"
 #include "scene/records/MethodSettings.h"
 #include "scene/records/Pose.h"
 #include "transfer/model/CurvePoint.h"
@@ -11,6 +12,8 @@
 
 #include <QString>
 #include <QVector>
+
+#include <optional>
 
 struct Scene {
     QString volumePath;
@@ -26,4 +29,9 @@ struct Scene {
 
     Pose pose;
     MethodSettings methods;
+
+    // The view the picture was made in: its size in pixels and, once the
+    // volume has been framed, the camera (none: frame the volume anew).
+    int viewSize[2] = {512, 512};
+    std::optional<CameraParameters> camera;
 };

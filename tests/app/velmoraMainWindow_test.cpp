@@ -44,11 +44,15 @@ TEST_F(MainWindowTest, FileMenuHoldsOpenSaveSeparatorExit)
     QStringList entries;
     for (QAction* action : menu->actions())
         entries << (action->isSeparator() ? QString("-") : action->text());
-    EXPECT_EQ(entries, QStringList({"&Open...", "&Save Image...", "-", "Exit"}));
+    EXPECT_EQ(entries,
+              QStringList({"&Open...", "&Save Image...", "-", "Open Session...", "Save Session...",
+                           "-", "Exit"}));
     const QList<QAction*> actions = menu->actions();
     EXPECT_EQ(actions[0]->shortcut(), QKeySequence("Ctrl+O"));
     EXPECT_EQ(actions[1]->shortcut(), QKeySequence("Ctrl+S"));
-    EXPECT_EQ(actions[3]->shortcut(), QKeySequence("Ctrl+Q"));
+    EXPECT_EQ(actions[3]->shortcut(), QKeySequence("Ctrl+Shift+O"));
+    EXPECT_EQ(actions[4]->shortcut(), QKeySequence("Ctrl+Shift+S"));
+    EXPECT_EQ(actions[6]->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_FALSE(actions[0]->icon().isNull());
     EXPECT_TRUE(actions[1]->icon().isNull());
     EXPECT_EQ(window->windowTitle(), "Velmora");
@@ -84,6 +88,12 @@ TEST_F(MainWindowTest, ShortcutsWorkFromAnywhereInTheWindow)
 
     QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier);
     EXPECT_EQ(dialogs.callsOf(DialogCall::Warning).value(0).text, "No Image to save.");
+
+    QTest::keyClick(window.get(), Qt::Key_O, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.callsOf(DialogCall::OpenFile).size(), 2);
+    QTest::keyClick(window.get(), Qt::Key_S, Qt::ControlModifier | Qt::ShiftModifier);
+    EXPECT_EQ(dialogs.callsOf(DialogCall::Warning).value(1).text,
+              "No Session to save: no volume is open.");
 
     bool quitRequested = false;
     QObject::connect(qApp, &QCoreApplication::aboutToQuit, [&] { quitRequested = true; });

@@ -43,6 +43,8 @@ void transferFunctionEditor::connectControls()
     connect(ui->changeColorButton, &QPushButton::clicked, this,
             &transferFunctionEditor::colorButtonPressed);
     connect(ui->cancelButton, &QPushButton::clicked, this, &QDialog::reject);
+    connect(ui->presetSelector, QOverload<int>::of(&QComboBox::activated), this,
+            &transferFunctionEditor::presetChosen);
 }
 
 void transferFunctionEditor::nameChanged(const QString&)
@@ -113,6 +115,11 @@ void transferFunctionEditor::colorButtonPressed()
 void transferFunctionEditor::cancelButtonPressed()
 {
     warnNotImplemented("transferFunctionEditor::cancelButtonPressed()");
+}
+
+void transferFunctionEditor::presetChosen(int)
+{
+    warnNotImplemented("transferFunctionEditor::presetChosen(int)");
 }
 
 void transferFunctionEditor::languageChange()

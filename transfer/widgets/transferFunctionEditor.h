@@ -1,6 +1,6 @@
 // Form of the transfer function editor: the function selector, the controls
 // of the selected transfer function (name, colour, five sliders), the new /
-// delete / save / load buttons, the viewer and OK / Cancel. Every slot only
+// delete / save / load buttons, the presets, the viewer and OK / Cancel. Every slot only
 // warns until transferFunctionEditorImpl gives it life.
 #pragma once
 
@@ -36,6 +36,7 @@ public slots:
     virtual void loadButtonPressed();
     virtual void okayButtonPressed();
     virtual void colorButtonPressed();
+    virtual void presetChosen(int index);
     // Declared for subclasses; Cancel itself rejects the dialog.
     virtual void cancelButtonPressed();
 

@@ -77,6 +77,11 @@ transferFunctionEditorImpl::transferFunctionEditorImpl(QWidget* parent, const ch
     : transferFunctionEditor(parent, name, false, {}), list_(std::move(list))
 {
     ui->viewer->setHistogram(histogram);
+    if (histogram)
+        std::copy(histogram, histogram + histogram_.size(), histogram_.begin());
+    presetVolume_.histogram = histogram_.data();
+    ui->presetSelector->addItems(velmora::presets::names());
+    ui->presetSelector->setCurrentIndex(-1);
     ui->viewer->setTransferFunctions(&list_);
     ui->saveButton->setEnabled(false);
     ui->functionSelector->installEventFilter(this);
@@ -411,6 +416,26 @@ void transferFunctionEditorImpl::loadButtonPressed()
         return;
     }
     takeList(reader.list());
+}
+
+void transferFunctionEditorImpl::setVolumeAxis(double scalarScale, int maxValue)
+{
+    presetVolume_.scalarScale = scalarScale;
+    presetVolume_.maxValue = maxValue;
+}
+
+void transferFunctionEditorImpl::presetChosen(int index)
+{
+    QString error;
+    const std::optional<velmora::presets::TransferPreset> preset =
+        velmora::presets::build(ui->presetSelector->itemText(index), presetVolume_, &error);
+    if (!preset) {
+        warn(error);
+        return;
+    }
+    takeList(preset->transferFunctions);
+    presetGradientCurve_ = preset->gradientCurve;
+    listChanged(); // not yet in any file: it may be saved
 }
 
 void transferFunctionEditorImpl::takeList(const TransferFunctionList& list)

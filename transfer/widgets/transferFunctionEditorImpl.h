@@ -1,16 +1,24 @@
 // The transfer function editor: builds the list of transfer functions of the
 // loaded volume on a working copy. New, delete, rename, recolour, five
 // sliders for opacity, begin, end and the two flank angles, save and load of
-// .tff files. The caller runs it with exec(), reads wasAccepted() and, after
-// OK, takes transferFunctions(); Cancel leaves the caller's list untouched.
+// .tff files, and the built-in presets to start from. The caller runs it with exec(), reads
+// wasAccepted() and, after OK, takes transferFunctions(); Cancel leaves the caller's list
+// untouched.
 //
 // Names that a .tff file cannot give back ("%", line breaks, characters
 // outside Latin-1, too long for the reader's line) are refused as they are
 // typed, so every list the editor accepts saves and loads back.
 #pragma once
 
+#include "transfer/model/CurvePoint.h"
 #include "transfer/model/TransferFunctionList.h"
+#include "transfer/presets/TransferPresets.h"
 #include "transfer/widgets/transferFunctionEditor.h"
+
+#include <QVector>
+
+#include <array>
+#include <optional>
 
 class transferFunctionEditorImpl : public transferFunctionEditor {
     Q_OBJECT
@@ -23,10 +31,20 @@ public:
     transferFunctionEditorImpl(QWidget* parent, const char* name, const int* histogram,
                                TransferFunctionList list);
 
+    // The volume's axis, for the presets (without it they are made for an
+    // 8-bit volume).
+    void setVolumeAxis(double scalarScale, int maxValue);
+
     // True after OK; false after Cancel or closing the window.
     bool wasAccepted() const { return accepted_; }
     // The working list; the caller reads it after the dialog has closed.
     const TransferFunctionList& transferFunctions() const { return list_; }
+    // The gradient curve of the preset chosen last; none when no preset was
+    // chosen. The caller may take it with the transfer functions after OK.
+    const std::optional<QVector<CurvePoint>>& presetGradientCurve() const
+    {
+        return presetGradientCurve_;
+    }
 
 public slots:
     void nameChanged(const QString& text) override;
@@ -42,6 +60,8 @@ public slots:
     void loadButtonPressed() override;
     void okayButtonPressed() override;
     void colorButtonPressed() override;
+    // Fills the working list with the preset's transfer functions.
+    void presetChosen(int index) override;
 
 protected:
     // Notes keyboard input on the selector, so a keyboard move is shown like a click.
@@ -69,6 +89,9 @@ private:
 
     TransferFunctionList list_;
     bool accepted_ = false;
+    std::array<int, 256> histogram_ {};
+    velmora::presets::PresetVolume presetVolume_;
+    std::optional<QVector<CurvePoint>> presetGradientCurve_;
     // Set while the begin or the end handler runs: each moves the other's slider.
     bool inBeginChange_ = false;
     bool inEndChange_ = false;

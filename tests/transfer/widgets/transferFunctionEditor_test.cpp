@@ -5,6 +5,7 @@
 #include "transfer/files/TransferFunctionName.h"
 #include "transfer/files/TransferFunctionReader.h"
 #include "transfer/files/TransferFunctionWriter.h"
+#include "transfer/presets/TransferPresets.h"
 #include "transfer/widgets/transferFunctionEditor.h"
 #include "transfer/widgets/transferFunctionEditorImpl.h"
 #include "transfer/widgets/transferFunctionViewer.h"
@@ -15,6 +16,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QGroupBox>
@@ -195,6 +197,9 @@ TEST(transferFunctionEditorForm, OpenSlotsWarnAndCancelRejects)
         part<QSlider>(form, "opacitySlider")->setValue(3);
         part<QSlider>(form, "slope_rightSlider")->setValue(3);
         part<QLineEdit>(form, "nameEdit")->setText("x");
+        auto* presets = part<QComboBox>(form, "presetSelector");
+        presets->addItem("a preset");
+        emit presets->activated(0);
     });
     const QString suffix = ": Not implemented yet";
     EXPECT_EQ(collected,
@@ -208,6 +213,7 @@ TEST(transferFunctionEditorForm, OpenSlotsWarnAndCancelRejects)
                   "transferFunctionEditor::opacityChanged(int)" + suffix,
                   "transferFunctionEditor::slope_rightChanged(int)" + suffix,
                   "transferFunctionEditor::nameChanged(const QString&)" + suffix,
+                  "transferFunctionEditor::presetChosen(int)" + suffix,
               }));
     EXPECT_TRUE(form.isVisible());
     EXPECT_EQ(velmora::test::execAndClick(form, "cancelButton"), QDialog::Rejected);
@@ -785,4 +791,48 @@ TEST_F(EditorTest, OkAcceptsTheWorkingList)
     EXPECT_EQ(names(), QStringList({"bone", "skin"}));
     ASSERT_EQ(editor->transferFunctions().count(), 2);
     EXPECT_EQ(editor->transferFunctions()[1].name, "skin");
+}
+
+// ---------------------------------------------------------------- presets
+
+TEST_F(EditorTest, ChosenPresetFillsTheWorkingListThatStaysEditable)
+{
+    open(threeElements());
+    editor->setVolumeAxis(256.0 / 2048, 4096);
+    auto* presets = part<QComboBox>(*editor, "presetSelector");
+    EXPECT_EQ(presets->currentIndex(), -1);
+    QStringList offered;
+    for (int i = 0; i < presets->count(); ++i)
+        offered << presets->itemText(i);
+    EXPECT_EQ(offered, velmora::presets::names());
+    EXPECT_FALSE(editor->presetGradientCurve().has_value());
+
+    const int bone = offered.indexOf(QStringLiteral("CT: bone"));
+    presets->setCurrentIndex(bone);
+    emit presets->activated(bone);
+    QString error;
+    const auto expected = velmora::presets::build(QStringLiteral("CT: bone"),
+                                                  {256.0 / 2048, 4096, histogram.data()}, &error);
+    ASSERT_TRUE(expected);
+    // The preset on this volume's axis (twice the written positions), as the
+    // sliders show it (begin in their steps).
+    ASSERT_EQ(list().count(), 1);
+    const TransferFunction& shown = list()[0];
+    const TransferFunction& made = expected->transferFunctions[0];
+    EXPECT_EQ(shown.color, made.color);
+    EXPECT_EQ(shown.opacity, made.opacity);
+    EXPECT_NEAR(shown.begin, made.begin, 0.5);
+    EXPECT_NEAR(shown.begin + shown.width, made.begin + made.width, 0.5);
+    EXPECT_EQ(shown.slopeLeft, made.slopeLeft);
+    EXPECT_EQ(shown.slopeRight, made.slopeRight);
+    EXPECT_EQ(names(), QStringList({"bone"}));
+    ASSERT_TRUE(editor->presetGradientCurve().has_value());
+    EXPECT_EQ(editor->presetGradientCurve()->size(), expected->gradientCurve.size());
+    EXPECT_TRUE(widget("saveButton")->isEnabled());
+
+    clickItem(0);
+    slider("opacitySlider")->setValue(40);
+    EXPECT_FLOAT_EQ(list()[0].opacity, 0.4f);
+    EXPECT_EQ(velmora::test::execAndClick(*editor, "okayButton"), QDialog::Accepted);
+    EXPECT_FLOAT_EQ(editor->transferFunctions()[0].opacity, 0.4f);
 }

@@ -1,0 +1,23 @@
+// A film's JPEG frames as one MP4 video (H.264), written after the frames
+// are: the video follows from the files alone, whichever loop or process
+// wrote them. The frames stay where they are.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+namespace velmora::video {
+
+// Frames per second of a film video when none is given, and the range taken.
+constexpr int kDefaultFramesPerSecond = 25;
+constexpr int kMinFramesPerSecond = 1;
+constexpr int kMaxFramesPerSecond = 120;
+
+// Reads the frames in order (all of one size) and writes the video; the
+// file is put in place only when complete (render/capture/OutputFile), so a
+// failure leaves what stood there. False with a one-line message naming the
+// file and the reason.
+bool writeFilmVideo(const QStringList& framePaths, const QString& videoPath, int framesPerSecond,
+                    QString* error);
+
+} // namespace velmora::video

@@ -1,0 +1,360 @@
+#include "scene/files/SessionParser.h"
+
+#include "animation/keys/KeyPointFileReader.h"
+#include "core/text/NumberText.h"
+#include "transfer/model/CurveRules.h"
+
+#include <QBuffer>
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QIODevice>
+
+#include <cfloat>
+#include <utility>
+
+namespace velmora::session {
+
+namespace {
+
+// Long enough for any path the system takes.
+constexpr qint64 kMaxLineLength = 8192;
+
+// A line split at its first space: the key, and the value after it.
+struct KeyValue {
+    QByteArray key;
+    QByteArray value;
+};
+
+KeyValue splitLine(const QByteArray& text)
+{
+    const int space = text.indexOf(' ');
+    if (space < 0)
+        return {text, QByteArray()};
+    return {text.left(space), text.mid(space + 1)};
+}
+
+// The whitespace-separated words of a value.
+QList<QByteArray> wordsOf(const QByteArray& value)
+{
+    return value.simplified().split(' ');
+}
+
+} // namespace
+
+SessionParser::SessionParser(Scene& scene, std::vector<velmora::keys::KeyPoints>& keyPointLists,
+                             const QString& sessionFolder)
+    : scene_(scene), keyPointLists_(keyPointLists), folder_(sessionFolder)
+{ }
+
+bool SessionParser::parse(QIODevice& input, QString* error)
+{
+    error_ = error;
+    if (!readHeader(input))
+        return false;
+    while (!ended_) {
+        std::optional<QByteArray> text = nextLine(input);
+        if (!error_->isEmpty())
+            return false;
+        if (!text)
+            return fail(lineNumber_,
+                        QStringLiteral("the session breaks off after this line "
+                                       "(its last line \"end\" is missing)"));
+        if (!text->isEmpty() && !text->startsWith('#') && !takeLine(*text))
+            return false;
+    }
+    return checkRest(input) && checkComplete();
+}
+
+std::optional<QByteArray> SessionParser::nextLine(QIODevice& input)
+{
+    if (input.atEnd())
+        return std::nullopt;
+    QByteArray text = input.readLine(kMaxLineLength + 1);
+    ++lineNumber_;
+    if (text.size() > kMaxLineLength && !text.endsWith('\n')) {
+        fail(lineNumber_, QStringLiteral("the line is too long"));
+        return std::nullopt;
+    }
+    while (text.endsWith('\n') || text.endsWith('\r'))
+        text.chop(1);
+    return text;
+}
+
+bool SessionParser::readHeader(QIODevice& input)
+{
+    const std::optional<QByteArray> text = nextLine(input);
+    const KeyValue header = splitLine(text.value_or(QByteArray()));
+    if (!error_->isEmpty())
+        return false;
+    if (header.key != formatKey())
+        return fail(1,
+                    QStringLiteral("this is not a Velmora session (its first line must "
+                                   "be \"%1 %2\")")
+                        .arg(QString::fromLatin1(formatKey()))
+                        .arg(kVersion));
+    const std::optional<int> version = numbertext::wholeInteger(numbertext::view(header.value));
+    if (version != kVersion)
+        return fail(1,
+                    QStringLiteral("session version \"%1\" is not one this program reads "
+                                   "(it reads version %2)")
+                        .arg(QString::fromLatin1(header.value))
+                        .arg(kVersion));
+    return true;
+}
+
+bool SessionParser::takeLine(const QByteArray& text)
+{
+    const KeyValue line = splitLine(text);
+    if (line.key == kKeyPointKey)
+        return takeKeyPointLine(line.value);
+    if (!finishKeyPoints())
+        return false;
+    if (line.key == kKeyPointsKey) {
+        keyPointsLine_ = lineNumber_;
+        keyPointText_ = line.value + '\n';
+        return true;
+    }
+    if (line.key == kEndKey) {
+        ended_ = true;
+        endLine_ = lineNumber_;
+        return true;
+    }
+    if (line.key == kVolumeKey)
+        return once(line.key) && takeVolume(line.value);
+    if (line.key == kTransferFunctionKey)
+        return takeTransferFunction(line.value);
+    if (line.key == kGradientPointKey)
+        return takeCurvePoint(line.value, &scene_.gradientCurve, "gradient");
+    if (line.key == kContextPointKey)
+        return takeCurvePoint(line.value, &scene_.contextCurve, "context");
+    for (const SettingField& field : settingFields())
+        if (line.key == field.key)
+            return once(line.key) && takeSetting(field, line.value);
+    return fail(lineNumber_,
+                QStringLiteral("unknown setting \"%1\"").arg(QString::fromUtf8(line.key)));
+}
+
+bool SessionParser::once(const QByteArray& key)
+{
+    if (seen_.contains(key))
+        return fail(lineNumber_,
+                    QStringLiteral("\"%1\" is given twice (first on line %2)")
+                        .arg(QString::fromUtf8(key))
+                        .arg(seen_.value(key)));
+    seen_.insert(key, lineNumber_);
+    return true;
+}
+
+bool SessionParser::takeVolume(const QByteArray& value)
+{
+    const QString path = QFile::decodeName(value);
+    if (path.isEmpty())
+        return fail(lineNumber_, QStringLiteral("the volume's file name is empty"));
+    const QString resolved = QDir(folder_).filePath(path);
+    if (!QFileInfo::exists(resolved))
+        return fail(lineNumber_,
+                    QStringLiteral("the volume %1 does not exist").arg(QDir::cleanPath(resolved)));
+    scene_.volumePath = QDir::cleanPath(resolved);
+    return true;
+}
+
+bool SessionParser::takeKeyPointLine(const QByteArray& value)
+{
+    if (keyPointsLine_ == 0)
+        return fail(lineNumber_,
+                    QStringLiteral("a key-point line without a key-points line "
+                                   "before it"));
+    keyPointText_ += value + '\n';
+    return true;
+}
+
+bool SessionParser::finishKeyPoints()
+{
+    if (keyPointsLine_ == 0)
+        return true;
+    const int headerLine = std::exchange(keyPointsLine_, 0);
+    QBuffer buffer(&keyPointText_);
+    buffer.open(QIODevice::ReadOnly);
+    KeyPointFileReader reader(QString {});
+    if (!reader.read(buffer))
+        return fail(
+            headerLine,
+            QStringLiteral("the key points below do not read: %1").arg(reader.errorMessage()));
+    const velmora::keys::FilmKind kind = velmora::keys::kindOf(reader.keyPoints());
+    for (const velmora::keys::KeyPoints& earlier : keyPointLists_)
+        if (velmora::keys::kindOf(earlier) == kind)
+            return fail(headerLine,
+                        QStringLiteral("a second list of %1 key points")
+                            .arg(velmora::keys::displayName(kind)));
+    keyPointLists_.push_back(reader.keyPoints());
+    return true;
+}
+
+bool SessionParser::takeNumbers(const QByteArray& key, const QByteArray& value, ValueKind kind,
+                                int count, double low, double high, bool lowExclusive, double* out,
+                                QByteArray* rest)
+{
+    QList<QByteArray> words = wordsOf(value);
+    const bool integers = kind == ValueKind::Integer || kind == ValueKind::Flag;
+    const bool enough = rest ? words.size() >= count : words.size() == count;
+    for (int i = 0; enough && i < count; ++i) {
+        const std::string_view word = numbertext::view(words.at(i));
+        const std::optional<double> number = integers
+            ? std::optional<double>(numbertext::wholeInteger(word))
+            : numbertext::wholeNumber(word);
+        const bool inRange =
+            number && (lowExclusive ? *number > low : *number >= low) && *number <= high;
+        if (!inRange)
+            return refuseValue(key, kind, count, low, high, lowExclusive, value);
+        out[i] = *number;
+    }
+    if (!enough)
+        return refuseValue(key, kind, count, low, high, lowExclusive, value);
+    if (rest)
+        *rest = value.simplified().split(' ').mid(count).join(' ');
+    return true;
+}
+
+bool SessionParser::refuseValue(const QByteArray& key, ValueKind kind, int count, double low,
+                                double high, bool lowExclusive, const QByteArray& value)
+{
+    const bool integers = kind == ValueKind::Integer;
+    const QString numbers = count == 1
+        ? (integers ? QStringLiteral("a whole number") : QStringLiteral("a number"))
+        : QStringLiteral("%1 %2").arg(count).arg(integers ? QStringLiteral("whole numbers")
+                                                          : QStringLiteral("numbers"));
+    const QString range = kind == ValueKind::Flag
+        ? QStringLiteral("0 or 1")
+        : QStringLiteral("%1 %2 to %3")
+              .arg(lowExclusive ? QStringLiteral("above") : QStringLiteral("from"))
+              .arg(QString::fromLatin1(numbertext::formatNumber(low)))
+              .arg(QString::fromLatin1(numbertext::formatNumber(high)));
+    return fail(lineNumber_,
+                QStringLiteral("%1 expects %2, %3, not \"%4\"")
+                    .arg(QString::fromUtf8(key))
+                    .arg(kind == ValueKind::Flag ? QStringLiteral("a flag") : numbers)
+                    .arg(range)
+                    .arg(QString::fromUtf8(value)));
+}
+
+bool SessionParser::takeSetting(const SettingField& field, const QByteArray& value)
+{
+    double numbers[6];
+    if (!takeNumbers(field.key, value, field.kind, field.count, field.low, field.high,
+                     field.lowExclusive, numbers))
+        return false;
+    const ValueTarget target = field.locate(scene_);
+    for (int i = 0; i < field.count; ++i)
+        setValueAt(target, i, numbers[i]);
+    return true;
+}
+
+bool SessionParser::takeTransferFunction(const QByteArray& value)
+{
+    using K = ValueKind;
+    const QByteArray key = kTransferFunctionKey;
+    double color[3];
+    double shape[3];
+    double slopes[2];
+    QByteArray rest = value;
+    QByteArray afterColor;
+    QByteArray afterShape;
+    if (!takeNumbers(key + " colour", rest, K::Integer, 3, 0, 255, false, color, &afterColor)
+        || !takeNumbers(key + " opacity, begin and width", afterColor, K::Float, 3, 0, FLT_MAX,
+                        false, shape, &afterShape)
+        || !takeNumbers(key + " flank angles", afterShape, K::Integer, 2, 0, 90, false, slopes,
+                        &rest))
+        return false;
+    if (shape[0] > 1)
+        return fail(lineNumber_,
+                    QStringLiteral("%1 expects an opacity from 0 to 1, not \"%2\"")
+                        .arg(QString::fromLatin1(key), QString::fromUtf8(value)));
+    TransferFunction f;
+    f.color = QColor(int(color[0]), int(color[1]), int(color[2]));
+    f.opacity = float(shape[0]);
+    f.begin = float(shape[1]);
+    f.width = float(shape[2]);
+    f.slopeLeft = int(slopes[0]);
+    f.slopeRight = int(slopes[1]);
+    f.name = QString::fromUtf8(nameAfterNumbers(value));
+    scene_.transferFunctions.append(f);
+    return true;
+}
+
+QByteArray SessionParser::nameAfterNumbers(const QByteArray& value)
+{
+    int pos = 0;
+    for (int word = 0; word < 8; ++word) {
+        while (pos < value.size() && value.at(pos) == ' ')
+            ++pos;
+        while (pos < value.size() && value.at(pos) != ' ')
+            ++pos;
+    }
+    return pos < value.size() ? value.mid(pos + 1) : QByteArray();
+}
+
+bool SessionParser::takeCurvePoint(const QByteArray& value, QVector<CurvePoint>* curve,
+                                   const char* name)
+{
+    const QByteArray key = QByteArray(name) + "-point";
+    if (curve->size() >= velmora::curverules::maxCurvePoints)
+        return fail(lineNumber_,
+                    QStringLiteral("more than %1 %2 points")
+                        .arg(velmora::curverules::maxCurvePoints)
+                        .arg(QString::fromLatin1(name)));
+    double point[2];
+    if (!takeNumbers(key, value, ValueKind::Float, 2, 0, FLT_MAX, false, point))
+        return false;
+    if (point[0] > 1)
+        return fail(lineNumber_,
+                    QStringLiteral("%1 expects x from 0 to 1, not \"%2\"")
+                        .arg(QString::fromLatin1(key), QString::fromUtf8(value)));
+    curve->append(CurvePoint {float(point[0]), float(point[1])});
+    return true;
+}
+
+bool SessionParser::checkRest(QIODevice& input)
+{
+    while (std::optional<QByteArray> text = nextLine(input)) {
+        if (!error_->isEmpty())
+            return false;
+        if (!text->isEmpty() && !text->startsWith('#'))
+            return fail(lineNumber_, QStringLiteral("text after the end line"));
+    }
+    return true;
+}
+
+bool SessionParser::checkComplete()
+{
+    const int endLine = endLine_;
+    if (!seen_.contains(kVolumeKey))
+        return fail(endLine, QStringLiteral("the session names no volume (a \"volume\" line)"));
+    bool anyCamera = false;
+    for (const SettingField& field : settingFields())
+        anyCamera = anyCamera || (field.camera && seen_.contains(field.key));
+    for (const SettingField& field : settingFields()) {
+        if (seen_.contains(field.key) || (field.camera && !anyCamera))
+            continue;
+        return fail(endLine,
+                    QStringLiteral("the setting \"%1\" is missing%2")
+                        .arg(QString::fromLatin1(field.key))
+                        .arg(field.camera ? QStringLiteral(" (the camera's lines come "
+                                                           "all together or not at all)")
+                                          : QString()));
+    }
+    if (scene_.gradientCurve.isEmpty())
+        scene_.gradientCurve = velmora::curverules::defaultGradientCurve();
+    if (scene_.contextCurve.isEmpty())
+        scene_.contextCurve = velmora::curverules::defaultContextCurve();
+    return true;
+}
+
+bool SessionParser::fail(int line, const QString& message)
+{
+    if (error_->isEmpty())
+        *error_ = QStringLiteral("line %1: %2").arg(line).arg(message);
+    return false;
+}
+
+} // namespace velmora::session

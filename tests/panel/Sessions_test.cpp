@@ -1,0 +1,192 @@
+// Sessions in the program: a session saved from the panel opens in a fresh
+// panel with the same picture and every control, renders headless to the
+// window's picture, and a session that is refused changes nothing.
+#include "render/raycast/VolumeRayCastMapper.h"
+#include "tests/panel/PanelTestSupport.h"
+
+#include "scene/model/Scene.h"
+
+#include <QAbstractButton>
+#include <QLabel>
+#include <QProcess>
+
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPNGReader.h>
+
+#include <cstdlib>
+
+using namespace velmora::test;
+
+namespace {
+
+// The picture the view shows, as cast.
+QByteArray shownPicture(viewWidgetImpl& panel, int size[2])
+{
+    const VolumeRayCastMapper* mapper = panel.view()->pipeline().getMapper();
+    mapper->GetLastImageSize(size);
+    const unsigned char* rgb = mapper->GetLastCompositedImage();
+    return rgb ? QByteArray(reinterpret_cast<const char*>(rgb), size[0] * size[1] * 3)
+               : QByteArray();
+}
+
+void expectSameScene(const Scene& a, const Scene& b)
+{
+    EXPECT_EQ(a.volumePath, b.volumePath);
+    EXPECT_TRUE(a.pose == b.pose);
+    EXPECT_TRUE(a.methods == b.methods);
+    EXPECT_TRUE(a.transferFunctions == b.transferFunctions);
+    ASSERT_EQ(a.gradientCurve.size(), b.gradientCurve.size());
+    for (int i = 0; i < a.gradientCurve.size(); ++i) {
+        EXPECT_EQ(a.gradientCurve[i].x, b.gradientCurve[i].x);
+        EXPECT_EQ(a.gradientCurve[i].y, b.gradientCurve[i].y);
+    }
+    ASSERT_EQ(a.contextCurve.size(), b.contextCurve.size());
+}
+
+class Sessions : public PanelFixture {
+protected:
+    // A phantom with its own transfer functions, turned, zoomed and shown
+    // with Focus+Context, dithering and the Magic Lamp.
+    void openAndSetUp()
+    {
+        volume = writePhantom(dir, 40, 32, 24, 16);
+        writeText(dir.path("phantom.TFF"),
+                  "2\nskin%230%180%150%0.2%40%30%30%30\nbone%255%255%240%0.9%150%100%10%0\n");
+        ASSERT_TRUE(open(volume));
+        slider("xSlider")->setValue(25);
+        slider("ySlider")->setValue(-40);
+        slider("zoomSlider")->setValue(130);
+        w<QAbstractButton>("parallelView")->click();
+        slider("lenseSlider")->setValue(35);
+        slider("samplePointsSlider")->setValue(5);
+        box("FC_General")->setChecked(true);
+        box("Dith_General")->setChecked(true);
+        slider("Dith_distanceSlider")->setValue(60);
+        box("Dith_second_row")->click();
+        box("ML_General")->setChecked(true);
+        slider("ML_angleDiffSlider")->setValue(40);
+        slider("ML_transferFSlider")->setValue(30);
+        render();
+    }
+
+    QString save(const char* name = "view.vsession")
+    {
+        dialogs.queueSaveFileName(dir.path(name));
+        panel->saveSession();
+        return dir.path(name);
+    }
+
+    QString volume;
+};
+
+TEST_F(Sessions, FreshPanelShowsTheSameControlsAndPicture)
+{
+    openAndSetUp();
+    const QString session = save("view"); // the extension is added
+    EXPECT_TRUE(QFile::exists(dir.path("view.vsession")));
+    EXPECT_TRUE(messages(DialogCall::Warning).isEmpty())
+        << messages(DialogCall::Warning).join('\n').toStdString();
+    int size[2];
+    const QByteArray picture = shownPicture(*panel, size);
+    ASSERT_FALSE(picture.isEmpty());
+
+    viewWidgetImpl fresh(nullptr, "viewWidget");
+    fresh.resize(1000, 760);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    ASSERT_TRUE(fresh.openSession(dir.path("view.vsession")));
+    expectSameScene(fresh.scene(), panel->scene());
+    for (const char* name :
+         {"xSlider", "ySlider", "zSlider", "zoomSlider", "lenseSlider", "samplePointsSlider",
+          "Dith_distanceSlider", "Dith_sizeSlider", "ML_angleDiffSlider", "ML_transferFSlider"})
+        EXPECT_EQ(find<QSlider>(fresh, name)->value(), slider(name)->value()) << name;
+    for (const char* name : {"FC_General", "Dith_General", "ML_General", "DOF_General",
+                             "Dith_second_row", "Dith_context", "parallelView"})
+        EXPECT_EQ(find<QAbstractButton>(fresh, name)->isChecked(),
+                  w<QAbstractButton>(name)->isChecked())
+            << name;
+    int freshSize[2];
+    const QByteArray freshPicture = shownPicture(fresh, freshSize);
+    EXPECT_EQ(freshSize[0], size[0]);
+    EXPECT_EQ(freshSize[1], size[1]);
+    EXPECT_EQ(freshPicture, picture);
+}
+
+TEST_F(Sessions, HeadlessRenderOfTheSessionIsTheWindowsPicture)
+{
+    openAndSetUp();
+    const QString session = save();
+    int size[2];
+    const QByteArray picture = shownPicture(*panel, size);
+    ASSERT_FALSE(picture.isEmpty());
+
+    QProcess render;
+    render.start(QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render"),
+                 {"--session", session, "--output", dir.path("headless.png")});
+    ASSERT_TRUE(render.waitForFinished(120000));
+    ASSERT_EQ(render.exitCode(), 0) << render.readAllStandardError().toStdString();
+    vtkNew<vtkPNGReader> reader;
+    reader->SetFileName(QFile::encodeName(dir.path("headless.png")).constData());
+    reader->Update();
+    int dims[3];
+    reader->GetOutput()->GetDimensions(dims);
+    ASSERT_EQ(dims[0], size[0]);
+    ASSERT_EQ(dims[1], size[1]);
+    const auto* headless =
+        static_cast<const unsigned char*>(reader->GetOutput()->GetScalarPointer());
+    int largest = 0;
+    for (int i = 0; i < picture.size(); ++i)
+        largest = std::max(largest, std::abs(int(headless[i]) - int(uchar(picture[i]))));
+    EXPECT_LE(largest, 1);
+}
+
+TEST_F(Sessions, RayStartJitterComesWithTheSession)
+{
+    openAndSetUp();
+    const QString session = save();
+    writeText(session,
+              readText(session).replace("\nray-start-jitter 0\n", "\nray-start-jitter 1\n"));
+    ASSERT_TRUE(panel->openSession(session));
+    EXPECT_TRUE(panel->scene().pose.rayStartJitter);
+    EXPECT_TRUE(panel->view()->pipeline().pose().rayStartJitter);
+}
+
+TEST_F(Sessions, RefusedSessionChangesNothing)
+{
+    openAndSetUp();
+    const QString good = save();
+    const Scene before = panel->scene();
+    int size[2];
+    const QByteArray picture = shownPicture(*panel, size);
+    const QString fileStatus = w<QLabel>("fileStatus")->text();
+
+    QByteArray text = readText(good);
+    const struct {
+        const char* what;
+        QByteArray text;
+        const char* message;
+    } cases[] = {
+        {"zoom out of range", QByteArray(text).replace("\nzoom 1.3\n", "\nzoom 9\n"),
+         "zoom expects a number, from 0 to 4"},
+        {"volume gone", QByteArray(text).replace("\nvolume ", "\nvolume gone/"), "does not exist"},
+        {"cut short", text.left(text.indexOf("\ntransfer-function ")), "the session breaks off"},
+        {"unknown version", QByteArray(text).replace("velmora-session 1", "velmora-session 7"),
+         "session version \"7\""},
+    };
+    for (const auto& c : cases) {
+        writeText(dir.path("bad.vsession"), c.text);
+        dialogs.clearCalls();
+        EXPECT_FALSE(panel->openSession(dir.path("bad.vsession"))) << c.what;
+        const QStringList warnings = messages(DialogCall::Warning);
+        ASSERT_EQ(warnings.size(), 1) << c.what;
+        EXPECT_TRUE(warnings[0].contains("bad.vsession, line ")) << warnings[0].toStdString();
+        EXPECT_TRUE(warnings[0].contains(QLatin1String(c.message))) << warnings[0].toStdString();
+        expectSameScene(panel->scene(), before);
+        EXPECT_EQ(w<QLabel>("fileStatus")->text(), fileStatus);
+        int now[2];
+        EXPECT_EQ(shownPicture(*panel, now), picture) << c.what;
+    }
+}
+
+} // namespace

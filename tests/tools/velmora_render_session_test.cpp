@@ -1,0 +1,185 @@
+// velmora-render --session: a saved scene rendered headless gives the
+// picture the same settings give as options, at the view's size unless told
+// otherwise; a session that is refused renders nothing.
+#include "render/pipeline/CameraPlacement.h"
+#include "render/pipeline/RenderPipeline.h"
+#include "scene/files/SessionWriter.h"
+#include "tests/support/TestFixtures.h"
+#include "tests/tools/ToolRun.h"
+#include "tools/SessionOptions.h"
+#include "transfer/model/CurveRules.h"
+#include "transfer/model/TransferFunctionConversion.h"
+#include "volume/RawVolumeReader.h"
+
+#include <QFile>
+
+#include <vtkImageData.h>
+#include <vtkNew.h>
+#include <vtkPNGReader.h>
+#include <vtkRenderer.h>
+
+#include <gtest/gtest.h>
+
+using velmora::test::split;
+using velmora::test::ToolRun;
+
+namespace {
+
+TEST(SessionOption, TakesOnlyTheSizeScaleAndOutputBesides)
+{
+    QStringList arguments = split("--size 10 20 --session s.vsession --output x.png");
+    QString file;
+    QString error;
+    ASSERT_TRUE(velmora::cli::takeSessionOption(&arguments, &file, &error)) << error.toStdString();
+    EXPECT_EQ(file, QStringLiteral("s.vsession"));
+    EXPECT_EQ(arguments, split("--size 10 20 --output x.png"));
+
+    const char* bad[][2] = {
+        {"--session s.vsession --rotate 1 2 3",
+         "--session takes only --size, --scale and --output"},
+        {"--session s.vsession v.raw", "--session takes only --size, --scale and --output"},
+        {"--session", "--session expects FILE"},
+    };
+    for (const auto& c : bad) {
+        QStringList args = split(c[0]);
+        EXPECT_FALSE(velmora::cli::takeSessionOption(&args, &file, &error)) << c[0];
+        EXPECT_TRUE(error.startsWith(QLatin1String(c[1]))) << c[0] << " -> " << error.toStdString();
+    }
+}
+
+class VelmoraRenderSession : public velmora::test::PhantomToolTest {
+protected:
+    // The settings `options` gives, as a scene: the phantom without
+    // companions (the default curves and functions), turned and zoomed,
+    // Focus+Context on.
+    Scene optionsScene() const
+    {
+        Scene scene;
+        scene.volumePath = volume;
+        scene.dimensions[0] = 32;
+        scene.dimensions[1] = 24;
+        scene.dimensions[2] = 20;
+        scene.viewSize[0] = 64;
+        scene.viewSize[1] = 48;
+        scene.pose.rotation[0] = 20;
+        scene.pose.rotation[1] = 30;
+        scene.pose.zoom = 1.25;
+        scene.gradientCurve = velmora::curverules::defaultGradientCurve();
+        scene.contextCurve = velmora::curverules::defaultContextCurve();
+        FocusContextParameters& fc = scene.methods.focusContext;
+        fc.on = true;
+        fc.region.center[0] = 10;
+        fc.region.center[1] = 12;
+        fc.region.center[2] = 10;
+        fc.region.radius = 6;
+        return scene;
+    }
+
+    const QStringList options = split("--size 64 48 --rotate 20 30 0 --zoom 1.25 --focus-context "
+                                      "--focus-center 10 12 10 --focus-radius 6");
+
+    QString writeSession(const Scene& scene, const char* name = "view.vsession") const
+    {
+        QString error;
+        EXPECT_TRUE(SessionWriter(scratch.path(name)).write(scene, &error)) << error.toStdString();
+        return scratch.path(name);
+    }
+
+    ToolRun render(const QStringList& arguments) const
+    {
+        return velmora::test::runTool("velmora-render", arguments, scratch.path(""));
+    }
+
+    QByteArray pixels(const char* name) const
+    {
+        vtkNew<vtkPNGReader> reader;
+        reader->SetFileName(QFile::encodeName(scratch.path(name)).constData());
+        reader->Update();
+        vtkImageData* image = reader->GetOutput();
+        int dims[3];
+        image->GetDimensions(dims);
+        lastSize[0] = dims[0];
+        lastSize[1] = dims[1];
+        const auto* rgb = static_cast<const char*>(image->GetScalarPointer());
+        return rgb ? QByteArray(rgb, int(image->GetNumberOfPoints() * 3)) : QByteArray();
+    }
+
+    mutable int lastSize[2] = {0, 0};
+};
+
+TEST_F(VelmoraRenderSession, SessionGivesThePictureOfItsSettingsAtTheViewSize)
+{
+    const QString session = writeSession(optionsScene());
+    const ToolRun fromSession = render({"--session", session, "--output", "session.png"});
+    ASSERT_EQ(fromSession.exitCode, 0) << fromSession.err.toStdString();
+    EXPECT_TRUE(fromSession.err.isEmpty()) << fromSession.err.toStdString();
+    const ToolRun fromOptions = render(options + QStringList {"--output", "options.png", volume});
+    ASSERT_EQ(fromOptions.exitCode, 0) << fromOptions.err.toStdString();
+
+    const QByteArray expected = pixels("options.png");
+    const QByteArray got = pixels("session.png");
+    EXPECT_EQ(lastSize[0], 64);
+    EXPECT_EQ(lastSize[1], 48);
+    ASSERT_FALSE(got.isEmpty());
+    EXPECT_EQ(got, expected);
+}
+
+TEST_F(VelmoraRenderSession, TheSessionsCameraIsTheCameraUsed)
+{
+    // The camera as the window leaves it after the focal point was moved.
+    const int dims[3] = {32, 24, 20};
+    const float spacing[3] = {1, 1, 1};
+    const RawVolumeReader reader(volume, dims, spacing);
+    RenderPipeline view;
+    view.setImageSize(64, 48);
+    const TransferFunctionList none;
+    ASSERT_TRUE(view.setVolume(reader.getImage(), buildColorTransferFunction(none, 1.0),
+                               buildOpacityFunction(none, 1.0)));
+    view.moveFocalPoint(12, 9, 4);
+    Scene scene = optionsScene();
+    scene.camera = velmora::camera::parametersOf(view.getRenderer()->GetActiveCamera());
+
+    ASSERT_EQ(render({"--session", writeSession(scene), "--output", "moved.png"}).exitCode, 0);
+    ASSERT_EQ(
+        render(options + split("--focal-point 12 9 4 --output focal.png") + QStringList {volume})
+            .exitCode,
+        0);
+    ASSERT_EQ(render(options + QStringList {"--output", "framed.png", volume}).exitCode, 0);
+    EXPECT_EQ(pixels("moved.png"), pixels("focal.png"));
+    EXPECT_NE(pixels("moved.png"), pixels("framed.png"));
+}
+
+TEST_F(VelmoraRenderSession, SizeAndScaleMayBeGiven)
+{
+    const QString session = writeSession(optionsScene());
+    ASSERT_EQ(render({"--session", session, "--size", "40", "30", "--output", "a.png"}).exitCode,
+              0);
+    pixels("a.png");
+    EXPECT_EQ(lastSize[0], 40);
+    EXPECT_EQ(lastSize[1], 30);
+    ASSERT_EQ(render({"--session", session, "--scale", "2", "--output", "b.png"}).exitCode, 0);
+    pixels("b.png");
+    EXPECT_EQ(lastSize[0], 128);
+    EXPECT_EQ(lastSize[1], 96);
+}
+
+TEST_F(VelmoraRenderSession, RefusedSessionRendersNothing)
+{
+    Scene scene = optionsScene();
+    const QString session = writeSession(scene);
+    QFile file(session);
+    ASSERT_TRUE(file.open(QIODevice::ReadWrite));
+    QByteArray text = file.readAll().replace("\nzoom 1.25\n", "\nzoom 7\n");
+    file.resize(0);
+    file.write(text);
+    file.close();
+
+    const ToolRun result = render({"--session", session, "--output", "x.png"});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains(QStringLiteral("view.vsession, line ")))
+        << result.err.toStdString();
+    EXPECT_TRUE(result.err.contains(QStringLiteral("zoom expects"))) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(scratch.path("x.png")));
+}
+
+} // namespace

@@ -1,0 +1,168 @@
+// velmora-render --film ... --video: the film's frames also as an MP4 video
+// that decodes back to them, and a video that cannot be written reported
+// like a frame that cannot, the frames kept.
+#include "animation/keys/KeyFrameValues.h"
+#include "animation/keys/KeyPointFileWriter.h"
+#include "tests/render/video/VideoDecoding.h"
+#include "tests/support/TestFixtures.h"
+#include "tests/tools/ToolRun.h"
+#include "tools/FilmOptions.h"
+
+#include <QDir>
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+
+#include <vtkImageData.h>
+#include <vtkJPEGReader.h>
+#include <vtkNew.h>
+
+#include <gtest/gtest.h>
+
+using velmora::test::split;
+using velmora::test::ToolRun;
+
+namespace {
+
+TEST(VideoOptions, BelongToAFilmWithAVideo)
+{
+    const char* bad[][2] = {
+        {"--video f.mp4 v.raw", "--video applies only to --film"},
+        {"--film f.vkp --output-dir out --fps 10 v.raw", "--fps applies only to --video"},
+        {"--film f.vkp --output-dir out --video f.mp4 --fps 0 v.raw",
+         "--fps expects whole numbers from 1 to 120"},
+        {"--film f.vkp --output-dir out --video f.mp4 --fps 121 v.raw",
+         "--fps expects whole numbers from 1 to 120"},
+    };
+    for (const auto& c : bad) {
+        QStringList arguments = split(c[0]);
+        velmora::cli::FilmOptions film;
+        QString error;
+        EXPECT_FALSE(velmora::cli::takeFilmOptions(&arguments, &film, &error)) << c[0];
+        EXPECT_TRUE(error.startsWith(QLatin1String(c[1]))) << c[0] << " -> " << error.toStdString();
+    }
+}
+
+// A Magic Lamp film of twelve frames: the lamp sweeps while the volume turns.
+std::vector<MLAnimPoint> twelveFrameFilm()
+{
+    std::vector<MLAnimPoint> points(2);
+    points[0].direction[2] = 1.0f;
+    points[0].angle = 40;
+    points[1] = points[0];
+    points[1].direction[0] = 0.6f;
+    points[1].direction[2] = 0.8f;
+    points[1].yRot = 45;
+    points[1].frames = 12;
+    return points;
+}
+
+class VelmoraRenderVideo : public velmora::test::PhantomToolTest {
+protected:
+    void SetUp() override
+    {
+        PhantomToolTest::SetUp();
+        const std::vector<MLAnimPoint> points = twelveFrameFilm();
+        ASSERT_EQ(velmora::keys::filmFrameCount(points.data(), int(points.size())), 12);
+        keyFile = scratch.path("film.vkp");
+        ASSERT_TRUE(KeyPointFileWriter(keyFile).write(points));
+        frames = scratch.path("frames");
+        QDir().mkpath(frames);
+    }
+
+    ToolRun run(const QString& video) const
+    {
+        // An odd size: the video pads it to an even one.
+        return velmora::test::runTool("velmora-render",
+                                      {"--size", "63", "47", "--film", keyFile, "--output-dir",
+                                       frames, "--video", video, "--fps", "12", volume},
+                                      scratch.path(QString()));
+    }
+
+    QStringList framesWritten() const
+    {
+        return QDir(frames).entryList({QStringLiteral("pic*.jpg")}, QDir::Files, QDir::Name);
+    }
+
+    QString keyFile;
+    QString frames;
+};
+
+TEST_F(VelmoraRenderVideo, FilmBecomesAVideoOfItsFrames)
+{
+    const ToolRun result = run(scratch.path("film.mp4"));
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains(QStringLiteral("wrote the video"))) << result.out.toStdString();
+    const QStringList jpegs = framesWritten();
+    ASSERT_EQ(jpegs.size(), 12);
+
+    const velmora::test::DecodedVideo video = velmora::test::decodeVideo(scratch.path("film.mp4"));
+    ASSERT_TRUE(video.ok);
+    EXPECT_EQ(video.codec, QStringLiteral("h264"));
+    EXPECT_EQ(video.width, 64);
+    EXPECT_EQ(video.height, 48);
+    EXPECT_DOUBLE_EQ(video.framesPerSecond, 12.0);
+    ASSERT_EQ(video.frames.size(), 12u);
+    for (int i = 0; i < 12; ++i) {
+        int width = 0;
+        int height = 0;
+        const std::vector<unsigned char> jpeg =
+            velmora::test::readJpegTopDown(frames + "/" + jpegs[i], &width, &height);
+        ASSERT_EQ(width, 63);
+        ASSERT_EQ(height, 47);
+        EXPECT_GE(velmora::test::psnr(jpeg.data(), width, height, video.frames[size_t(i)].data(),
+                                      video.width),
+                  35.0)
+            << "frame " << i;
+    }
+}
+
+TEST_F(VelmoraRenderVideo, VideoThatCannotBeWrittenIsReportedAndTheFramesStay)
+{
+    velmora::test::ScratchMount readOnly("size=64k");
+    if (!readOnly.mounted())
+        GTEST_SKIP() << readOnly.reason();
+    ASSERT_TRUE(readOnly.makeReadOnly());
+    const ToolRun result = run(readOnly.path("film.mp4"));
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(
+        result.err.contains(QStringLiteral("cannot write the video ") + readOnly.path("film.mp4")))
+        << result.err.toStdString();
+    EXPECT_EQ(framesWritten().size(), 12);
+    EXPECT_FALSE(QFile::exists(readOnly.path("film.mp4")));
+}
+
+TEST_F(VelmoraRenderVideo, UnderMpirunTheVideoHoldsEveryProcesssFrames)
+{
+    const QString mpirun = QStandardPaths::findExecutable(QStringLiteral("mpirun"));
+    if (mpirun.isEmpty())
+        GTEST_SKIP() << "mpirun is not installed (Debian package openmpi-bin)";
+    QProcess process;
+    process.setWorkingDirectory(scratch.path(QString()));
+    process.start(mpirun,
+                  {"--allow-run-as-root", "--oversubscribe", "-np", "3",
+                   QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render"), "--size", "63", "47",
+                   "--film", keyFile, "--output-dir", frames, "--video", scratch.path("split.mp4"),
+                   volume});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString out = QString::fromLocal8Bit(process.readAllStandardOutput());
+    ASSERT_EQ(process.exitCode(), 0) << process.readAllStandardError().toStdString();
+    EXPECT_EQ(out.count("wrote the video"), 1) << out.toStdString(); // rank 0 alone
+    const velmora::test::DecodedVideo video = velmora::test::decodeVideo(scratch.path("split.mp4"));
+    ASSERT_TRUE(video.ok);
+    ASSERT_EQ(video.frames.size(), 12u);
+    const QStringList jpegs = framesWritten();
+    ASSERT_EQ(jpegs.size(), 12);
+    for (int i = 0; i < 12; ++i) {
+        int width = 0;
+        int height = 0;
+        const std::vector<unsigned char> jpeg =
+            velmora::test::readJpegTopDown(frames + "/" + jpegs[i], &width, &height);
+        EXPECT_GE(velmora::test::psnr(jpeg.data(), width, height, video.frames[size_t(i)].data(),
+                                      video.width),
+                  35.0)
+            << "frame " << i;
+    }
+}
+
+} // namespace

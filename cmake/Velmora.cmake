@@ -4,6 +4,12 @@
 # Warnings are for our own code only: Qt and VTK come in through imported
 # targets, whose headers CMake treats as system headers.
 set(VELMORA_WARNINGS -Wall -Wextra)
+# CI turns every warning into an error; users' builds only show them, since a
+# newer compiler may warn about code that is fine.
+option(VELMORA_WARNINGS_AS_ERRORS "Treat warnings in Velmora's own code as errors" OFF)
+if(VELMORA_WARNINGS_AS_ERRORS)
+  list(APPEND VELMORA_WARNINGS -Werror)
+endif()
 
 # velmora_library(<name> DEPS <targets...>)
 # Creates velmora_<name> from the current folder's .cpp/.h/.ui files, or an

@@ -1,0 +1,76 @@
+# cmake -DROOT=<source dir> -DTABLE=<layer table> -P cmake/CheckLayers.cmake
+#
+# Fails when a source includes a header of a folder its library (or program)
+# does not link, directly or through the libraries it links. Every library
+# exports the project root, so the compiler would accept any such include;
+# this keeps a lower layer from reaching into a higher one. The table comes
+# from velmora_write_layer_table() in cmake/Velmora.cmake.
+cmake_minimum_required(VERSION 3.20)
+include(${TABLE})
+
+# The folder (relative to ROOT) of the header <include> names from <file>, or
+# "" when the header is not in the source tree (a system or generated header).
+function(header_folder file include out)
+  get_filename_component(dir ${file} DIRECTORY)
+  set(${out} "" PARENT_SCOPE)
+  foreach(base ${dir} ${ROOT})
+    if(EXISTS ${base}/${include} AND NOT IS_DIRECTORY ${base}/${include})
+      get_filename_component(header ${base}/${include} ABSOLUTE)
+      file(RELATIVE_PATH rel ${ROOT} ${header})
+      if(rel MATCHES "^\\.\\./")
+        return()
+      endif()
+      get_filename_component(folder ${rel} DIRECTORY)
+      set(${out} ${folder} PARENT_SCOPE)
+      return()
+    endif()
+  endforeach()
+endfunction()
+
+# A header outside every library folder (a test fixture, a command-line option
+# parser) is compiled into the program that includes it: a program may include
+# it, and its own includes are checked as the program's. A library may not.
+set(violations 0)
+foreach(unit IN LISTS UNITS)
+  if(DEFINED FILES_${unit})
+    set(pending ${FILES_${unit}})
+  else()
+    list(GET ALLOWED_${unit} 0 folder)
+    file(GLOB pending ${ROOT}/${folder}/*.cpp ${ROOT}/${folder}/*.h)
+  endif()
+  set(seen ${pending})
+  while(pending)
+    list(POP_FRONT pending file)
+    file(STRINGS ${file} lines REGEX "^[ \t]*#[ \t]*include[ \t]*\"")
+    foreach(line IN LISTS lines)
+      string(REGEX REPLACE "^[ \t]*#[ \t]*include[ \t]*\"([^\"]+)\".*" "\\1" include "${line}")
+      header_folder(${file} ${include} folder)
+      if(folder STREQUAL "" OR folder IN_LIST ALLOWED_${unit})
+        continue()
+      endif()
+      if(NOT DEFINED OWNER_${folder} AND DEFINED FILES_${unit})
+        get_filename_component(header ${ROOT}/${folder}/${include} NAME)
+        set(header ${ROOT}/${folder}/${header})
+        if(NOT header IN_LIST seen)
+          list(APPEND seen ${header})
+          list(APPEND pending ${header})
+        endif()
+        continue()
+      endif()
+      file(RELATIVE_PATH rel ${ROOT} ${file})
+      if(DEFINED OWNER_${folder})
+        set(layer ${OWNER_${folder}})
+      else()
+        set(layer "${folder}/ (no library)")
+      endif()
+      message("${rel} includes ${include}, but ${unit} does not link ${layer}")
+      math(EXPR violations "${violations} + 1")
+    endforeach()
+  endwhile()
+endforeach()
+
+if(violations GREATER 0)
+  message(FATAL_ERROR "${violations} include(s) reach a layer their library does not link")
+endif()
+list(LENGTH UNITS count)
+message("Layers kept: every include of ${count} libraries and programs is in a linked layer")

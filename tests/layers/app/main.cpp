@@ -1,6 +1,9 @@
 #include "app/Fixture.h"
 #include "low/Low.h"
-#include <vector>
 #include "ui_Missing.h"
+#include <vector>
 
-int main() { return 0; }
+int main()
+{
+    return 0;
+}

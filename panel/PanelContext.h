@@ -24,9 +24,9 @@ struct PanelContext {
     int maxValue = 256; // the curves' axis end
     double scalarScale = 1.0;
     int histogram[256] = {};
-    QString transferFunctionFile;
-    QString gradientFunctionFile;
-    QString focusContextFile;
+    QString transferFunctionFile {};
+    QString gradientFunctionFile {};
+    QString focusContextFile {};
 
     // A method was switched since the last render: Render renders even when
     // no value changed.

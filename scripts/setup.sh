@@ -4,7 +4,7 @@
 set -euo pipefail
 
 PACKAGES=(
-  build-essential cmake ninja-build pkg-config
+  build-essential cmake ninja-build pkg-config clang-format
   qtbase5-dev qtbase5-dev-tools
   libvtk9-dev libvtk9-qt-dev
   libgtest-dev libbenchmark-dev

@@ -22,7 +22,6 @@ public:
     bool HasErrors() const { return !this->Errors.isEmpty(); }
     // The first error text, or an empty string.
     QString FirstError() const { return this->Errors.value(0); }
-    void Clear() { this->Errors.clear(); }
     // Records an error the library reported elsewhere.
     void Add(const QString& message) { this->Errors << message; }
 

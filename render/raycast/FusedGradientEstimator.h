@@ -30,7 +30,6 @@ public:
     // Off (the default): Update() computes every voxel. On: the blocks are
     // computed when asked for through GetBlocksOnDemand().
     void SetComputeOnDemand(bool onDemand);
-    bool GetComputeOnDemand() const { return OnDemand; }
     // The blocks of the last update when it computed on demand; null
     // otherwise (then every voxel is computed).
     GradientBlocks* GetBlocksOnDemand();

@@ -17,7 +17,8 @@ struct Pose {
     bool operator==(const Pose& other) const
     {
         for (int axis = 0; axis < 3; ++axis)
-            if (rotation[axis] != other.rotation[axis] || background[axis] != other.background[axis])
+            if (rotation[axis] != other.rotation[axis]
+                || background[axis] != other.background[axis])
                 return false;
         return zoom == other.zoom && parallel == other.parallel && sampleStep == other.sampleStep
             && rayStartJitter == other.rayStartJitter;

@@ -192,8 +192,9 @@ TEST_F(ControllerTest, FailedOpensLeaveTheShownVolumeAsItWas)
             whenModal([](QWidget* dialog) { clickIn(dialog, "cancelButton"); });
         EXPECT_FALSE(panel->openVolume(c.path));
         EXPECT_EQ(messages(c.kind), c.message ? QStringList {c.message} : QStringList {});
-        if (!c.message)
+        if (!c.message) {
             EXPECT_TRUE(dialogs.calls().isEmpty());
+        }
         EXPECT_EQ(panel->view()->pipeline().getMapper()->GetInput(), shown);
         EXPECT_EQ(w<QLabel>("fileStatus")->text(), "phantom_32x32x32.raw loaded");
         EXPECT_EQ(renders(), 0);

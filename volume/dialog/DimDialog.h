@@ -14,7 +14,6 @@ public:
 
     bool isAccepted() const { return accepted_; }
     int xDim() const { return dimensions_[0]; }
-    int yDim() const { return dimensions_[1]; }
     int zDim() const { return dimensions_[2]; }
     void getDimensions(int dimensions[3]) const;
     // Fills the three fields, e.g. with the values of a try that did not fit.

@@ -94,7 +94,7 @@ struct TargetCase {
     bool written;
     const char* messagePart; // in the message when refused
     std::function<void(const ScratchDir&)> check;
-    QStringList inputs;
+    QStringList inputs {};
 };
 
 class CarefulWriter : public ::testing::TestWithParam<TargetCase> { };

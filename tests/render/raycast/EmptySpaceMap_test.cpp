@@ -452,8 +452,9 @@ void expectCornerCheckLeavesEveryRayUnchanged(int base, int arraySize)
                 const long touched =
                     std::count_if(image.rays.begin(), image.rays.end(),
                                   [](const VolumeRayCastDynamicInfo& r) { return r.Color[3] > 0; });
-                if (shown >= base)
+                if (shown >= base) {
                     EXPECT_GT(touched, 48 * 48 / 2);
+                }
             }
         }
     }

@@ -12,6 +12,10 @@ class viewWidget;
 }
 
 struct PanelContext {
+    PanelContext(Ui::viewWidget& form, VTKBox& shownView, QWidget* parent)
+        : ui(form), view(shownView), dialogParent(parent)
+    { }
+
     Ui::viewWidget& ui;
     VTKBox& view;
     QWidget* dialogParent;
@@ -24,9 +28,9 @@ struct PanelContext {
     int maxValue = 256; // the curves' axis end
     double scalarScale = 1.0;
     int histogram[256] = {};
-    QString transferFunctionFile {};
-    QString gradientFunctionFile {};
-    QString focusContextFile {};
+    QString transferFunctionFile;
+    QString gradientFunctionFile;
+    QString focusContextFile;
 
     // A method was switched since the last render: Render renders even when
     // no value changed.

@@ -105,7 +105,7 @@ QString missingTransferFunctionsText(const LoadedVolume& loaded)
 
 viewWidgetImpl::viewWidgetImpl(QWidget* parent, const char* name, Qt::WindowFlags flags)
     : viewWidget(parent, name, flags),
-      context_(std::make_unique<PanelContext>(PanelContext {*ui, *ui->VTKview, this})),
+      context_(std::make_unique<PanelContext>(*ui, *ui->VTKview, this)),
       general_(std::make_unique<GeneralTab>(*context_)),
       depthOfField_(std::make_unique<DepthOfFieldTab>(*context_)),
       focusContext_(std::make_unique<FocusContextTab>(*context_)),
@@ -259,11 +259,15 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
     if (!showVolume(loaded))
         return false;
     takeVolume(loaded);
-    if (!loaded.transferFunctionsRead)
+    if (!loaded.transferFunctionsRead && loaded.presetName.isEmpty())
         DialogService::instance().information(this, rendererCaption(),
                                               missingTransferFunctionsText(loaded));
     view()->render();
-    setFileStatus(loaded.volume.shownName + QStringLiteral(" loaded"));
+    // A CT volume without a transfer function file starts from a preset: say which.
+    const QString preset = loaded.presetName.isEmpty()
+        ? QString()
+        : QStringLiteral(" (transfer functions: preset \"%1\")").arg(loaded.presetName);
+    setFileStatus(loaded.volume.shownName + QStringLiteral(" loaded") + preset);
     emit volumeOpened(loaded.volume.shownName);
     return true;
 }

@@ -96,8 +96,14 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
                   .arg(RawVolumeReader::isEightBit(path) ? 8 : 16);
     }
     // A preset stands in for the transfer function file.
-    if (result == VolumeOpener::NoError && !loaded->transferFunctionsRead
-        && options.preset.isEmpty() && reportMissingTransferFunctions)
+    if (result == VolumeOpener::NoError && !loaded->presetName.isEmpty() && options.preset.isEmpty()
+        && reportMissingTransferFunctions)
+        printLine(stderr,
+                  QStringLiteral("no transfer function file beside this CT volume; using the "
+                                 "preset \"%1\"")
+                      .arg(loaded->presetName));
+    else if (result == VolumeOpener::NoError && !loaded->transferFunctionsRead
+             && options.preset.isEmpty() && reportMissingTransferFunctions)
         printLine(stderr,
                   QStringLiteral("Could not load Transfer Function File. (")
                       + loaded->transferFunctionFile + QLatin1Char(')')

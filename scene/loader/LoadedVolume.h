@@ -18,6 +18,9 @@ struct LoadedVolume {
     QString transferFunctionFile;
     bool transferFunctionsRead = false;
     QString transferFunctionProblem;
+    // The built-in preset that stands in for a missing transfer function
+    // file of a volume known to hold CT values; empty when none does.
+    QString presetName;
     // The volume's file and every companion name it may be read from: an
     // image written from this volume must never replace one of them.
     QStringList inputFiles;

@@ -5,7 +5,10 @@
 #include "transfer/files/TransferFunctionReader.h"
 #include "transfer/model/CurveRules.h"
 #include "transfer/model/FocusContextSettings.h"
+#include "transfer/presets/TransferPresets.h"
 #include "volume/VolumeFileName.h"
+
+#include <QFileInfo>
 
 #include <vtkImageData.h>
 #include <vtkPiecewiseFunction.h>
@@ -50,6 +53,23 @@ void readFocusContext(const QString& fileName, float maxValue, Scene* scene)
     focusContext.contextColor[2] = settings.contextColor.blue();
 }
 
+// A CT volume without a transfer function file starts from the skin-and-bone
+// preset (and its gradient curve, where no .GOF companion stands beside it).
+void useCtPreset(LoadedVolume* loaded)
+{
+    const OpenedVolume& volume = loaded->volume;
+    const QString name = QStringLiteral("CT: skin and bone");
+    QString error;
+    const std::optional<presets::TransferPreset> preset =
+        presets::build(name, {volume.scalarScale, volume.maxValue, volume.histogram}, &error);
+    if (!preset)
+        return;
+    loaded->scene.transferFunctions = preset->transferFunctions;
+    if (!QFileInfo::exists(VolumeFileName::locateCompanion(volume.gradientFile())))
+        loaded->scene.gradientCurve = preset->gradientCurve;
+    loaded->presetName = name;
+}
+
 } // namespace
 
 VolumeOpener::Error VolumeLoader::load(const QString& path, LoadedVolume* loaded, QString* message,
@@ -77,6 +97,9 @@ VolumeOpener::Error VolumeLoader::load(const QString& path, LoadedVolume* loaded
     result.transferFunctionProblem = transferFunctions.failureReason();
     scene.gradientCurve =
         gradientCurve(VolumeFileName::locateCompanion(volume.gradientFile()), maxValue);
+    if (!result.transferFunctionsRead && volume.holdsCtValues
+        && !QFileInfo::exists(result.transferFunctionFile))
+        useCtPreset(&result);
     readFocusContext(VolumeFileName::locateCompanion(volume.focusContextFile()), maxValue, &scene);
 
     // Every file the volume was read from (series slices, detached data).

@@ -127,9 +127,10 @@ TEST_P(WindowLayout, ColumnControlsNeitherOverlapNorClip)
             // Text that does not fit is cut: a label, check box or button
             // at least as wide as its text needs.
             const QWidget* leaf = leaves[i];
-            if (qobject_cast<const QLabel*>(leaf) || qobject_cast<const QAbstractButton*>(leaf))
+            if (qobject_cast<const QLabel*>(leaf) || qobject_cast<const QAbstractButton*>(leaf)) {
                 EXPECT_GE(leaf->width(), leaf->minimumSizeHint().width())
                     << tab << ": " << describe(leaf).toStdString() << " is cut";
+            }
         }
     }
 }

@@ -259,15 +259,15 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
     if (!showVolume(loaded))
         return false;
     takeVolume(loaded);
-    if (!loaded.transferFunctionsRead && loaded.presetName.isEmpty())
-        DialogService::instance().information(this, rendererCaption(),
-                                              missingTransferFunctionsText(loaded));
     view()->render();
     // A CT volume without a transfer function file starts from a preset: say which.
     const QString preset = loaded.presetName.isEmpty()
         ? QString()
         : QStringLiteral(" (transfer functions: preset \"%1\")").arg(loaded.presetName);
     setFileStatus(loaded.volume.shownName + QStringLiteral(" loaded") + preset);
+    if (!loaded.transferFunctionsRead && loaded.presetName.isEmpty())
+        DialogService::instance().information(this, rendererCaption(),
+                                              missingTransferFunctionsText(loaded));
     emit volumeOpened(loaded.volume.shownName);
     return true;
 }

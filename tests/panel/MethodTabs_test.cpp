@@ -275,6 +275,26 @@ TEST_F(MethodTest, ContextColourChosenOrCancelled)
     EXPECT_DOUBLE_EQ(rgb[2], 0.25);
 }
 
+// The Magic Lamp draws the context too: a colour chosen with F+C off reaches
+// the kernel at the next Render and changes the picture.
+TEST_F(MethodTest, ContextColourReachesTheMagicLampWithFocusContextOff)
+{
+    openPhantom();
+    box("ML_ML")->setChecked(true);
+    renderFrom("renderButtonML");
+    renders();
+    dialogs.queueColor(QColor(0, 128, 64));
+    w<QPushButton>("contextColorButton")->click();
+    renderFrom("renderButtonML");
+    EXPECT_EQ(renders(), 1);
+    EXPECT_FALSE(kernel()->GetFocusContext());
+    double rgb[3];
+    kernel()->GetContextColor()->GetColor(0.0, rgb);
+    EXPECT_DOUBLE_EQ(rgb[0], 0.0);
+    EXPECT_DOUBLE_EQ(rgb[1], 0.5);
+    EXPECT_DOUBLE_EQ(rgb[2], 0.25);
+}
+
 // The editor draws in extent units (voxel x spacing), the kernel reads voxel
 // indices: with spacing (1, 1, 2.5) a centre at voxel z 8 is drawn at 20.
 TEST_F(MethodTest, FocusRegionIsConvertedBetweenEditorAndKernel)

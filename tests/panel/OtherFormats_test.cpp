@@ -4,7 +4,10 @@
 // any of its files, its companions beside the folder), and bad files
 // reported without touching the shown volume.
 #include "tests/panel/PanelTestSupport.h"
+#include "tests/volume/HostileVolumes.h"
 #include "tests/volume/VolumeFixtures.h"
+#include "transfer/widgets/contextOpacityViewer.h"
+#include "transfer/widgets/gradientOpacityViewer.h"
 #include "volume/VolumeFormat.h"
 
 #include <QLabel>
@@ -147,6 +150,41 @@ TEST_F(OtherFormats, BadFilesAreReportedAndTheShownVolumeStays)
         EXPECT_EQ(messages(DialogCall::Warning), QStringList {c.message});
         EXPECT_EQ(panel->view()->pipeline().getMapper()->GetInput(), shown);
         EXPECT_EQ(w<QLabel>("fileStatus")->text(), QFileInfo(raw).fileName() + " loaded");
+        EXPECT_EQ(renders(), 0);
+    }
+}
+
+// The curve's points as text, to compare and to show.
+QString pointsText(const QVector<CurvePoint>& points)
+{
+    QString text;
+    for (const CurvePoint& p : points)
+        text += QStringLiteral("(%1, %2) ").arg(p.x).arg(p.y);
+    return text;
+}
+
+TEST_F(OtherFormats, HostileFilesAreRefusedWithTheirMessageAndTheShownVolumeStays)
+{
+    ASSERT_TRUE(open(raw));
+    renders(); // the first picture
+    vtkDataSet* shown = panel->view()->pipeline().getMapper()->GetInput();
+    const QString gradient = pointsText(w<gradientOpacityViewer>("gradientViewer")->points());
+    const QString context = pointsText(w<contextOpacityViewer>("contextOTFViewer")->points());
+    for (const hostile::Case& c : hostile::cases()) {
+        if (!*c.message)
+            continue; // files that must open are the opener's and velmora-render's rows
+        SCOPED_TRACE(c.name);
+        ScratchDir scratch;
+        const QString volume = c.write(scratch.path(""));
+        dialogs.clearCalls();
+        EXPECT_FALSE(panel->openVolume(volume));
+        EXPECT_EQ(messages(DialogCall::Warning),
+                  QStringList {QStringLiteral("Velmora - Renderer: ") + QLatin1String(c.message)});
+        EXPECT_TRUE(messages(DialogCall::Information).isEmpty());
+        EXPECT_EQ(panel->view()->pipeline().getMapper()->GetInput(), shown);
+        EXPECT_EQ(w<QLabel>("fileStatus")->text(), QFileInfo(raw).fileName() + " loaded");
+        EXPECT_EQ(pointsText(w<gradientOpacityViewer>("gradientViewer")->points()), gradient);
+        EXPECT_EQ(pointsText(w<contextOpacityViewer>("contextOTFViewer")->points()), context);
         EXPECT_EQ(renders(), 0);
     }
 }

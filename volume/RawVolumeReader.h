@@ -65,7 +65,6 @@ private:
     void read();
     template <typename Sample>
     void readSamples(std::int64_t count);
-    void finishImage(int vtkScalarType);
 
     vtkImageData* image_;
     QString fileName_;

@@ -74,14 +74,8 @@ void FilmLaunches::focusContext()
     const std::unique_ptr<double[]> focalPoint(context_.view.getFocalPoint());
     std::copy(focalPoint.get(), focalPoint.get() + 3, start.viewFocalPoint);
     context_.extent(start.volumeSize);
-    std::copy(fc.region.center, fc.region.center + 3, start.middle);
-    start.radius = fc.region.radius;
-    start.transfC = fc.coefficients.transferCoefficient;
-    start.ksc = fc.coefficients.ksc;
-    start.kss = fc.coefficients.kss;
-    start.kse = fc.coefficients.kse;
-    start.redOffset = fc.coefficients.reductionOffset;
-    start.redFactor = fc.coefficients.reductionFactor;
+    start.region = fc.region;
+    start.coefficients = fc.coefficients;
     startPose(start);
     auto editor = std::make_unique<FCAnimationEditorImpl>(
         context_.dialogParent, "Renderer - FC Animation Editor", start, context_.spacing);

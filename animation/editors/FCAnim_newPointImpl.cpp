@@ -14,7 +14,7 @@ FCAnim_newPointImpl::FCAnim_newPointImpl(QWidget* parent, const char* name,
 
 void FCAnim_newPointImpl::setFCRegionButtonClicked()
 {
-    velmora::chooseFocusRegion(this, point_, point_.middle, point_.radius);
+    velmora::chooseFocusRegion(this, point_, point_.region.center, point_.region.radius);
 }
 
 void FCAnim_newPointImpl::okayButtonClicked()

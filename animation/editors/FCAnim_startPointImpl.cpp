@@ -9,7 +9,7 @@ FCAnim_startPointImpl::FCAnim_startPointImpl(QWidget* parent, const char* name,
                                              const FCAnimPoint& point)
     : StartPointDialog<FCAnim_startPoint, FCAnimPoint>(parent, name, point)
 {
-    velmora::showFloats(regionFields(point_.middle, point_.radius));
+    velmora::showFloats(regionFields(point_.region.center, point_.region.radius));
     velmora::showFloats(coefficientFields(*ui, point_));
     showPose(startPointWidgets(*ui));
 }
@@ -27,8 +27,8 @@ void FCAnim_startPointImpl::typedRegion(float centre[3], float& radius) const
 {
     const QLineEdit* const edits[] = {ui->centerX, ui->centerY, ui->centerZ};
     for (int i = 0; i < 3; ++i)
-        centre[i] = velmora::floatValue(edits[i]).value_or(point_.middle[i]);
-    radius = velmora::floatValue(ui->regionRadius).value_or(point_.radius);
+        centre[i] = velmora::floatValue(edits[i]).value_or(point_.region.center[i]);
+    radius = velmora::floatValue(ui->regionRadius).value_or(point_.region.radius);
 }
 
 void FCAnim_startPointImpl::setFCRegionButtonClicked()
@@ -44,7 +44,8 @@ void FCAnim_startPointImpl::setFCRegionButtonClicked()
 void FCAnim_startPointImpl::okayButtonClicked()
 {
     // The centre and radius first, then the coefficients, all or none.
-    std::vector<velmora::FloatField> fields = regionFields(point_.middle, point_.radius);
+    std::vector<velmora::FloatField> fields =
+        regionFields(point_.region.center, point_.region.radius);
     for (const velmora::FloatField& field : coefficientFields(*ui, point_))
         fields.push_back(field);
     if (!velmora::readFloats(this, fields))

@@ -10,10 +10,10 @@
 template <class Ui>
 std::vector<velmora::FloatField> coefficientFields(Ui& ui, FCAnimPoint& point)
 {
-    return {{ui.FC_transferCoefficient, &point.transfC},
-            {ui.FC_ksc, &point.ksc},
-            {ui.FC_kss, &point.kss},
-            {ui.FC_kse, &point.kse},
-            {ui.FC_redOffset, &point.redOffset},
-            {ui.FC_redFactor, &point.redFactor}};
+    return {{ui.FC_transferCoefficient, &point.coefficients.transferCoefficient},
+            {ui.FC_ksc, &point.coefficients.ksc},
+            {ui.FC_kss, &point.coefficients.kss},
+            {ui.FC_kse, &point.coefficients.kse},
+            {ui.FC_redOffset, &point.coefficients.reductionOffset},
+            {ui.FC_redFactor, &point.coefficients.reductionFactor}};
 }

@@ -3,6 +3,8 @@
 #pragma once
 
 #include "animation/keys/KeyPose.h"
+#include "scene/records/FocusContextCoefficients.h"
+#include "scene/records/FocusRegion.h"
 
 struct FCAnimPoint : KeyPose {
     // Camera focal point and volume extent when the editor was opened; only
@@ -13,13 +15,7 @@ struct FCAnimPoint : KeyPose {
     // turns the region into extent units and back. Not kept in key-point
     // files: it belongs to the volume the editor was opened on.
     float voxelSpacing[3] = {1, 1, 1};
-    // Focus region centre (voxel index coordinates) and radius (voxels).
-    float middle[3] = {0, 0, 0};
-    float radius = 0;
-    float transfC = 2.0f;
-    float ksc = 0.05f;
-    float kss = 0.95f;
-    float kse = 0.05f;
-    float redOffset = 1.0f;
-    float redFactor = 1.0f;
+    // Focus region: centre in voxel index coordinates, radius in voxels.
+    FocusRegion region {{0, 0, 0}, 0};
+    FocusContextCoefficients coefficients;
 };

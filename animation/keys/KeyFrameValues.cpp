@@ -112,15 +112,18 @@ std::optional<FCFrame> fcFrame(const FCAnimPoint* points, int count, int m)
         points, count, m,
         [](FCFrame& frame, const FCAnimPoint& p, const FCAnimPoint& t, const FramePlace& at) {
             for (int i = 0; i < 3; ++i)
-                frame.region.center[i] = linearFloat(p.middle[i], t.middle[i], at);
-            frame.region.radius = linearFloat(p.radius, t.radius, at);
+                frame.region.center[i] = linearFloat(p.region.center[i], t.region.center[i], at);
+            frame.region.radius = linearFloat(p.region.radius, t.region.radius, at);
             FocusContextCoefficients& k = frame.coefficients;
-            k.transferCoefficient = linearFloat(p.transfC, t.transfC, at);
-            k.ksc = linearFloat(p.ksc, t.ksc, at);
-            k.kss = linearFloat(p.kss, t.kss, at);
-            k.kse = linearFloat(p.kse, t.kse, at);
-            k.reductionOffset = linearFloat(p.redOffset, t.redOffset, at);
-            k.reductionFactor = linearFloat(p.redFactor, t.redFactor, at);
+            k.transferCoefficient = linearFloat(p.coefficients.transferCoefficient,
+                                                t.coefficients.transferCoefficient, at);
+            k.ksc = linearFloat(p.coefficients.ksc, t.coefficients.ksc, at);
+            k.kss = linearFloat(p.coefficients.kss, t.coefficients.kss, at);
+            k.kse = linearFloat(p.coefficients.kse, t.coefficients.kse, at);
+            k.reductionOffset =
+                linearFloat(p.coefficients.reductionOffset, t.coefficients.reductionOffset, at);
+            k.reductionFactor =
+                linearFloat(p.coefficients.reductionFactor, t.coefficients.reductionFactor, at);
         });
 }
 

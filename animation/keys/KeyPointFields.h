@@ -38,15 +38,15 @@ void visitFCFields(Point& p, Fields& f)
         f.real("viewFocalPoint", v, -FLT_MAX, FLT_MAX);
     for (auto& v : p.volumeSize)
         f.integer("volumeSize", v, 0, INT_MAX);
-    for (auto& v : p.middle)
+    for (auto& v : p.region.center)
         f.real("middle", v, -FLT_MAX, FLT_MAX);
-    f.real("radius", p.radius, 0, FLT_MAX);
-    f.real("transfC", p.transfC, -FLT_MAX, FLT_MAX);
-    f.real("ksc", p.ksc, -FLT_MAX, FLT_MAX);
-    f.real("kss", p.kss, -FLT_MAX, FLT_MAX);
-    f.real("kse", p.kse, -FLT_MAX, FLT_MAX);
-    f.real("redOffset", p.redOffset, -FLT_MAX, FLT_MAX);
-    f.real("redFactor", p.redFactor, -FLT_MAX, FLT_MAX);
+    f.real("radius", p.region.radius, 0, FLT_MAX);
+    f.real("transfC", p.coefficients.transferCoefficient, -FLT_MAX, FLT_MAX);
+    f.real("ksc", p.coefficients.ksc, -FLT_MAX, FLT_MAX);
+    f.real("kss", p.coefficients.kss, -FLT_MAX, FLT_MAX);
+    f.real("kse", p.coefficients.kse, -FLT_MAX, FLT_MAX);
+    f.real("redOffset", p.coefficients.reductionOffset, -FLT_MAX, FLT_MAX);
+    f.real("redFactor", p.coefficients.reductionFactor, -FLT_MAX, FLT_MAX);
     visitPoseFields(p, f);
 }
 

@@ -87,8 +87,8 @@ protected:
 std::vector<FCAnimPoint> fcPoints()
 {
     std::vector<FCAnimPoint> points(2);
-    points[0].middle[0] = 16;
-    points[0].radius = 6;
+    points[0].region.center[0] = 16;
+    points[0].region.radius = 6;
     points[1] = points[0];
     points[1].yRot = 30;
     points[1].frames = 3;
@@ -249,10 +249,10 @@ TEST_F(FilmLaunch, RenderAfterFCAndMagicLampFilmsIsAFreshRenderOfThePanel)
 
     std::vector<FCAnimPoint> fc = fcPoints();
     for (FCAnimPoint& point : fc) {
-        point.middle[1] = 3;
-        point.radius = 2;
-        point.ksc = 0.6f;
-        point.redFactor = 4;
+        point.region.center[1] = 3;
+        point.region.radius = 2;
+        point.coefficients.ksc = 0.6f;
+        point.coefficients.reductionFactor = 4;
     }
     QString editorName;
     startFromEditor(fc, "startAnimationButton", &editorName);

@@ -104,8 +104,8 @@ protected:
     void runFilm(const QString& folder, int frames, int cancelAfter)
     {
         std::vector<FCAnimPoint> points(2);
-        points[0].middle[0] = 20;
-        points[0].radius = 8;
+        points[0].region.center[0] = 20;
+        points[0].region.radius = 8;
         points[1] = points[0];
         points[1].yRot = 40;
         points[1].frames = frames;

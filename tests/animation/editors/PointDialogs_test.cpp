@@ -83,8 +83,8 @@ TEST(NewPointDialog, WidgetsStartFromTheRecord)
     point.yRotClockwise = false;
     point.zoom = 1.234f;
     point.frames = 33;
-    point.ksc = 0.125f;
-    point.redOffset = 1.5e7f;
+    point.coefficients.ksc = 0.125f;
+    point.coefficients.reductionOffset = 1.5e7f;
     const FCAnimPoint previous = pose<FCAnimPoint>(0, 0, 0);
     FCAnim_newPointImpl dialog(nullptr, "Edit Point", point, previous);
     EXPECT_EQ(part<QSlider>(dialog, "xSlider")->value(), -45);
@@ -147,20 +147,20 @@ TEST(NewPointDialog, InvalidFloatsKeepTheDialogOpenWithTheInput)
         EXPECT_EQ(warnings[0].caption, QStringLiteral("Velmora - Renderer"));
         EXPECT_EQ(warnings[0].text,
                   QStringLiteral("One or more Values are not valid float numbers."));
-        EXPECT_EQ(dialog.point().ksc, 0.05f); // nothing taken from a refused form
+        EXPECT_EQ(dialog.point().coefficients.ksc, 0.05f); // nothing taken from a refused form
     }
     setText(dialog, "FC_kss", QStringLiteral(" -7.5 "));
     clickButton(dialog, "okayButton");
     ASSERT_TRUE(dialog.wasAccepted());
-    EXPECT_EQ(dialog.point().kss, -7.5f);
-    EXPECT_EQ(dialog.point().ksc, 0.3f);
+    EXPECT_EQ(dialog.point().coefficients.kss, -7.5f);
+    EXPECT_EQ(dialog.point().coefficients.ksc, 0.3f);
 }
 
 TEST(StartPointDialog, OkReadsTheRegionAndCoefficientsAndKeepsSenseAndFrames)
 {
     FCAnimPoint point;
-    point.middle[0] = 32;
-    point.radius = 16;
+    point.region.center[0] = 32;
+    point.region.radius = 16;
     point.xRotClockwise = false;
     point.frames = 40;
     FCAnim_startPointImpl dialog(nullptr, "Edit Point", point);
@@ -175,9 +175,9 @@ TEST(StartPointDialog, OkReadsTheRegionAndCoefficientsAndKeepsSenseAndFrames)
     clickButton(dialog, "okayButton");
     ASSERT_TRUE(dialog.wasAccepted());
     const FCAnimPoint p = dialog.point();
-    EXPECT_EQ(p.middle[1], 12.5f);
-    EXPECT_EQ(p.radius, 20.0f);
-    EXPECT_EQ(p.redFactor, 3.0f);
+    EXPECT_EQ(p.region.center[1], 12.5f);
+    EXPECT_EQ(p.region.radius, 20.0f);
+    EXPECT_EQ(p.coefficients.reductionFactor, 3.0f);
     EXPECT_EQ(p.zRot, 120);
     EXPECT_EQ(p.zoom, 0.5f);
     EXPECT_FALSE(p.xRotClockwise);
@@ -199,8 +199,8 @@ TEST(StartPointDialog, FocusRegionEditorOpensOnTheTypedRegionAndFillsTheBoxes)
     FCAnimPoint point;
     point.volumeSize[0] = point.volumeSize[1] = point.volumeSize[2] = 100;
     point.viewFocalPoint[0] = point.viewFocalPoint[1] = point.viewFocalPoint[2] = 50;
-    point.middle[0] = point.middle[1] = point.middle[2] = 10;
-    point.radius = 25; // slider value 500: comes back unchanged
+    point.region.center[0] = point.region.center[1] = point.region.center[2] = 10;
+    point.region.radius = 25; // slider value 500: comes back unchanged
     FCAnim_startPointImpl dialog(nullptr, "Edit Point", point);
     setText(dialog, "centerX", QStringLiteral("70"));
     setText(dialog, "centerY", QStringLiteral("not a number")); // the record's 10 instead
@@ -226,16 +226,16 @@ TEST(NewPointDialog, FocusRegionEditorResultGoesIntoTheRecord)
 {
     FCAnimPoint point;
     point.volumeSize[0] = point.volumeSize[1] = point.volumeSize[2] = 256;
-    point.middle[0] = point.middle[1] = point.middle[2] = 128;
-    point.radius = 40; // through the slider: comes back as 39
+    point.region.center[0] = point.region.center[1] = point.region.center[2] = 128;
+    point.region.radius = 40; // through the slider: comes back as 39
     FCAnim_newPointImpl dialog(nullptr, "Edit Point", point, point);
     onDialog("Renderer - Set Focus Region",
              [](QDialog& editor) { clickButton(editor, "okayButton"); });
     clickButton(dialog, "setFocusContextButton");
     clickButton(dialog, "okayButton");
     ASSERT_TRUE(dialog.wasAccepted());
-    EXPECT_EQ(dialog.point().radius, 39.0f);
-    EXPECT_NEAR(dialog.point().middle[0], 128.0f, 1.0f);
+    EXPECT_EQ(dialog.point().region.radius, 39.0f);
+    EXPECT_NEAR(dialog.point().region.center[0], 128.0f, 1.0f);
 }
 
 // Volumes of unequal spacing: the points hold the focus region in voxels,
@@ -257,9 +257,9 @@ protected:
             point.volumeSize[axis] = int(v.dimensions[axis] * v.spacing[axis]);
             point.viewFocalPoint[axis] = (v.dimensions[axis] - 1) * v.spacing[axis] / 2;
             point.voxelSpacing[axis] = v.spacing[axis];
-            point.middle[axis] = middle;
+            point.region.center[axis] = middle;
         }
-        point.radius = 10;
+        point.region.radius = 10;
         return point;
     }
 
@@ -319,12 +319,12 @@ TEST_P(FocusRoundTrip, NewPointStoresTheCameraFocalPointInVoxels)
     ASSERT_TRUE(dialog.wasAccepted());
     const SpacedVolume& v = GetParam();
     for (int axis = 0; axis < 3; ++axis) {
-        const float stored = dialog.point().middle[axis];
+        const float stored = dialog.point().region.center[axis];
         EXPECT_GE(stored, 0.0f) << axis;
         EXPECT_LE(stored, v.dimensions[axis] - 1.0f) << axis;
         EXPECT_NEAR(stored, panelCentre[axis], 0.01f) << axis;
     }
-    EXPECT_NEAR(dialog.point().radius, panelRadius, 0.01f);
+    EXPECT_NEAR(dialog.point().region.radius, panelRadius, 0.01f);
 }
 
 TEST_P(FocusRoundTrip, AnUntouchedRegionComesBackWhereItWas)

@@ -37,9 +37,9 @@ namespace {
 FCAnimPoint fcPoint(float radius, float ksc, int xRot, bool clockwise, float zoom, int frames)
 {
     FCAnimPoint p;
-    p.middle[0] = radius * 2;
-    p.radius = radius;
-    p.ksc = ksc;
+    p.region.center[0] = radius * 2;
+    p.region.radius = radius;
+    p.coefficients.ksc = ksc;
     p.xRot = xRot;
     p.xRotClockwise = clockwise;
     p.zoom = zoom;
@@ -134,8 +134,8 @@ TEST(KeyFrameValues, ClosedFormulaMatchesTheRunningSumWithinFloatRounding)
     // float rounding of each addition; the closed formula does not.
     std::vector<FCAnimPoint> points = {fcPoint(0.1f, 0.05f, 0, true, 0.37f, 2),
                                        fcPoint(97.3f, 0.95f, 0, true, 3.99f, 250)};
-    const double step = (double(points[1].radius) - points[0].radius) / 250;
-    float running = points[0].radius;
+    const double step = (double(points[1].region.radius) - points[0].region.radius) / 250;
+    float running = points[0].region.radius;
     for (int j = 0; j < 250; ++j) {
         const float closed = fcFrame(points.data(), 2, j)->region.radius;
         EXPECT_NEAR(closed, running, 250 * 97.3 * 1e-7) << "frame " << j;

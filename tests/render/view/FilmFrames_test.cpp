@@ -56,10 +56,10 @@ protected:
 FCAnimPoint focusPoint(float x, int yRot, int frames)
 {
     FCAnimPoint p;
-    p.middle[0] = x;
-    p.middle[1] = 32;
-    p.middle[2] = 31;
-    p.radius = 12;
+    p.region.center[0] = x;
+    p.region.center[1] = 32;
+    p.region.center[2] = 31;
+    p.region.radius = 12;
     p.yRot = yRot;
     p.frames = frames;
     return p;
@@ -73,7 +73,7 @@ TEST_F(FilmFrames, TheFirstFCFrameIsAPlainRenderWithTheStartPointsSettings)
     ASSERT_TRUE(scene.box.renderFCAnimation(points, 2, dir.path("")).ok);
 
     const QByteArray withoutFocus = plainFrame(scene.box, dir.path("plain.jpg"));
-    scene.box.setFocusRegion(points[0].middle, points[0].radius);
+    scene.box.setFocusRegion(points[0].region.center, points[0].region.radius);
     scene.box.setFocusContext(true);
     EXPECT_EQ(fileBytes(frame(0)), plainFrame(scene.box, dir.path("focus.jpg")));
     EXPECT_NE(fileBytes(frame(0)), withoutFocus); // the method shows in the frame
@@ -86,7 +86,7 @@ TEST_F(FilmFrames, TheLastFrameOfATurningFilmShowsTheSegmentsFullTurn)
     // The view is back as it was.
     EXPECT_NEAR(scene.box.pipeline().getVolume()->GetOrientation()[1], 0.0, 1e-9);
 
-    scene.box.setFocusRegion(points[0].middle, points[0].radius);
+    scene.box.setFocusRegion(points[0].region.center, points[0].region.radius);
     scene.box.setFocusContext(true);
     scene.box.pipeline().getVolume()->SetOrientation(0, 60, 0);
     const QByteArray turned = plainFrame(scene.box, dir.path("turned.jpg"));

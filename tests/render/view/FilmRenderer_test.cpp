@@ -152,8 +152,8 @@ void turn(RenderPipeline& pipeline, double x, double y, double z, double zoom)
 FCAnimPoint fcPoint(float x, float radius, int xRot, float zoom, int frames)
 {
     FCAnimPoint p;
-    p.middle[0] = x;
-    p.radius = radius;
+    p.region.center[0] = x;
+    p.region.radius = radius;
     p.xRot = xRot;
     p.zoom = zoom;
     p.frames = frames;
@@ -528,7 +528,7 @@ TEST(FilmRenderer, AFilmSplitOverRunsWritesTheFilesOfOneRun)
     FCAnimPoint points[3] = {fcPoint(0, 10, 170, 1, 2), fcPoint(10, 20, -170, 2, 4),
                              fcPoint(5, 5, 100, 0.5f, 3)};
     points[2].xRotClockwise = false;
-    points[2].ksc = 0.5f;
+    points[2].coefficients.ksc = 0.5f;
     ScratchDir whole;
     RecordingStage one;
     ASSERT_TRUE(FilmRenderer(one).renderFCAnimation(points, 3, whole.path("")).ok);

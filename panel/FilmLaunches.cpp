@@ -92,12 +92,7 @@ void FilmLaunches::dithering()
 {
     const DitheringParameters d = dithering_.parameters();
     DithAnimPoint start;
-    start.distance = d.distance;
-    start.size = d.size;
-    start.context = d.context;
-    start.structure = d.structure;
-    start.sec_row = d.secondRow;
-    start.sec_row_structure = d.secondRowStructure;
+    start.dithering = d;
     startPose(start);
     auto editor = std::make_unique<DithAnimationEditorImpl>(
         context_.dialogParent, "Renderer - Dithering Animation Editor", start);

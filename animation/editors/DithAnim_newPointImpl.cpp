@@ -8,8 +8,8 @@ DithAnim_newPointImpl::DithAnim_newPointImpl(QWidget* parent, const char* name,
                                              const DithAnimPoint& previous)
     : NewPointDialog<DithAnim_newPoint, DithAnimPoint>(parent, name, point, previous)
 {
-    velmora::showOnSlider(ui->distanceSlider, ui->distanceLabel, point_.distance, 0.01);
-    velmora::showOnSlider(ui->sizeSlider, ui->sizeLabel, point_.size, 0.01);
+    velmora::showOnSlider(ui->distanceSlider, ui->distanceLabel, point_.dithering.distance, 0.01);
+    velmora::showOnSlider(ui->sizeSlider, ui->sizeLabel, point_.dithering.size, 0.01);
     showPose(newPointWidgets(*ui));
 }
 
@@ -20,10 +20,10 @@ void DithAnim_newPointImpl::okayButtonClicked()
 
 void DithAnim_newPointImpl::distanceSliderChanged(int value)
 {
-    point_.distance = velmora::sliderValue(ui->distanceLabel, value, 0.01);
+    point_.dithering.distance = velmora::sliderValue(ui->distanceLabel, value, 0.01);
 }
 
 void DithAnim_newPointImpl::sizeSliderChanged(int value)
 {
-    point_.size = velmora::sliderValue(ui->sizeLabel, value, 0.01);
+    point_.dithering.size = velmora::sliderValue(ui->sizeLabel, value, 0.01);
 }

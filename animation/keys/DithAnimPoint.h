@@ -3,12 +3,10 @@
 #pragma once
 
 #include "animation/keys/KeyPose.h"
+#include "scene/records/DitheringParameters.h"
 
 struct DithAnimPoint : KeyPose {
-    float distance = 1.0f; // 0 to 2
-    float size = 1.0f; // 0 to 2
-    bool context = false;
-    bool structure = false;
-    bool sec_row = false;
-    bool sec_row_structure = false;
+    // Distance and size 0 to 2; the switches start off. `on` is not used:
+    // a dithering film always dithers.
+    DitheringParameters dithering {false, 1.0f, 1.0f, false, false, false, false};
 };

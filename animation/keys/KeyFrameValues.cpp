@@ -132,14 +132,12 @@ std::optional<DithFrame> dithFrame(const DithAnimPoint* points, int count, int m
     return frameAt<DithFrame>(points, count, m,
                               [points](DithFrame& frame, const DithAnimPoint& p,
                                        const DithAnimPoint& t, const FramePlace& at) {
+                                  // The start point's switches hold for the whole film.
                                   DitheringParameters& d = frame.dithering;
-                                  d.distance = linearFloat(p.distance, t.distance, at);
-                                  d.size = linearFloat(p.size, t.size, at);
-                                  const DithAnimPoint& start = points[0];
-                                  d.context = start.context;
-                                  d.structure = start.structure;
-                                  d.secondRow = start.sec_row;
-                                  d.secondRowStructure = start.sec_row_structure;
+                                  d = points[0].dithering;
+                                  d.distance =
+                                      linearFloat(p.dithering.distance, t.dithering.distance, at);
+                                  d.size = linearFloat(p.dithering.size, t.dithering.size, at);
                               });
 }
 

@@ -53,12 +53,12 @@ void visitFCFields(Point& p, Fields& f)
 template <class Point, class Fields>
 void visitDithFields(Point& p, Fields& f)
 {
-    f.real("distance", p.distance, 0, kMaxDitheringValue);
-    f.real("size", p.size, 0, kMaxDitheringValue);
-    f.flag("context", p.context);
-    f.flag("structure", p.structure);
-    f.flag("sec_row", p.sec_row);
-    f.flag("sec_row_structure", p.sec_row_structure);
+    f.real("distance", p.dithering.distance, 0, kMaxDitheringValue);
+    f.real("size", p.dithering.size, 0, kMaxDitheringValue);
+    f.flag("context", p.dithering.context);
+    f.flag("structure", p.dithering.structure);
+    f.flag("sec_row", p.dithering.secondRow);
+    f.flag("sec_row_structure", p.dithering.secondRowStructure);
     visitPoseFields(p, f);
 }
 

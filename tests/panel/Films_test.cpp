@@ -173,9 +173,9 @@ TEST_F(FilmLaunch, AfterADitheringFilmThePanelsDitheringIsBack)
     const std::vector<unsigned char> beforeBytes(
         beforeMask, beforeMask + kernel()->GetDitheringMask()->voxelCount());
     std::vector<DithAnimPoint> points(2);
-    points[0].distance = 0.5f;
+    points[0].dithering.distance = 0.5f;
     points[1] = points[0];
-    points[1].size = 0.4f;
+    points[1].dithering.size = 0.4f;
     points[1].frames = 2;
     QString editorName;
     startFromEditor(points, "startAnimationButton", &editorName);
@@ -220,8 +220,8 @@ TEST_F(FilmLaunch, DitheringFilmShowsTheLatticeWithThePanelsDitheringOff)
     const ViewPicture plain = renderNow().picture;
     ASSERT_GT(litPixels(plain), 0);
     std::vector<DithAnimPoint> points(2); // both at the panel's pose
-    points[0].distance = 0.5f;
-    points[0].size = 0.4f;
+    points[0].dithering.distance = 0.5f;
+    points[0].dithering.size = 0.4f;
     points[1] = points[0];
     points[1].frames = 2;
     QString editorName;

@@ -116,9 +116,9 @@ std::map<QString, QByteArray> folderFiles(const QString& folder)
 std::vector<DithAnimPoint> ditheringFilm()
 {
     std::vector<DithAnimPoint> points(3);
-    points[0].context = true;
-    points[0].structure = true;
-    points[1].distance = 0.5f;
+    points[0].dithering.context = true;
+    points[0].dithering.structure = true;
+    points[1].dithering.distance = 0.5f;
     points[1].yRot = 60;
     points[1].frames = 3;
     points[2] = points[1];

@@ -110,10 +110,10 @@ TEST(NewPointDialog, ValuesFromSlidersSurviveReopeningUnchanged)
     EXPECT_EQ(fcDialog.point().zoom, 1.15f);
 
     DithAnimPoint dith;
-    dith.distance = 0.29f;
+    dith.dithering.distance = 0.29f;
     DithAnim_newPointImpl dithDialog(nullptr, "Edit Point", dith, dith);
     clickButton(dithDialog, "okayButton");
-    EXPECT_EQ(dithDialog.point().distance, 0.29f);
+    EXPECT_EQ(dithDialog.point().dithering.distance, 0.29f);
 
     MLAnimPoint lamp;
     lamp.transferFactor = 0.35f;
@@ -347,8 +347,8 @@ INSTANTIATE_TEST_SUITE_P(UnequalSpacing, FocusRoundTrip,
 TEST(DitheringStartPoint, SecondRowStructureCountsOnlyWithSecondRow)
 {
     DithAnimPoint point;
-    point.distance = 1.25f;
-    point.size = 0.5f;
+    point.dithering.distance = 1.25f;
+    point.dithering.size = 0.5f;
     DithAnim_startPointImpl dialog(nullptr, "Edit Point", point);
     auto* structure = part<QCheckBox>(dialog, "sec_row_structure");
     EXPECT_FALSE(structure->isEnabled());
@@ -366,23 +366,23 @@ TEST(DitheringStartPoint, SecondRowStructureCountsOnlyWithSecondRow)
     clickButton(dialog, "okayButton");
     ASSERT_TRUE(dialog.wasAccepted());
     const DithAnimPoint p = dialog.point();
-    EXPECT_FALSE(p.sec_row);
-    EXPECT_FALSE(p.sec_row_structure);
-    EXPECT_TRUE(p.context);
-    EXPECT_FALSE(p.structure);
-    EXPECT_EQ(p.distance, 1.5f);
+    EXPECT_FALSE(p.dithering.secondRow);
+    EXPECT_FALSE(p.dithering.secondRowStructure);
+    EXPECT_TRUE(p.dithering.context);
+    EXPECT_FALSE(p.dithering.structure);
+    EXPECT_EQ(p.dithering.distance, 1.5f);
 
-    point.sec_row = point.sec_row_structure = true;
+    point.dithering.secondRow = point.dithering.secondRowStructure = true;
     DithAnim_startPointImpl ticked(nullptr, "Edit Point", point);
     EXPECT_TRUE(part<QCheckBox>(ticked, "sec_row_structure")->isEnabled());
     clickButton(ticked, "okayButton");
-    EXPECT_TRUE(ticked.point().sec_row_structure);
+    EXPECT_TRUE(ticked.point().dithering.secondRowStructure);
 }
 
 TEST(DitheringNewPoint, SlidersSetDistanceAndSizeAndKeepTheSwitches)
 {
     DithAnimPoint point;
-    point.structure = true;
+    point.dithering.structure = true;
     DithAnim_newPointImpl dialog(nullptr, "Edit Point", point, point);
     moveSlider(dialog, "sizeSlider", 200);
     EXPECT_EQ(textIn(dialog, "sizeLabel"), QStringLiteral("2"));
@@ -390,10 +390,10 @@ TEST(DitheringNewPoint, SlidersSetDistanceAndSizeAndKeepTheSwitches)
     moveSlider(dialog, "samplesSlider", 250);
     clickButton(dialog, "okayButton");
     ASSERT_TRUE(dialog.wasAccepted());
-    EXPECT_EQ(dialog.point().size, 2.0f);
-    EXPECT_EQ(dialog.point().distance, 0.0f);
+    EXPECT_EQ(dialog.point().dithering.size, 2.0f);
+    EXPECT_EQ(dialog.point().dithering.distance, 0.0f);
     EXPECT_EQ(dialog.point().frames, 250);
-    EXPECT_TRUE(dialog.point().structure);
+    EXPECT_TRUE(dialog.point().dithering.structure);
 }
 
 TEST(MagicLampPoints, DirectionEditorSetsBothAnglesAndTheDirection)

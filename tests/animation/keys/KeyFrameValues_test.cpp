@@ -146,13 +146,13 @@ TEST(KeyFrameValues, ClosedFormulaMatchesTheRunningSumWithinFloatRounding)
 TEST(KeyFrameValues, DitheringKeepsTheStartSwitchesAndRebuildsOnlyWhenSizesChange)
 {
     std::vector<DithAnimPoint> points(3);
-    points[0].context = true;
-    points[0].sec_row = true;
+    points[0].dithering.context = true;
+    points[0].dithering.secondRow = true;
     points[1].frames = 4; // same distance and size as the start: only turns
     points[1].zRot = 40;
-    points[2].context = false;
-    points[2].structure = true;
-    points[2].distance = 2.0f;
+    points[2].dithering.context = false;
+    points[2].dithering.structure = true;
+    points[2].dithering.distance = 2.0f;
     points[2].frames = 2;
 
     const DithFrame turning = *dithFrame(points.data(), 3, 1);

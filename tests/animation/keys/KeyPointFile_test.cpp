@@ -83,8 +83,8 @@ TEST(KeyPointFile, FocusContextPointsReadBack)
 TEST(KeyPointFile, TextHasAHeaderAndOnePercentSeparatedLinePerPoint)
 {
     std::vector<DithAnimPoint> points(2);
-    points[0].context = true;
-    points[1].distance = 0.5f;
+    points[0].dithering.context = true;
+    points[1].dithering.distance = 0.5f;
     points[1].xRot = -90;
     points[1].frames = 25;
     EXPECT_EQ(KeyPointFileWriter::format(points),
@@ -96,14 +96,14 @@ TEST(KeyPointFile, TextHasAHeaderAndOnePercentSeparatedLinePerPoint)
 TEST(KeyPointFile, DitheringPointsReadBack)
 {
     std::vector<DithAnimPoint> written(2);
-    written[0].sec_row = true;
-    written[0].sec_row_structure = true;
-    written[1].size = 2.0f;
-    written[1].structure = true;
+    written[0].dithering.secondRow = true;
+    written[0].dithering.secondRowStructure = true;
+    written[1].dithering.size = 2.0f;
+    written[1].dithering.structure = true;
     const auto points = std::get<std::vector<DithAnimPoint>>(readBack(written));
-    EXPECT_TRUE(points[0].sec_row_structure);
-    EXPECT_TRUE(points[1].structure);
-    EXPECT_EQ(points[1].size, 2.0f);
+    EXPECT_TRUE(points[0].dithering.secondRowStructure);
+    EXPECT_TRUE(points[1].dithering.structure);
+    EXPECT_EQ(points[1].dithering.size, 2.0f);
 }
 
 TEST(KeyPointFile, MagicLampDirectionFollowsTheStoredAngles)

@@ -248,8 +248,8 @@ TEST(FilmRenderer, TwoFCPointsWithTenFramesWriteTenFramesTheirLogAndTheirStatus)
 TEST(FilmRenderer, FrameLogLinesOfEachKind)
 {
     DithAnimPoint dith[2];
-    dith[0].distance = 0.5f;
-    dith[0].size = 1.25f;
+    dith[0].dithering.distance = 0.5f;
+    dith[0].dithering.size = 1.25f;
     dith[0].yRot = -30;
     dith[1] = dith[0];
     dith[1].frames = 4;
@@ -445,8 +445,8 @@ TEST(FilmRenderer, TheDitheringMaskIsRebuiltOnlyWhenDistanceOrSizeChange)
     for (const Case& c : cases) {
         SCOPED_TRACE(testing::Message() << c.endDistance << " " << c.endSize);
         DithAnimPoint points[3];
-        points[1].distance = c.endDistance;
-        points[1].size = c.endSize;
+        points[1].dithering.distance = c.endDistance;
+        points[1].dithering.size = c.endSize;
         points[1].frames = 5;
         points[1].yRot = 90; // a turn needs no new mask
         points[2] = points[1];

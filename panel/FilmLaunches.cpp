@@ -109,12 +109,7 @@ void FilmLaunches::magicLamp()
 {
     const MagicLampParameters lamp = magicLamp_.parameters();
     MLAnimPoint start;
-    std::copy(lamp.direction, lamp.direction + 3, start.direction);
-    start.angle = lamp.angleDifference;
-    start.transferFactor = lamp.transferFactor;
-    start.backside = lamp.backside;
-    start.uprightAngle = lamp.uprightAngle;
-    start.sideAngle = lamp.sideAngle;
+    start.lamp = lamp;
     startPose(start);
     auto editor = std::make_unique<MLAnimationEditorImpl>(
         context_.dialogParent, "Renderer - Magic Lamp Animation Editor", start);

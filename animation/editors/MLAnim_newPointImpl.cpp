@@ -8,9 +8,10 @@ MLAnim_newPointImpl::MLAnim_newPointImpl(QWidget* parent, const char* name,
                                          const MLAnimPoint& point, const MLAnimPoint& previous)
     : NewPointDialog<MLAnim_newPoint, MLAnimPoint>(parent, name, point, previous)
 {
-    ui->angleDiffSlider->setValue(static_cast<int>(point_.angle));
-    ui->angleDiffLabel->setText(QString::number(static_cast<int>(point_.angle)));
-    velmora::showOnSlider(ui->transferFSlider, ui->transferFLabel, point_.transferFactor, 0.01);
+    ui->angleDiffSlider->setValue(static_cast<int>(point_.lamp.angleDifference));
+    ui->angleDiffLabel->setText(QString::number(static_cast<int>(point_.lamp.angleDifference)));
+    velmora::showOnSlider(ui->transferFSlider, ui->transferFLabel, point_.lamp.transferFactor,
+                          0.01);
     showPose(newPointWidgets(*ui));
 }
 
@@ -26,11 +27,11 @@ void MLAnim_newPointImpl::setMLButtonClicked()
 
 void MLAnim_newPointImpl::angleDiffSliderChanged(int value)
 {
-    point_.angle = static_cast<float>(value);
+    point_.lamp.angleDifference = static_cast<float>(value);
     ui->angleDiffLabel->setText(QString::number(value));
 }
 
 void MLAnim_newPointImpl::transferFSliderChanged(int value)
 {
-    point_.transferFactor = velmora::sliderValue(ui->transferFLabel, value, 0.01);
+    point_.lamp.transferFactor = velmora::sliderValue(ui->transferFLabel, value, 0.01);
 }

@@ -8,16 +8,17 @@ MLAnim_startPointImpl::MLAnim_startPointImpl(QWidget* parent, const char* name,
                                              const MLAnimPoint& point)
     : StartPointDialog<MLAnim_startPoint, MLAnimPoint>(parent, name, point)
 {
-    ui->angleDiffSlider->setValue(static_cast<int>(point_.angle));
-    ui->angleDiffLabel->setText(QString::number(static_cast<int>(point_.angle)));
-    velmora::showOnSlider(ui->transferFSlider, ui->transferFLabel, point_.transferFactor, 0.01);
-    ui->backside->setChecked(point_.backside);
+    ui->angleDiffSlider->setValue(static_cast<int>(point_.lamp.angleDifference));
+    ui->angleDiffLabel->setText(QString::number(static_cast<int>(point_.lamp.angleDifference)));
+    velmora::showOnSlider(ui->transferFSlider, ui->transferFLabel, point_.lamp.transferFactor,
+                          0.01);
+    ui->backside->setChecked(point_.lamp.backside);
     showPose(startPointWidgets(*ui));
 }
 
 void MLAnim_startPointImpl::okayButtonClicked()
 {
-    point_.backside = ui->backside->isChecked();
+    point_.lamp.backside = ui->backside->isChecked();
     acceptPoint();
 }
 
@@ -28,11 +29,11 @@ void MLAnim_startPointImpl::setMLButtonClicked()
 
 void MLAnim_startPointImpl::angleDiffSliderChanged(int value)
 {
-    point_.angle = static_cast<float>(value);
+    point_.lamp.angleDifference = static_cast<float>(value);
     ui->angleDiffLabel->setText(QString::number(value));
 }
 
 void MLAnim_startPointImpl::transferFSliderChanged(int value)
 {
-    point_.transferFactor = velmora::sliderValue(ui->transferFLabel, value, 0.01);
+    point_.lamp.transferFactor = velmora::sliderValue(ui->transferFLabel, value, 0.01);
 }

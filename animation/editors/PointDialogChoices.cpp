@@ -31,14 +31,14 @@ bool chooseFocusRegion(QWidget* parent, const FCAnimPoint& point, float centre[3
 
 bool chooseLampDirection(QWidget* parent, MLAnimPoint& point)
 {
-    auto editor = std::make_unique<MLDirectionEditorImpl>(parent, "MLDirEditor", point.sideAngle,
-                                                          point.uprightAngle);
+    auto editor = std::make_unique<MLDirectionEditorImpl>(
+        parent, "MLDirEditor", point.lamp.sideAngle, point.lamp.uprightAngle);
     editor->exec();
     if (!editor->wasAccepted())
         return false;
-    point.uprightAngle = editor->uprightAngle();
-    point.sideAngle = editor->sideAngle();
-    magicLampDirection(point.sideAngle, point.uprightAngle, point.direction);
+    point.lamp.uprightAngle = editor->uprightAngle();
+    point.lamp.sideAngle = editor->sideAngle();
+    magicLampDirection(point.lamp.sideAngle, point.lamp.uprightAngle, point.lamp.direction);
     return true;
 }
 

@@ -148,12 +148,12 @@ std::optional<MLFrame> mlFrame(const MLAnimPoint* points, int count, int m)
         [points](MLFrame& frame, const MLAnimPoint& p, const MLAnimPoint& t, const FramePlace& at) {
             MagicLampParameters& lamp = frame.lamp;
             for (int i = 0; i < 3; ++i)
-                lamp.direction[i] = linearFloat(p.direction[i], t.direction[i], at);
-            lamp.angleDifference = linearFloat(p.angle, t.angle, at);
-            lamp.transferFactor = linearFloat(p.transferFactor, t.transferFactor, at);
-            lamp.backside = points[0].backside;
-            lamp.uprightAngle = t.uprightAngle;
-            lamp.sideAngle = t.sideAngle;
+                lamp.direction[i] = linearFloat(p.lamp.direction[i], t.lamp.direction[i], at);
+            lamp.angleDifference = linearFloat(p.lamp.angleDifference, t.lamp.angleDifference, at);
+            lamp.transferFactor = linearFloat(p.lamp.transferFactor, t.lamp.transferFactor, at);
+            lamp.backside = points[0].lamp.backside;
+            lamp.uprightAngle = t.lamp.uprightAngle;
+            lamp.sideAngle = t.lamp.sideAngle;
         });
 }
 

@@ -66,12 +66,12 @@ void visitDithFields(Point& p, Fields& f)
 template <class Point, class Fields>
 void visitMLFields(Point& p, Fields& f)
 {
-    f.real("angle", p.angle, 0, kMaxLampAngle);
-    f.real("transferFactor", p.transferFactor, 0, kMaxTransferFactor);
-    f.flag("backside", p.backside);
+    f.real("angle", p.lamp.angleDifference, 0, kMaxLampAngle);
+    f.real("transferFactor", p.lamp.transferFactor, 0, kMaxTransferFactor);
+    f.flag("backside", p.lamp.backside);
     visitPoseFields(p, f);
-    f.integer("uprightAngle", p.uprightAngle, 0, kMaxEditorAngle);
-    f.integer("sideAngle", p.sideAngle, 0, kMaxEditorAngle);
+    f.integer("uprightAngle", p.lamp.uprightAngle, 0, kMaxEditorAngle);
+    f.integer("sideAngle", p.lamp.sideAngle, 0, kMaxEditorAngle);
 }
 
 template <class Keys, class Fields>

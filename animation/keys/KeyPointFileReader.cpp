@@ -167,7 +167,8 @@ QString readDOF(Lines& lines, int count, DOFKeys& dof)
 void deriveDirections(std::vector<MLAnimPoint>& points)
 {
     for (MLAnimPoint& point : points)
-        velmora::magicLampDirection(point.sideAngle, point.uprightAngle, point.direction);
+        velmora::magicLampDirection(point.lamp.sideAngle, point.lamp.uprightAngle,
+                                    point.lamp.direction);
 }
 
 QString countError(keys::FilmKind kind, int count)

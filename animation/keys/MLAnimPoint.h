@@ -4,12 +4,10 @@
 #pragma once
 
 #include "animation/keys/KeyPose.h"
+#include "scene/records/MagicLampParameters.h"
 
 struct MLAnimPoint : KeyPose {
-    float direction[3] = {0, 0, 1}; // unit vector
-    float angle = 30.0f; // cone angle, 0 to 90 whole degrees
-    float transferFactor = 0.0f; // 0 to 1
-    bool backside = false;
-    int uprightAngle = 0;
-    int sideAngle = 0;
+    // Direction a unit vector, cone angle 0 to 90 whole degrees, transfer
+    // factor 0 to 1. `on` is not used: a Magic Lamp film always lights.
+    MagicLampParameters lamp {false, {0, 0, 1}, 30.0f, 0.0f, false, 0, 0};
 };

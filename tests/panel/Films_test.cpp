@@ -262,10 +262,10 @@ TEST_F(FilmLaunch, RenderAfterFCAndMagicLampFilmsIsAFreshRenderOfThePanel)
 
     std::vector<MLAnimPoint> lamp(2);
     for (MLAnimPoint& point : lamp) {
-        point.direction[0] = 1;
-        point.direction[2] = 0;
-        point.angle = 70;
-        point.transferFactor = 0.9f;
+        point.lamp.direction[0] = 1;
+        point.lamp.direction[2] = 0;
+        point.lamp.angleDifference = 70;
+        point.lamp.transferFactor = 0.9f;
     }
     lamp[1].frames = 2;
     startFromEditor(lamp, "startAnimationButton", &editorName);

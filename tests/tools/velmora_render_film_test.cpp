@@ -131,11 +131,11 @@ std::vector<DithAnimPoint> ditheringFilm()
 std::vector<MLAnimPoint> lampFilm()
 {
     std::vector<MLAnimPoint> points(2);
-    points[0].direction[0] = 0.6f;
-    points[0].direction[2] = 0.8f;
-    points[0].angle = 30;
+    points[0].lamp.direction[0] = 0.6f;
+    points[0].lamp.direction[2] = 0.8f;
+    points[0].lamp.angleDifference = 30;
     points[1] = points[0];
-    points[1].direction[0] = -0.6f;
+    points[1].lamp.direction[0] = -0.6f;
     points[1].zRot = 90;
     points[1].yRot = 20;
     points[1].frames = 5;

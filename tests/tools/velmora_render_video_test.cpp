@@ -47,11 +47,11 @@ TEST(VideoOptions, BelongToAFilmWithAVideo)
 std::vector<MLAnimPoint> twelveFrameFilm()
 {
     std::vector<MLAnimPoint> points(2);
-    points[0].direction[2] = 1.0f;
-    points[0].angle = 40;
+    points[0].lamp.direction[2] = 1.0f;
+    points[0].lamp.angleDifference = 40;
     points[1] = points[0];
-    points[1].direction[0] = 0.6f;
-    points[1].direction[2] = 0.8f;
+    points[1].lamp.direction[0] = 0.6f;
+    points[1].lamp.direction[2] = 0.8f;
     points[1].yRot = 45;
     points[1].frames = 12;
     return points;

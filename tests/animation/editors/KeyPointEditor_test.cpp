@@ -222,7 +222,7 @@ TEST(KeyPointEditor, SavedPointsLoadBackIntoAFreshEditor)
     EXPECT_EQ(listLines(loaded), QStringList({"[12 frames]", "[40 frames]"}));
     EXPECT_EQ(textIn(loaded, "frameCounter"), QStringLiteral("52"));
     EXPECT_EQ(loaded.points()[1].xRot, -60);
-    EXPECT_EQ(loaded.points()[2].transferFactor, 0.35f);
+    EXPECT_EQ(loaded.points()[2].lamp.transferFactor, 0.35f);
 
     // A name that already ends with the extension, in any case, keeps it.
     dialogs.queueSaveFileName(dir.path("LAMP.VKP"));

@@ -116,10 +116,10 @@ TEST(NewPointDialog, ValuesFromSlidersSurviveReopeningUnchanged)
     EXPECT_EQ(dithDialog.point().dithering.distance, 0.29f);
 
     MLAnimPoint lamp;
-    lamp.transferFactor = 0.35f;
+    lamp.lamp.transferFactor = 0.35f;
     MLAnim_newPointImpl lampDialog(nullptr, "Edit Point", lamp, lamp);
     clickButton(lampDialog, "okayButton");
-    EXPECT_EQ(lampDialog.point().transferFactor, 0.35f);
+    EXPECT_EQ(lampDialog.point().lamp.transferFactor, 0.35f);
 
     // A value between two steps still goes down to the lower one.
     fc.zoom = 1.239f;
@@ -399,8 +399,8 @@ TEST(DitheringNewPoint, SlidersSetDistanceAndSizeAndKeepTheSwitches)
 TEST(MagicLampPoints, DirectionEditorSetsBothAnglesAndTheDirection)
 {
     MLAnimPoint point;
-    point.sideAngle = 10;
-    point.uprightAngle = 20;
+    point.lamp.sideAngle = 10;
+    point.lamp.uprightAngle = 20;
     MLAnim_newPointImpl dialog(nullptr, "Edit Point", point, point);
     int sideDialAtOpen = -1;
     onDialog("MLDirEditor", [&sideDialAtOpen](QDialog& editor) {
@@ -417,27 +417,27 @@ TEST(MagicLampPoints, DirectionEditorSetsBothAnglesAndTheDirection)
     EXPECT_EQ(textIn(dialog, "transferFLabel"), QStringLiteral("0.35"));
     clickButton(dialog, "okayButton");
     const MLAnimPoint p = dialog.point();
-    EXPECT_EQ(p.sideAngle, 270);
-    EXPECT_EQ(p.uprightAngle, 90);
+    EXPECT_EQ(p.lamp.sideAngle, 270);
+    EXPECT_EQ(p.lamp.uprightAngle, 90);
     float expected[3];
     velmora::magicLampDirection(270, 90, expected);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(p.direction[i], expected[i]);
-    EXPECT_EQ(p.angle, 45.0f);
-    EXPECT_EQ(p.transferFactor, 0.35f);
+        EXPECT_EQ(p.lamp.direction[i], expected[i]);
+    EXPECT_EQ(p.lamp.angleDifference, 45.0f);
+    EXPECT_EQ(p.lamp.transferFactor, 0.35f);
 }
 
 TEST(MagicLampPoints, UnchangedDirectionEditorKeepsTheAngles)
 {
     MLAnimPoint point;
-    point.sideAngle = 10;
-    point.direction[0] = 0.5f; // left alone unless the editor accepts a change
+    point.lamp.sideAngle = 10;
+    point.lamp.direction[0] = 0.5f; // left alone unless the editor accepts a change
     MLAnim_startPointImpl dialog(nullptr, "Edit Point", point);
     onDialog("MLDirEditor", [](QDialog& editor) { clickButton(editor, "ML_okayButton"); });
     clickButton(dialog, "setMLButton");
     part<QCheckBox>(dialog, "backside")->setChecked(true);
     clickButton(dialog, "okayButton");
-    EXPECT_EQ(dialog.point().sideAngle, 10);
-    EXPECT_EQ(dialog.point().direction[0], 0.5f);
-    EXPECT_TRUE(dialog.point().backside);
+    EXPECT_EQ(dialog.point().lamp.sideAngle, 10);
+    EXPECT_EQ(dialog.point().lamp.direction[0], 0.5f);
+    EXPECT_TRUE(dialog.point().lamp.backside);
 }

@@ -170,13 +170,13 @@ TEST(KeyFrameValues, DitheringKeepsTheStartSwitchesAndRebuildsOnlyWhenSizesChang
 TEST(KeyFrameValues, MagicLampInterpolatesTheDirectionComponentsAndKeepsTheStartBackside)
 {
     std::vector<MLAnimPoint> points(2);
-    points[0].backside = true;
-    points[0].direction[0] = 1;
-    points[0].direction[2] = 0;
-    points[1].direction[0] = 0;
-    points[1].direction[2] = 1;
-    points[1].backside = false;
-    points[1].angle = 80;
+    points[0].lamp.backside = true;
+    points[0].lamp.direction[0] = 1;
+    points[0].lamp.direction[2] = 0;
+    points[1].lamp.direction[0] = 0;
+    points[1].lamp.direction[2] = 1;
+    points[1].lamp.backside = false;
+    points[1].lamp.angleDifference = 80;
     points[1].frames = 4;
 
     const MLFrame half = *mlFrame(points.data(), 2, 2);

@@ -109,20 +109,20 @@ TEST(KeyPointFile, DitheringPointsReadBack)
 TEST(KeyPointFile, MagicLampDirectionFollowsTheStoredAngles)
 {
     std::vector<MLAnimPoint> written(2);
-    written[1].sideAngle = 90;
-    written[1].uprightAngle = 359;
-    written[1].direction[0] = 0.25f; // not what the angles say: not stored
-    written[1].angle = 90;
-    written[1].transferFactor = 0.35f;
-    written[1].backside = true;
+    written[1].lamp.sideAngle = 90;
+    written[1].lamp.uprightAngle = 359;
+    written[1].lamp.direction[0] = 0.25f; // not what the angles say: not stored
+    written[1].lamp.angleDifference = 90;
+    written[1].lamp.transferFactor = 0.35f;
+    written[1].lamp.backside = true;
     const auto points = std::get<std::vector<MLAnimPoint>>(readBack(written));
     float expected[3];
     velmora::magicLampDirection(90, 359, expected);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(points[1].direction[i], expected[i]);
-    EXPECT_EQ(points[0].direction[2], 1.0f);
-    EXPECT_EQ(points[1].transferFactor, 0.35f);
-    EXPECT_TRUE(points[1].backside);
+        EXPECT_EQ(points[1].lamp.direction[i], expected[i]);
+    EXPECT_EQ(points[0].lamp.direction[2], 1.0f);
+    EXPECT_EQ(points[1].lamp.transferFactor, 0.35f);
+    EXPECT_TRUE(points[1].lamp.backside);
 }
 
 TEST(KeyPointFile, DepthOfFieldKeysReadBackWithTheirFilmSettings)

@@ -99,10 +99,10 @@ TEST_F(FilmFrames, AMagicLampFrameLightsWhatAPlainRenderLights)
     // A turned volume: the lamp must be turned into its frame exactly as a
     // plain render turns it.
     MLAnimPoint points[2];
-    points[0].direction[0] = 0.6f;
-    points[0].direction[1] = 0.0f;
-    points[0].direction[2] = 0.8f;
-    points[0].angle = 25;
+    points[0].lamp.direction[0] = 0.6f;
+    points[0].lamp.direction[1] = 0.0f;
+    points[0].lamp.direction[2] = 0.8f;
+    points[0].lamp.angleDifference = 25;
     points[0].xRot = 30;
     points[0].yRot = 40;
     points[1] = points[0];
@@ -110,7 +110,8 @@ TEST_F(FilmFrames, AMagicLampFrameLightsWhatAPlainRenderLights)
 
     scene.box.pipeline().getVolume()->SetOrientation(30, 40, 0);
     const QByteArray unlit = plainFrame(scene.box, dir.path("unlit.jpg"));
-    scene.box.setMagicLampSettings(points[0].direction, points[0].angle, 0, false);
+    scene.box.setMagicLampSettings(points[0].lamp.direction, points[0].lamp.angleDifference, 0,
+                                   false);
     scene.box.setMagicLamp(true);
     EXPECT_EQ(fileBytes(frame(0)), plainFrame(scene.box, dir.path("lit.jpg")));
     EXPECT_NE(fileBytes(frame(0)), unlit);

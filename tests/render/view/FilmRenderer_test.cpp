@@ -254,10 +254,10 @@ TEST(FilmRenderer, FrameLogLinesOfEachKind)
     dith[1] = dith[0];
     dith[1].frames = 4;
     MLAnimPoint lamp[2];
-    lamp[0].direction[0] = 0.6f;
-    lamp[0].direction[2] = 0.8f;
-    lamp[0].angle = 20;
-    lamp[0].transferFactor = 0.25f;
+    lamp[0].lamp.direction[0] = 0.6f;
+    lamp[0].lamp.direction[2] = 0.8f;
+    lamp[0].lamp.angleDifference = 20;
+    lamp[0].lamp.transferFactor = 0.25f;
     lamp[0].zoom = 1.5f;
     lamp[1] = lamp[0];
     DOFKeys keys;

@@ -394,10 +394,10 @@ namespace {
 std::vector<velmora::keys::KeyPoints> twoFilms()
 {
     std::vector<MLAnimPoint> lamp(2);
-    lamp[0].angle = 40;
-    lamp[1].uprightAngle = 90;
-    lamp[1].direction[0] = 1.0f;
-    lamp[1].direction[2] = 0.0f;
+    lamp[0].lamp.angleDifference = 40;
+    lamp[1].lamp.uprightAngle = 90;
+    lamp[1].lamp.direction[0] = 1.0f;
+    lamp[1].lamp.direction[2] = 0.0f;
     lamp[1].yRot = 45;
     lamp[1].frames = 12;
     DOFKeys focus;

@@ -48,6 +48,18 @@ void FilmLaunches::report(const FilmOutcome& outcome)
         context_.warn(outcome.message);
 }
 
+template <class Editor, class Film>
+void FilmLaunches::runEditor(Editor& editor, Film film)
+{
+    editor.setSecondsPerFrame(context_.view.lastFrameSeconds());
+    editor.exec();
+    if (!editor.wasAccepted())
+        return;
+    const QString folder = askFolder();
+    if (!folder.isEmpty())
+        report(film(editor.points(), editor.pointCount(), folder));
+}
+
 void FilmLaunches::depthOfField()
 {
     int extent[3];
@@ -79,45 +91,31 @@ void FilmLaunches::focusContext()
     startPose(start);
     auto editor = std::make_unique<FCAnimationEditorImpl>(
         context_.dialogParent, "Renderer - FC Animation Editor", start, context_.spacing);
-    editor->setSecondsPerFrame(context_.view.lastFrameSeconds());
-    editor->exec();
-    if (!editor->wasAccepted())
-        return;
-    const QString folder = askFolder();
-    if (!folder.isEmpty())
-        report(context_.view.renderFCAnimation(editor->points(), editor->pointCount(), folder));
+    runEditor(*editor, [this](const FCAnimPoint* points, int count, const QString& folder) {
+        return context_.view.renderFCAnimation(points, count, folder);
+    });
 }
 
 void FilmLaunches::dithering()
 {
-    const DitheringParameters d = dithering_.parameters();
     DithAnimPoint start;
-    start.dithering = d;
+    start.dithering = dithering_.parameters();
     startPose(start);
     auto editor = std::make_unique<DithAnimationEditorImpl>(
         context_.dialogParent, "Renderer - Dithering Animation Editor", start);
-    editor->setSecondsPerFrame(context_.view.lastFrameSeconds());
-    editor->exec();
-    if (!editor->wasAccepted())
-        return;
-    const QString folder = askFolder();
-    if (!folder.isEmpty())
-        report(context_.view.renderDithAnimation(editor->points(), editor->pointCount(), folder));
+    runEditor(*editor, [this](const DithAnimPoint* points, int count, const QString& folder) {
+        return context_.view.renderDithAnimation(points, count, folder);
+    });
 }
 
 void FilmLaunches::magicLamp()
 {
-    const MagicLampParameters lamp = magicLamp_.parameters();
     MLAnimPoint start;
-    start.lamp = lamp;
+    start.lamp = magicLamp_.parameters();
     startPose(start);
     auto editor = std::make_unique<MLAnimationEditorImpl>(
         context_.dialogParent, "Renderer - Magic Lamp Animation Editor", start);
-    editor->setSecondsPerFrame(context_.view.lastFrameSeconds());
-    editor->exec();
-    if (!editor->wasAccepted())
-        return;
-    const QString folder = askFolder();
-    if (!folder.isEmpty())
-        report(context_.view.renderMLAnimation(editor->points(), editor->pointCount(), folder));
+    runEditor(*editor, [this](const MLAnimPoint* points, int count, const QString& folder) {
+        return context_.view.renderMLAnimation(points, count, folder);
+    });
 }

@@ -31,6 +31,10 @@ private:
     // Starts in the last film's folder, else in the volume's.
     QString askFolder();
     void report(const FilmOutcome& outcome);
+    // Runs the key-point editor; once accepted, asks for the folder and
+    // renders the film of its points there.
+    template <class Editor, class Film>
+    void runEditor(Editor& editor, Film film);
 
     PanelContext& context_;
     const FocusContextTab& focusContext_;

@@ -34,15 +34,21 @@ QString lineTooLongReason()
     return QStringLiteral("its header has a line longer than %1 bytes").arg(MaxLineBytes);
 }
 
-bool readStart(const QString& path, QByteArray* start, qint64* size, QString* error)
+int openRegular(const QString& path, QString* error)
 {
     const int fd = velmora::openRegularFile(QFile::encodeName(path).constData());
-    if (fd < 0) {
+    if (fd < 0)
         *error = QFileInfo(path).exists() && !QFileInfo(path).isFile()
             ? QStringLiteral("it is not a regular file")
             : QStringLiteral("the file cannot be opened");
+    return fd;
+}
+
+bool readStart(const QString& path, QByteArray* start, qint64* size, QString* error)
+{
+    const int fd = openRegular(path, error);
+    if (fd < 0)
         return false;
-    }
     struct stat status;
     bool read = ::fstat(fd, &status) == 0;
     if (read) {

@@ -30,6 +30,10 @@ QString lineTooLongReason();
 // size; false with a reason (no file name, no final period).
 bool readStart(const QString& path, QByteArray* start, qint64* size, QString* error);
 
+// Opens a regular file for reading (no FIFO, device or folder): its
+// descriptor, or -1 with the reason in *error.
+int openRegular(const QString& path, QString* error);
+
 // `name` as the header names it, relative to the header's folder.
 QString resolve(const QString& headerPath, const QString& name);
 

@@ -1,6 +1,7 @@
 #include "volume/NiftiHeader.h"
 
 #include "core/RegularFile.h"
+#include "volume/HeaderText.h"
 #include "volume/SampleMapping.h"
 #include "volume/VolumeLimits.h"
 
@@ -165,13 +166,9 @@ bool check(const QByteArray& header, qint64 dataBytes, QString* error)
 
 bool readHeader(const QString& path, QByteArray* header, qint64* fileSize, QString* error)
 {
-    const int fd = velmora::openRegularFile(QFile::encodeName(path).constData());
-    if (fd < 0) {
-        *error = QFileInfo(path).exists() && !QFileInfo(path).isFile()
-            ? QStringLiteral("it is not a regular file")
-            : QStringLiteral("the file cannot be opened");
+    const int fd = headertext::openRegular(path, error);
+    if (fd < 0)
         return false;
-    }
     struct stat status;
     *fileSize = ::fstat(fd, &status) == 0 ? status.st_size : 0;
     // gzread passes an uncompressed file through as it is.

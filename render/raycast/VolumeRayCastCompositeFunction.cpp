@@ -89,7 +89,8 @@ unsigned long long scalarsVersion(vtkVolume* volume, const void* samples)
 
 VolumeRayCastCompositeFunction::VolumeRayCastCompositeFunction()
     : ContextColor(vtkSmartPointer<vtkColorTransferFunction>::New()),
-      ContextOpacity(vtkSmartPointer<vtkPiecewiseFunction>::New())
+      ContextOpacity(vtkSmartPointer<vtkPiecewiseFunction>::New()),
+      LampCosAngle(std::cos(MagicLampParameters().angleDifference * kDegreesToRadians))
 {
     this->ContextFunctionsChanged.Modified();
 }
@@ -468,6 +469,8 @@ void VolumeRayCastCompositeFunction::DitheringOff()
 void VolumeRayCastCompositeFunction::SetMagicLamp(const MagicLampParameters& lamp)
 {
     this->Lamp = lamp;
+    // Once per setting, not once per image or ray.
+    this->LampCosAngle = std::cos(lamp.angleDifference * kDegreesToRadians);
     this->Modified();
 }
 
@@ -475,11 +478,6 @@ void VolumeRayCastCompositeFunction::SetMagicLampDirection(const float direction
 {
     std::copy(direction, direction + 3, this->Lamp.direction);
     this->Modified();
-}
-
-float VolumeRayCastCompositeFunction::GetLampCosAngle() const
-{
-    return std::cos(this->Lamp.angleDifference * kDegreesToRadians);
 }
 
 MagicLampParameters VolumeRayCastCompositeFunction::GetMagicLampParameters() const

@@ -145,7 +145,7 @@ public:
     MagicLampParameters GetMagicLampParameters() const;
     const float* GetLampDirection() const { return this->Lamp.direction; }
     // What a sample's direction is compared against: the cosine of the cone's angle.
-    float GetLampCosAngle() const;
+    float GetLampCosAngle() const { return this->LampCosAngle; }
 
 protected:
     VolumeRayCastCompositeFunction();
@@ -186,6 +186,7 @@ private:
     vtkSmartPointer<vtkPiecewiseFunction> ContextOpacity;
     FocusContextCoefficients Coefficients;
     MagicLampParameters Lamp;
+    float LampCosAngle; // of Lamp.angleDifference
 
     // Context functions at the integer scalar indices, and what they were
     // built from (rebuilt only when a function or the table length changes).

@@ -45,6 +45,7 @@ Pose GeneralTab::pose() const
     std::copy(rotation_, rotation_ + 3, pose.rotation);
     pose.zoom = zoom_;
     pose.parallel = context_.ui.parallelView->isChecked();
+    pose.rayStartJitter = context_.ui.rayStartJitter->isChecked();
     std::copy(background_, background_ + 3, pose.background);
     return pose;
 }
@@ -95,11 +96,7 @@ void GeneralTab::showPose(const Pose& pose)
     ui.sampleStepSize->setText(QString::number(double(pose.sampleStep), 'g', 9));
     ui.parallelView->setChecked(pose.parallel);
     ui.perspectiveView->setChecked(!pose.parallel);
-    // No control shows the jitter: the view keeps it, as it keeps it from
-    // one volume to the next.
-    Pose viewPose = context_.view.pipeline().pose();
-    viewPose.rayStartJitter = pose.rayStartJitter;
-    context_.view.setPose(viewPose);
+    ui.rayStartJitter->setChecked(pose.rayStartJitter);
 }
 
 void GeneralTab::rotationChanged(int axis, int value)

@@ -189,6 +189,7 @@ void viewWidgetImpl::setControlsEnabled(bool on)
         ui->contextColorButton,
         ui->perspectiveView,
         ui->parallelView,
+        ui->rayStartJitter,
         ui->sampleStepSize,
         ui->FC_transferCoefficient,
         ui->FC_ksc,

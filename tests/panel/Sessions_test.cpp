@@ -150,6 +150,18 @@ TEST_F(Sessions, RayStartJitterComesWithTheSession)
     ASSERT_TRUE(panel->openSession(session));
     EXPECT_TRUE(panel->scene().pose.rayStartJitter);
     EXPECT_TRUE(panel->view()->pipeline().pose().rayStartJitter);
+    auto* jitterBox = w<QAbstractButton>("rayStartJitter");
+    EXPECT_TRUE(jitterBox->isChecked());
+    int size[2];
+    const QByteArray jittered = shownPicture(*panel, size);
+
+    // The box is the control: unticked and rendered, the rays start on the
+    // lattice again and the picture is the one saved without jitter.
+    jitterBox->click();
+    panel->renderButtonClicked();
+    EXPECT_FALSE(panel->view()->pipeline().pose().rayStartJitter);
+    EXPECT_FALSE(panel->scene().pose.rayStartJitter);
+    EXPECT_NE(shownPicture(*panel, size), jittered);
 }
 
 TEST_F(Sessions, RefusedSessionChangesNothing)

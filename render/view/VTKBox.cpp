@@ -452,9 +452,12 @@ void VTKBox::keyPressEvent(QKeyEvent* event)
 
 void VTKBox::resizeEvent(QResizeEvent* event)
 {
-    vtkQtRenderWindow::resizeEvent(event); // VTK takes the new size
+    // Framed before the base class takes the size: it draws the picture at
+    // once, and nothing draws again until the next render, so a camera
+    // refitted after it would show only then.
     if (cameraFramed && !working && pipeline_.getDimensions()[0] > 0)
         refitCamera();
+    vtkQtRenderWindow::resizeEvent(event);
 }
 
 void VTKBox::refitCamera()

@@ -61,8 +61,7 @@ TEST(Framing, AfterTheWindowGrowsItShowsWhatTheRendererDrawsAtTheViewsSize)
     const QSize small = view->size();
 
     window.resize(1600, 1150); // as a window manager maximizes it
-    processEvents(200);
-    view->render(); // the picture at the new size, as a Render click draws it
+    processEvents(200); // no Render: the picture the resize itself drew
     ASSERT_GT(view->width(), small.width());
 
     const QString picture = scratch.path("renderer.png");

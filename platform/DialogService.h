@@ -8,8 +8,22 @@
 #include <QColor>
 #include <QMessageBox>
 #include <QString>
+#include <QStringList>
 
 class QWidget;
+
+// A choice shown below a directory dialog's list: a check box and a number
+// that belongs to it (a film's "Write video" and its frame rate). The caller
+// fills in the texts, the range and the starting state; once a directory is
+// chosen, `checked` and `number` hold what the user left there.
+struct DirectoryChoice {
+    QString checkText;
+    bool checked = false;
+    QString numberText;
+    int number = 0;
+    int minimum = 0;
+    int maximum = 0;
+};
 
 class DialogService {
 public:
@@ -39,6 +53,18 @@ public:
     virtual QString getExistingDirectory(QWidget* parent, const QString& caption,
                                          const QString& startDirectory,
                                          const QString& objectName = QString()) = 0;
+    // The same with the choice below the list; the choice is left as it was
+    // when the dialog is cancelled.
+    virtual QString getExistingDirectoryWithChoice(QWidget* parent, const QString& caption,
+                                                   const QString& startDirectory,
+                                                   const QString& objectName,
+                                                   DirectoryChoice* choice) = 0;
+
+    // One of `items` picked from a list; returns its index, or -1 when the
+    // user cancels. `current` is the item shown first.
+    virtual int getItem(QWidget* parent, const QString& caption, const QString& label,
+                        const QStringList& items, int current = 0,
+                        const QString& objectName = QString()) = 0;
 
     // Returns an invalid QColor when the user cancels.
     virtual QColor getColor(QWidget* parent, const QColor& initial,

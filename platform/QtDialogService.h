@@ -1,5 +1,5 @@
-// The dialog seam's real implementation: Qt's message boxes, file dialogs and
-// colour dialog, run modally.
+// The dialog seam's real implementation: Qt's message boxes, file dialogs,
+// item list and colour dialog, run modally.
 #pragma once
 
 #include "platform/DialogService.h"
@@ -18,5 +18,10 @@ public:
                             const QString& filter, const QString& objectName) override;
     QString getExistingDirectory(QWidget* parent, const QString& caption,
                                  const QString& startDirectory, const QString& objectName) override;
+    QString getExistingDirectoryWithChoice(QWidget* parent, const QString& caption,
+                                           const QString& startDirectory, const QString& objectName,
+                                           DirectoryChoice* choice) override;
+    int getItem(QWidget* parent, const QString& caption, const QString& label,
+                const QStringList& items, int current, const QString& objectName) override;
     QColor getColor(QWidget* parent, const QColor& initial, const QString& objectName) override;
 };

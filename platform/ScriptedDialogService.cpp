@@ -112,6 +112,36 @@ QString ScriptedDialogService::getExistingDirectory(QWidget* parent, const QStri
     return takeOr(directories_, QString());
 }
 
+QString ScriptedDialogService::getExistingDirectoryWithChoice(QWidget* parent,
+                                                              const QString& caption,
+                                                              const QString& startDirectory,
+                                                              const QString& objectName,
+                                                              DirectoryChoice* choice)
+{
+    recordFileDialog(DialogCall::Directory, parent, caption, startDirectory, QString(), objectName);
+    if (choice)
+        calls_.last().choice = *choice;
+    const QString directory = takeOr(directories_, QString());
+    if (directory.isEmpty() || !choice || directoryChoices_.isEmpty())
+        return directory;
+    const QPair<bool, int> answer = directoryChoices_.dequeue();
+    choice->checked = answer.first;
+    choice->number = answer.second;
+    return directory;
+}
+
+int ScriptedDialogService::getItem(QWidget* parent, const QString& caption, const QString& label,
+                                   const QStringList& items, int current, const QString& objectName)
+{
+    DialogCall& call = record(DialogCall::Item, parent, caption);
+    call.text = label;
+    call.items = items;
+    call.current = current;
+    call.objectName = objectName;
+    const int index = takeOr(items_, -1);
+    return index >= 0 && index < items.size() ? index : -1;
+}
+
 QColor ScriptedDialogService::getColor(QWidget* parent, const QColor& initial,
                                        const QString& objectName)
 {

@@ -2,17 +2,30 @@
 // DialogService::instance(); destroying it restores the previous service.
 // Every call is recorded with its caption, text and other arguments, and
 // dialogs that return something take the next queued answer. An empty queue
-// answers as a user who cancels: an empty path, an invalid colour, or the
-// box's escape button.
+// answers as a user who cancels: an empty path, an invalid colour, no item,
+// or the box's escape button. A directory chosen with a choice beside it
+// takes the next queued choice, or leaves the choice as offered when none is
+// queued.
 #pragma once
 
 #include "platform/DialogService.h"
 
+#include <QPair>
 #include <QQueue>
 #include <QVector>
 
 struct DialogCall {
-    enum Kind { Information, Warning, Critical, Question, OpenFile, SaveFile, Directory, Color };
+    enum Kind {
+        Information,
+        Warning,
+        Critical,
+        Question,
+        OpenFile,
+        SaveFile,
+        Directory,
+        Color,
+        Item
+    };
 
     Kind kind = Information;
     QWidget* parent = nullptr;
@@ -22,6 +35,9 @@ struct DialogCall {
     QString filter; // file dialogs
     QString objectName;
     QColor initialColor; // colour dialog
+    QStringList items; // item list (its label is in `text`)
+    int current = -1; // item list
+    DirectoryChoice choice; // directory dialog with a choice, as offered
 };
 
 class ScriptedDialogService : public DialogService {
@@ -36,6 +52,13 @@ public:
     void queueDirectory(const QString& path) { directories_.enqueue(path); }
     void queueColor(const QColor& color) { colors_.enqueue(color); }
     void queueAnswer(QMessageBox::StandardButton button) { answers_.enqueue(button); }
+    // The index the next item list answers (-1 or an index outside the
+    // list: cancelled).
+    void queueItem(int index) { items_.enqueue(index); }
+    void queueDirectoryChoice(bool checked, int number)
+    {
+        directoryChoices_.enqueue({checked, number});
+    }
 
     const QVector<DialogCall>& calls() const { return calls_; }
     QVector<DialogCall> callsOf(DialogCall::Kind kind) const;
@@ -54,6 +77,11 @@ public:
                             const QString& filter, const QString& objectName) override;
     QString getExistingDirectory(QWidget* parent, const QString& caption,
                                  const QString& startDirectory, const QString& objectName) override;
+    QString getExistingDirectoryWithChoice(QWidget* parent, const QString& caption,
+                                           const QString& startDirectory, const QString& objectName,
+                                           DirectoryChoice* choice) override;
+    int getItem(QWidget* parent, const QString& caption, const QString& label,
+                const QStringList& items, int current, const QString& objectName) override;
     QColor getColor(QWidget* parent, const QColor& initial, const QString& objectName) override;
 
 private:
@@ -71,4 +99,6 @@ private:
     QQueue<QString> directories_;
     QQueue<QColor> colors_;
     QQueue<QMessageBox::StandardButton> answers_;
+    QQueue<int> items_;
+    QQueue<QPair<bool, int>> directoryChoices_;
 };

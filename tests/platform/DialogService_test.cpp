@@ -6,8 +6,13 @@
 #include "platform/ScriptedDialogService.h"
 
 #include <QApplication>
+#include <QCheckBox>
 #include <QColorDialog>
+#include <QComboBox>
+#include <QDir>
 #include <QFileDialog>
+#include <QInputDialog>
+#include <QSpinBox>
 #include <QTimer>
 #include <QWidget>
 #include <gtest/gtest.h>
@@ -117,6 +122,47 @@ TEST(ScriptedDialogService, EmptyQueuesAnswerLikeAUserWhoCancels)
     EXPECT_EQ(dialogs.calls().size(), 7);
 }
 
+TEST(ScriptedDialogService, ItemListsAndDirectoryChoicesAreRecordedAndAnswered)
+{
+    ScriptedDialogService dialogs;
+    DialogService& service = DialogService::instance();
+    const QStringList sizes = {"1x", "2x", "4x"};
+    dialogs.queueItem(2);
+    dialogs.queueItem(3); // not in the list: as if cancelled
+    EXPECT_EQ(service.getItem(nullptr, "Save Image", "Size:", sizes, 1, "size"), 2);
+    EXPECT_EQ(service.getItem(nullptr, "Save Image", "Size:", sizes), -1);
+    EXPECT_EQ(service.getItem(nullptr, "Save Image", "Size:", sizes), -1); // nothing queued
+    const DialogCall first = dialogs.callsOf(DialogCall::Item).value(0);
+    EXPECT_EQ(first.text, "Size:");
+    EXPECT_EQ(first.items, sizes);
+    EXPECT_EQ(first.current, 1);
+    EXPECT_EQ(first.objectName, "size");
+
+    DirectoryChoice offered;
+    offered.checkText = "Write video";
+    offered.number = 25;
+    DirectoryChoice choice = offered;
+    dialogs.queueDirectory("/films");
+    dialogs.queueDirectoryChoice(true, 12);
+    EXPECT_EQ(service.getExistingDirectoryWithChoice(nullptr, "Choose", "/", "dir", &choice),
+              "/films");
+    EXPECT_TRUE(choice.checked);
+    EXPECT_EQ(choice.number, 12);
+    EXPECT_EQ(dialogs.callsOf(DialogCall::Directory).value(0).choice.checkText, "Write video");
+
+    // Accepted untouched, the choice stays as offered; cancelled, it is not answered.
+    choice = offered;
+    dialogs.queueDirectory("/films");
+    EXPECT_EQ(service.getExistingDirectoryWithChoice(nullptr, "Choose", "/", "dir", &choice),
+              "/films");
+    EXPECT_FALSE(choice.checked);
+    dialogs.queueDirectoryChoice(true, 5);
+    EXPECT_TRUE(
+        service.getExistingDirectoryWithChoice(nullptr, "Choose", "/", "dir", &choice).isEmpty());
+    EXPECT_FALSE(choice.checked);
+    EXPECT_EQ(choice.number, 25);
+}
+
 // Runs `action` on the modal dialog once it is shown (polling a little while
 // the dialog's event loop starts).
 void whenModalShown(std::function<void(QWidget*)> action, int attempts = 200)
@@ -149,6 +195,80 @@ TEST(QtDialogService, DirectoryDialogIsNamedShowsDirectoriesOnlyAndCancelsToEmpt
             .isEmpty());
     EXPECT_EQ(seenName, "get existing directory");
     EXPECT_TRUE(directoriesOnly);
+}
+
+TEST(QtDialogService, ItemListReturnsTheChosenIndexOrMinusOneWhenCancelled)
+{
+    QtDialogService qtDialogs;
+    DialogService& qt = qtDialogs;
+    const QStringList items = {"one", "two", "four"};
+    QStringList shown;
+    QString current;
+    whenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QInputDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        EXPECT_EQ(dialog->objectName(), "size");
+        auto* combo = dialog->findChild<QComboBox*>();
+        ASSERT_NE(combo, nullptr);
+        EXPECT_FALSE(combo->isEditable());
+        for (int i = 0; i < combo->count(); ++i)
+            shown << combo->itemText(i);
+        current = combo->currentText();
+        combo->setCurrentIndex(2);
+        dialog->accept();
+    });
+    EXPECT_EQ(qt.getItem(nullptr, "Save Image", "Size:", items, 1, "size"), 2);
+    EXPECT_EQ(shown, items);
+    EXPECT_EQ(current, "two");
+
+    whenModalShown([](QWidget* modal) { static_cast<QDialog*>(modal)->reject(); });
+    EXPECT_EQ(qt.getItem(nullptr, "Save Image", "Size:", items), -1);
+}
+
+TEST(QtDialogService, DirectoryChoiceSitsInTheDialogAndComesBackWhenAccepted)
+{
+    QtDialogService qtDialogs;
+    DialogService& qt = qtDialogs;
+    DirectoryChoice choice;
+    choice.checkText = "Write video";
+    choice.numberText = "Frames per second:";
+    choice.number = 25;
+    choice.minimum = 1;
+    choice.maximum = 120;
+    bool numberFollowedTheBox = false;
+    whenModalShown([&](QWidget* modal) {
+        auto* dialog = qobject_cast<QFileDialog*>(modal);
+        ASSERT_NE(dialog, nullptr);
+        auto* box = dialog->findChild<QCheckBox*>("choiceCheck");
+        auto* number = dialog->findChild<QSpinBox*>("choiceNumber");
+        ASSERT_NE(box, nullptr);
+        ASSERT_NE(number, nullptr);
+        EXPECT_EQ(box->text(), "Write video");
+        EXPECT_EQ(number->maximum(), 120);
+        const bool wasDisabled = !number->isEnabled();
+        box->setChecked(true);
+        numberFollowedTheBox = wasDisabled && number->isEnabled();
+        number->setValue(500); // clamped to the range
+        dialog->setDirectory(QDir::tempPath());
+        static_cast<QDialog*>(dialog)->accept();
+    });
+    const QString folder = qt.getExistingDirectoryWithChoice(
+        nullptr, "Choose a directory", QDir::tempPath(), "get existing directory", &choice);
+    EXPECT_FALSE(folder.isEmpty());
+    EXPECT_TRUE(numberFollowedTheBox);
+    EXPECT_TRUE(choice.checked);
+    EXPECT_EQ(choice.number, 120);
+
+    DirectoryChoice untouched = choice;
+    untouched.checked = false;
+    whenModalShown([](QWidget* modal) {
+        modal->findChild<QCheckBox*>("choiceCheck")->setChecked(true);
+        static_cast<QDialog*>(modal)->reject();
+    });
+    EXPECT_TRUE(
+        qt.getExistingDirectoryWithChoice(nullptr, "Choose", QDir::tempPath(), "dir", &untouched)
+            .isEmpty());
+    EXPECT_FALSE(untouched.checked);
 }
 
 TEST(QtDialogService, ColorDialogIsNamedAndReturnsTheAcceptedColour)

@@ -28,6 +28,7 @@
 #include "volume/dialog/DimDialog.h"
 
 #include <QFileInfo>
+#include <QStringList>
 
 #include <vtkImageData.h>
 #include <vtkRenderWindow.h>
@@ -450,12 +451,38 @@ void viewWidgetImpl::renderButtonClicked()
 
 // ---------------------------------------------------------------- saving the image
 
+namespace {
+
+// Save Image's sizes: the view's own, and two larger casts of the same framing.
+constexpr int kImageScales[] = {1, 2, 4};
+
+// Asks for the size of the saved image; 0 when the user cancels.
+int askImageScale(QWidget* parent, const int viewSize[2])
+{
+    QStringList sizes;
+    for (int scale : kImageScales)
+        sizes << QStringLiteral("%1%2 (%3 %2 %4 pixels)")
+                     .arg(scale)
+                     .arg(QChar(0x00D7))
+                     .arg(viewSize[0] * scale)
+                     .arg(viewSize[1] * scale);
+    const int chosen = DialogService::instance().getItem(
+        parent, QStringLiteral("Save Image"), QStringLiteral("Size of the image:"), sizes, 0,
+        QStringLiteral("image size dialog"));
+    return chosen < 0 ? 0 : kImageScales[chosen];
+}
+
+} // namespace
+
 void viewWidgetImpl::saveImage()
 {
     if (!context_->volumeLoaded) {
         context_->warn(QStringLiteral("No Image to save."));
         return;
     }
+    const int scale = askImageScale(this, view()->GetRenderWindow()->GetSize());
+    if (scale == 0)
+        return;
     const QString answer = DialogService::instance().getSaveFileName(
         this, QStringLiteral("Save Image"), QString(), QStringLiteral("TIFF Image File (*.tif)"),
         QStringLiteral("save image dialog"));
@@ -463,7 +490,8 @@ void viewWidgetImpl::saveImage()
         return;
     QString error;
     if (!view()->saveImage(velmora::withExtension(answer, QStringLiteral(".tif")),
-                           depthOfField_->isOn(), ui->randomSamplePoints->isChecked(), &error))
+                           depthOfField_->isOn(), ui->randomSamplePoints->isChecked(), &error,
+                           scale))
         context_->warn(error);
 }
 

@@ -217,21 +217,16 @@ bool outputPlaceUsable(const QString& fileName, QString* error)
 vtkSmartPointer<vtkImageData> picture(const RenderPipeline& view, const RenderOptions& options,
                                       QString* error)
 {
-    const VolumeRayCastMapper* mapper = view.getMapper();
-    int size[2] = {0, 0};
-    mapper->GetLastImageSize(size);
-    const unsigned char* rgb = mapper->GetLastCompositedImage();
-    if (!rgb || size[0] != options.size[0] || size[1] != options.size[1]) {
+    vtkSmartPointer<vtkImageData> image = view.picture();
+    int size[3] = {0, 0, 0};
+    if (image)
+        image->GetDimensions(size);
+    if (size[0] != options.size[0] || size[1] != options.size[1]) {
         *error = QStringLiteral("could not render the volume at %1x%2 pixels")
                      .arg(options.size[0])
                      .arg(options.size[1]);
         return nullptr;
     }
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(size[0], size[1], 1);
-    image->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
-    std::copy(rgb, rgb + static_cast<size_t>(size[0]) * size[1] * 3,
-              static_cast<unsigned char*>(image->GetScalarPointer()));
     return image;
 }
 

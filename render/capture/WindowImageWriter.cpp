@@ -48,6 +48,13 @@ bool fail(QString* error, const QString& fileName, const QString& reason)
     return false;
 }
 
+bool failWithoutName(QString* error)
+{
+    if (error)
+        *error = QStringLiteral("Cannot write the image: no file name was given.");
+    return false;
+}
+
 // Why the encoder failed to fill the scratch file.
 QString encodeFailureReason(const QByteArray& scratchName, unsigned long errorCode)
 {
@@ -86,14 +93,25 @@ bool WindowImageWriter::write(vtkWindow* window, const QString& fileName, QStrin
     return writeImage(image, fileName, error);
 }
 
+bool WindowImageWriter::check(const QString& fileName, QString* error) const
+{
+    if (fileName.isEmpty())
+        return failWithoutName(error);
+    // The scratch file goes again with the probe.
+    OutputFile probe(fileName);
+    QString reason;
+    if (!probe.prepare(inputFiles_, &reason))
+        return fail(error, fileName, reason);
+    if (error)
+        error->clear();
+    return true;
+}
+
 bool WindowImageWriter::writeImage(vtkImageData* image, const QString& fileName,
                                    QString* error) const
 {
-    if (fileName.isEmpty()) {
-        if (error)
-            *error = QStringLiteral("Cannot write the image: no file name was given.");
-        return false;
-    }
+    if (fileName.isEmpty())
+        return failWithoutName(error);
     OutputFile output(fileName);
     QString reason;
     if (!output.prepare(inputFiles_, &reason))

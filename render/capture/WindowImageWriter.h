@@ -31,6 +31,9 @@ public:
     // the reason in *error (when given); a window that has not rendered
     // yields no image and fails.
     bool write(vtkWindow* window, const QString& fileName, QString* error = nullptr) const;
+    // Whether the file could be written now, checked before a long render:
+    // false with the message write() would give for a refused target.
+    bool check(const QString& fileName, QString* error = nullptr) const;
     // Writes an RGB image already captured; the same results as write().
     bool writeImage(vtkImageData* image, const QString& fileName, QString* error = nullptr) const;
 

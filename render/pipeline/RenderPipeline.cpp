@@ -90,6 +90,51 @@ void RenderPipeline::castInMemory()
     mapper->Cast(renderer, volume, imageSize);
 }
 
+void RenderPipeline::castPicture(int width, int height, bool depthOfField,
+                                 bool useRandomSamplePoints, const RenderProgress& progress,
+                                 const std::function<bool()>& cancelled)
+{
+    // Whatever happens (a cast out of memory throws), the view draws into its
+    // window at its own size again afterwards.
+    struct Restore {
+        RenderPipeline& pipeline;
+        FrameDrawer drawer;
+        int size[2];
+        ~Restore()
+        {
+            pipeline.drawFrame_ = std::move(drawer);
+            pipeline.imageSize[0] = size[0];
+            pipeline.imageSize[1] = size[1];
+            pipeline.framesInMemory_ = false;
+        }
+    } restore {*this, drawFrame_, {imageSize[0], imageSize[1]}};
+    imageSize[0] = width;
+    imageSize[1] = height;
+    framesInMemory_ = true;
+    drawFrame_ = [this] { castInMemory(); };
+    if (depthOfField) {
+        renderDepthOfField(useRandomSamplePoints, progress, cancelled);
+    } else {
+        turnLampWithVolume();
+        renderFrame();
+    }
+}
+
+vtkSmartPointer<vtkImageData> RenderPipeline::picture() const
+{
+    int size[2] = {0, 0};
+    mapper->GetLastImageSize(size);
+    const unsigned char* rgb = mapper->GetLastCompositedImage();
+    if (!rgb || size[0] <= 0 || size[1] <= 0)
+        return nullptr;
+    auto image = vtkSmartPointer<vtkImageData>::New();
+    image->SetDimensions(size[0], size[1], 1);
+    image->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
+    std::copy(rgb, rgb + static_cast<size_t>(size[0]) * size[1] * 3,
+              static_cast<unsigned char*>(image->GetScalarPointer()));
+    return image;
+}
+
 bool RenderPipeline::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
                                vtkPiecewiseFunction* opacity, QString* error)
 {
@@ -318,7 +363,7 @@ std::function<void()> RenderPipeline::passesThenFrame(int passes, std::function<
     return [this, remaining = passes, cancelled = std::move(cancelled), stopped = false,
             cast = 0]() mutable {
         int size[2] = {imageSize[0], imageSize[1]};
-        if (renderer->GetRenderWindow()) {
+        if (renderer->GetRenderWindow() && !framesInMemory_) {
             int left = 0;
             int bottom = 0;
             renderer->GetTiledSizeAndOrigin(&size[0], &size[1], &left, &bottom);

@@ -59,6 +59,18 @@ public:
     // Casts the current view into memory at the image size: the drawer of a
     // pipeline without a window. The picture is the mapper's last image.
     void castInMemory();
+    // Casts the view as the next frame would show it (with depth of field
+    // when asked) at width x height in memory, without drawing: a window
+    // keeps the picture it shows, and its own size and drawer are back
+    // afterwards. The camera's framing does not depend on the size, so a
+    // larger size gives the same picture with more pixels. Read it with
+    // picture(); a cast that fails reports through the mapper's VTK errors.
+    void castPicture(int width, int height, bool depthOfField, bool useRandomSamplePoints,
+                     const RenderProgress& progress = {},
+                     const std::function<bool()>& cancelled = {});
+    // The last picture cast or drawn, composited over the background, as an
+    // RGB image (rows bottom-up); null when nothing was cast yet.
+    vtkSmartPointer<vtkImageData> picture() const;
 
     // A new pipeline for the image; the camera frames the whole volume.
     // Returns false, changing nothing, with a one-line message in *error,
@@ -156,6 +168,8 @@ private:
     FrameDrawer drawFrame_;
     RendererSwap swapRenderer_;
     int imageSize[2] = {0, 0};
+    // castPicture runs: every pass goes to memory at imageSize, window or not.
+    bool framesInMemory_ = false;
 
     vtkSmartPointer<vtkRenderer> renderer;
     vtkSmartPointer<vtkVolume> volume;

@@ -1,5 +1,6 @@
 #include "render/view/VTKBox.h"
 
+#include "render/capture/VtkFailureWatch.h"
 #include "render/capture/WindowImageWriter.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/view/ViewGestures.h"
@@ -14,10 +15,13 @@
 #include <QtGlobal>
 
 #include <vtkCamera.h>
+#include <vtkImageData.h>
+#include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
 
 #include <algorithm>
 #include <cmath>
+#include <new>
 
 namespace {
 
@@ -155,19 +159,70 @@ void VTKBox::renderDepthOfFieldFrame(double lensThickness, int points)
 }
 
 bool VTKBox::saveImage(const QString& fileName, bool depthOfField, bool useRandomSamplePoints,
-                       QString* error)
+                       QString* error, int scale)
 {
-    emit setRenderStatus(QStringLiteral("saving Image"));
-    if (depthOfField)
-        renderDepthOfField(useRandomSamplePoints);
-    else
-        pipeline_.renderFrame();
     emit setRenderStatus(QStringLiteral("saving Image"));
     WindowImageWriter writer(WindowImageWriter::Format::Tiff);
     writer.setInputFiles(inputFiles);
-    const bool written = writer.write(GetRenderWindow(), fileName, error);
+    bool written = false;
+    if (scale <= 1) {
+        if (depthOfField)
+            renderDepthOfField(useRandomSamplePoints);
+        else
+            pipeline_.renderFrame();
+        emit setRenderStatus(QStringLiteral("saving Image"));
+        written = writer.write(GetRenderWindow(), fileName, error);
+    } else if (writer.check(fileName, error)) {
+        const vtkSmartPointer<vtkImageData> picture =
+            castScaledPicture(scale, depthOfField, useRandomSamplePoints, error);
+        emit setRenderStatus(QStringLiteral("saving Image"));
+        written = picture && writer.writeImage(picture, fileName, error);
+    }
     emit setRenderStatus(QString());
     return written;
+}
+
+vtkSmartPointer<vtkImageData> VTKBox::castScaledPicture(int scale, bool depthOfField,
+                                                        bool useRandomSamplePoints, QString* error)
+{
+    const int* windowSize = GetRenderWindow()->GetSize();
+    const int width = windowSize[0] * scale;
+    const int height = windowSize[1] * scale;
+    QString failure;
+    vtkSmartPointer<vtkImageData> picture;
+    const bool longWork = depthOfField && !working;
+    if (longWork) {
+        setWorking(true);
+        emit setRenderStatus(QStringLiteral("Rendering Velmora"));
+    }
+    try {
+        // The mapper says why it cast nothing (the image does not fit in memory).
+        const VtkFailureWatch mapperWatch(pipeline_.getMapper());
+        pipeline_.castPicture(width, height, depthOfField, useRandomSamplePoints,
+                              longWork ? progress() : RenderProgress(),
+                              [this] { return letEventsRun(); });
+        if (mapperWatch.failed())
+            failure = QString::fromStdString(mapperWatch.message());
+        else
+            picture = pipeline_.picture();
+    } catch (const std::bad_alloc&) {
+        failure = QStringLiteral("there is not enough memory for it");
+    }
+    if (longWork) {
+        emit setRenderProgress(0, 0);
+        setWorking(false);
+    }
+    int size[3] = {0, 0, 0};
+    if (picture)
+        picture->GetDimensions(size);
+    if (size[0] == width && size[1] == height)
+        return picture;
+    if (error)
+        *error = QStringLiteral("Cannot save the image at %1 x %2 pixels: %3")
+                     .arg(width)
+                     .arg(height)
+                     .arg(failure.isEmpty() ? QStringLiteral("nothing could be cast") : failure);
+    return nullptr;
 }
 
 RenderProgress VTKBox::progress()

@@ -134,8 +134,13 @@ public:
     // Renders (with depth of field when asked) and writes the view as a TIFF
     // file, whatever the name's extension. Returns false, with a one-line
     // message in *error, when the file could not be written.
+    //
+    // A scale above 1 casts the same framing at scale times the view's size
+    // in memory, whole (no tiles, so no seams), and writes that; the window
+    // keeps the picture it shows. The target is checked before the cast, and
+    // a cast that fails (too little memory) writes nothing.
     bool saveImage(const QString& fileName, bool depthOfField, bool useRandomSamplePoints,
-                   QString* error = nullptr);
+                   QString* error = nullptr, int scale = 1);
     // Files saveImage must never replace (the volume and its companions).
     void setInputFiles(const QStringList& files) { inputFiles = files; }
 
@@ -226,6 +231,10 @@ private:
     FilmStage filmStage();
     // Status texts and step counts to this view's signals.
     RenderProgress progress();
+    // saveImage above the view's size: the picture cast in memory; null with
+    // a message when it could not be cast.
+    vtkSmartPointer<vtkImageData> castScaledPicture(int scale, bool depthOfField,
+                                                    bool useRandomSamplePoints, QString* error);
 
     // Gestures act only on a loaded volume, with no interactor attached
     // and no work running.

@@ -175,6 +175,7 @@ TEST_F(CtHeadTest, OpenRenderTurnSaveAndReadBack)
     const Picture turned = capture(panel->view());
     EXPECT_GT(meanDifference(turned, *plain, head), 10.0);
 
+    dialogs.queueItem(0);
     dialogs.queueSaveFileName(dir.path("head"));
     panel->saveImage();
     EXPECT_TRUE(dialogs.callsOf(DialogCall::Warning).isEmpty());

@@ -452,6 +452,7 @@ TEST_F(ControllerTest, SaveImageNamesAndFailures)
                  {dir.path("shot.TIF"), dir.path("shot.TIF")},
                  {dir.path("other.tif"), dir.path("other.tif")}};
     for (const auto& n : names) {
+        dialogs.queueItem(0); // the view's size
         dialogs.queueSaveFileName(n.answer);
         panel->saveImage();
         vtkNew<vtkTIFFReader> tiff;
@@ -465,9 +466,11 @@ TEST_F(ControllerTest, SaveImageNamesAndFailures)
     EXPECT_FALSE(QFileInfo::exists(dir.path("shot.TIF.tif")));
 
     dialogs.clearCalls();
+    dialogs.queueItem(0);
     panel->saveImage(); // cancelled
     EXPECT_TRUE(dialogs.callsOf(DialogCall::Warning).isEmpty());
 
+    dialogs.queueItem(0);
     dialogs.queueSaveFileName(dir.path("no/such/folder/shot.tif"));
     panel->saveImage();
     const QStringList warnings = messages(DialogCall::Warning);
@@ -485,6 +488,7 @@ TEST_F(ControllerTest, SaveImageNeverReplacesTheVolume)
     const QByteArray bytes = original.readAll();
     original.close();
     ASSERT_TRUE(QFile::link(volume, dir.path("looks-like-an-image.tif")));
+    dialogs.queueItem(0);
     dialogs.queueSaveFileName(dir.path("looks-like-an-image.tif"));
     panel->saveImage();
     const QStringList warnings = messages(DialogCall::Warning);

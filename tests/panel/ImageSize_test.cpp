@@ -1,0 +1,90 @@
+// Save Image in the panel asks for the image's size first: the view's own or
+// two and four times as many pixels a side. Cancelling that choice saves
+// nothing; a larger size writes the larger picture and leaves the window's.
+#include "tests/panel/PanelTestSupport.h"
+#include "tests/panel/ViewPicture.h"
+
+#include <QFileInfo>
+
+#include <vtkNew.h>
+#include <vtkRenderWindow.h>
+#include <vtkTIFFReader.h>
+
+using namespace velmora::test;
+
+namespace {
+
+class ImageSize : public PanelFixture {
+protected:
+    void SetUp() override
+    {
+        PanelFixture::SetUp();
+        ASSERT_TRUE(open(writePhantom(dir, 32, 32, 32)));
+        render();
+        renders(); // forget the open's renders
+        dialogs.clearCalls();
+        const int* size = panel->view()->GetRenderWindow()->GetSize();
+        viewSize[0] = size[0];
+        viewSize[1] = size[1];
+    }
+
+    int viewSize[2] = {0, 0};
+};
+
+TEST_F(ImageSize, OffersThreeSizesAndACancelledChoiceSavesNothing)
+{
+    const ViewPicture before = ViewPicture::of(panel->view());
+    panel->saveImage(); // the size is not chosen
+    const QVector<DialogCall> choices = dialogs.callsOf(DialogCall::Item);
+    ASSERT_EQ(choices.size(), 1);
+    EXPECT_EQ(choices[0].caption, "Save Image");
+    EXPECT_EQ(choices[0].objectName, "image size dialog");
+    const QString times = QString(QChar(0x00D7));
+    auto item = [&](int scale) {
+        return QStringLiteral("%1%2 (%3 %2 %4 pixels)")
+            .arg(scale)
+            .arg(times)
+            .arg(viewSize[0] * scale)
+            .arg(viewSize[1] * scale);
+    };
+    EXPECT_EQ(choices[0].items, QStringList({item(1), item(2), item(4)}));
+    EXPECT_EQ(choices[0].current, 0);
+    EXPECT_TRUE(dialogs.callsOf(DialogCall::SaveFile).isEmpty());
+    EXPECT_TRUE(dialogs.callsOf(DialogCall::Warning).isEmpty());
+    EXPECT_EQ(renders(), 0);
+    EXPECT_EQ(renders("saving Image"), 0);
+    EXPECT_EQ(largestDifference(ViewPicture::of(panel->view()), before), 0);
+}
+
+TEST_F(ImageSize, TwiceTheSizeWritesTwiceThePixelsAndKeepsTheWindow)
+{
+    const ViewPicture before = ViewPicture::of(panel->view());
+    dialogs.queueItem(1);
+    dialogs.queueSaveFileName(dir.path("large"));
+    panel->saveImage();
+    EXPECT_TRUE(dialogs.callsOf(DialogCall::Warning).isEmpty())
+        << messages(DialogCall::Warning).join('\n').toStdString();
+    vtkNew<vtkTIFFReader> reader;
+    const QByteArray name = QFile::encodeName(dir.path("large.tif"));
+    ASSERT_TRUE(reader->CanReadFile(name.constData()));
+    reader->SetFileName(name.constData());
+    reader->Update();
+    int dims[3];
+    reader->GetOutput()->GetDimensions(dims);
+    EXPECT_EQ(dims[0], 2 * viewSize[0]);
+    EXPECT_EQ(dims[1], 2 * viewSize[1]);
+    EXPECT_EQ(largestDifference(ViewPicture::of(panel->view()), before), 0);
+}
+
+TEST_F(ImageSize, ARefusedTargetIsReportedAndNothingIsWritten)
+{
+    dialogs.queueItem(2);
+    dialogs.queueSaveFileName(dir.path("no/such/folder/large.tif"));
+    panel->saveImage();
+    const QStringList warnings = messages(DialogCall::Warning);
+    ASSERT_EQ(warnings.size(), 1);
+    EXPECT_TRUE(warnings[0].contains("folder does not exist")) << warnings[0].toStdString();
+    EXPECT_FALSE(QFileInfo::exists(dir.path("no")));
+}
+
+} // namespace

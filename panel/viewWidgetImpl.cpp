@@ -456,16 +456,19 @@ namespace {
 // Save Image's sizes: the view's own, and two larger casts of the same framing.
 constexpr int kImageScales[] = {1, 2, 4};
 
-// Asks for the size of the saved image; 0 when the user cancels.
+// Asks for the size of the saved image; 0 when the user cancels. Sizes
+// beyond the largest picture are not offered.
 int askImageScale(QWidget* parent, const int viewSize[2])
 {
     QStringList sizes;
     for (int scale : kImageScales)
-        sizes << QStringLiteral("%1%2 (%3 %2 %4 pixels)")
-                     .arg(scale)
-                     .arg(QChar(0x00D7))
-                     .arg(viewSize[0] * scale)
-                     .arg(viewSize[1] * scale);
+        if (scale == 1
+            || std::max(viewSize[0], viewSize[1]) * scale <= RenderPipeline::largestPictureSide)
+            sizes << QStringLiteral("%1%2 (%3 %2 %4 pixels)")
+                         .arg(scale)
+                         .arg(QChar(0x00D7))
+                         .arg(viewSize[0] * scale)
+                         .arg(viewSize[1] * scale);
     const int chosen = DialogService::instance().getItem(
         parent, QStringLiteral("Save Image"), QStringLiteral("Size of the image:"), sizes, 0,
         QStringLiteral("image size dialog"));

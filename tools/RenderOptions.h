@@ -5,6 +5,7 @@
 #pragma once
 
 #include "core/text/NumberText.h"
+#include "render/pipeline/RenderPipeline.h"
 #include "scene/records/MethodSettings.h"
 #include "scene/records/Pose.h"
 #include "transfer/presets/TransferPresets.h"
@@ -53,8 +54,8 @@ struct RenderOptions {
     std::optional<FocusContextCoefficients> focusContextCoefficients;
 };
 
-// Largest image side; keeps the frame buffer within what OpenGL drivers offer.
-constexpr int maxImageSide = 8192;
+// Largest image side, the view's and the program's own.
+constexpr int maxImageSide = RenderPipeline::largestPictureSide;
 
 namespace detail {
 

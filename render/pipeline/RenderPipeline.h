@@ -68,6 +68,10 @@ public:
     void castPicture(int width, int height, bool depthOfField, bool useRandomSamplePoints,
                      const RenderProgress& progress = {},
                      const std::function<bool()>& cancelled = {});
+    // The largest side of a picture this renderer offers: an image within
+    // what OpenGL drivers take as a frame buffer, and one whose cast (about
+    // 40 bytes a pixel) fits in an ordinary machine's memory.
+    static constexpr int largestPictureSide = 8192;
     // The last picture cast or drawn, composited over the background, as an
     // RGB image (rows bottom-up); null when nothing was cast yet.
     vtkSmartPointer<vtkImageData> picture() const;

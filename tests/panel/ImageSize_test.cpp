@@ -56,6 +56,20 @@ TEST_F(ImageSize, OffersThreeSizesAndACancelledChoiceSavesNothing)
     EXPECT_EQ(largestDifference(ViewPicture::of(panel->view()), before), 0);
 }
 
+TEST_F(ImageSize, SizesBeyondTheLargestPictureAreNotOffered)
+{
+    panel->resize(2700, 700); // the view is wider than a quarter of the largest side
+    QApplication::processEvents();
+    const int width = panel->view()->GetRenderWindow()->GetSize()[0];
+    ASSERT_GT(4 * width, 8192);
+    ASSERT_LE(2 * width, 8192);
+    panel->saveImage();
+    const QStringList items = dialogs.callsOf(DialogCall::Item).value(0).items;
+    ASSERT_EQ(items.size(), 2);
+    EXPECT_TRUE(items[1].startsWith(QStringLiteral("2%1 (%2 ").arg(QChar(0x00D7)).arg(2 * width)))
+        << items[1].toStdString();
+}
+
 TEST_F(ImageSize, TwiceTheSizeWritesTwiceThePixelsAndKeepsTheWindow)
 {
     const ViewPicture before = ViewPicture::of(panel->view());

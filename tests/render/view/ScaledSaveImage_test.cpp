@@ -141,8 +141,9 @@ TEST(ScaledSaveImage, DepthOfFieldBlursTheLargePictureToo)
                            "Render Velmora 2/4", "Render Velmora 3/4", "Render Velmora 4/4",
                            "saving Image", ""}));
     ASSERT_TRUE(scene.box.saveImage(dir.path("plain.tif"), false, false, nullptr, 2));
-    EXPECT_GT(meanDifference(readTiff(dir.path("dof.tif")).rgb, readTiff(dir.path("plain.tif")).rgb),
-              1.0);
+    EXPECT_GT(
+        meanDifference(readTiff(dir.path("dof.tif")).rgb, readTiff(dir.path("plain.tif")).rgb),
+        1.0);
 }
 
 TEST(ScaledSaveImage, ARefusedTargetIsReportedBeforeAnyCast)

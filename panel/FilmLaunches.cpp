@@ -9,6 +9,8 @@
 #include "panel/MagicLampTab.h"
 #include "panel/PanelContext.h"
 #include "platform/DialogService.h"
+#include "render/pipeline/FilmFolder.h"
+#include "render/video/FilmVideo.h"
 #include "render/view/VTKBox.h"
 
 #include <QDir>
@@ -17,6 +19,17 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+
+FilmLaunches::FilmLaunches(PanelContext& context, const FocusContextTab& focusContext,
+                           const DitheringTab& dithering, const MagicLampTab& magicLamp)
+    : context_(context), focusContext_(focusContext), dithering_(dithering), magicLamp_(magicLamp)
+{
+    video_.checkText = QStringLiteral("Write video");
+    video_.numberText = QStringLiteral("Frames per second:");
+    video_.number = velmora::video::kDefaultFramesPerSecond;
+    video_.minimum = velmora::video::kMinFramesPerSecond;
+    video_.maximum = velmora::video::kMaxFramesPerSecond;
+}
 
 void FilmLaunches::startPose(KeyPose& start) const
 {
@@ -34,18 +47,39 @@ QString FilmLaunches::askFolder()
         : !context_.transferFunctionFile.isEmpty()
         ? QFileInfo(context_.transferFunctionFile).absolutePath()
         : QDir::homePath();
-    const QString folder = DialogService::instance().getExistingDirectory(
+    const QString folder = DialogService::instance().getExistingDirectoryWithChoice(
         context_.dialogParent, QStringLiteral("Choose a directory"), start,
-        QStringLiteral("get existing directory"));
+        QStringLiteral("get existing directory"), &video_);
     if (!folder.isEmpty())
         lastFolder_ = folder;
     return folder;
 }
 
-void FilmLaunches::report(const FilmOutcome& outcome)
+void FilmLaunches::finish(const FilmOutcome& outcome, const QString& folder, int frameDigits)
 {
-    if (!outcome.ok && !outcome.cancelled)
-        context_.warn(outcome.message);
+    if (!outcome.ok) {
+        if (!outcome.cancelled)
+            context_.warn(outcome.message);
+        return;
+    }
+    if (video_.checked)
+        writeVideo(folder, outcome.framesWritten, frameDigits);
+}
+
+void FilmLaunches::writeVideo(const QString& folder, int frames, int frameDigits)
+{
+    VTKBox& view = context_.view;
+    emit view.setRenderStatus(QStringLiteral("Writing the video"));
+    QString error;
+    const bool written = velmora::video::writeFilmVideo(
+        velmora::film::framePaths(folder, 0, frames - 1, frameDigits),
+        velmora::film::pathInFolder(folder, velmora::video::filmVideoName()), video_.number,
+        &error);
+    emit view.setRenderStatus(QString());
+    if (!written) {
+        error[0] = error[0].toUpper();
+        context_.warn(error + QStringLiteral(".\nThe frames are in ") + folder + QLatin1Char('.'));
+    }
 }
 
 template <class Editor, class Film>
@@ -57,7 +91,8 @@ void FilmLaunches::runEditor(Editor& editor, Film film)
         return;
     const QString folder = askFolder();
     if (!folder.isEmpty())
-        report(film(editor.points(), editor.pointCount(), folder));
+        finish(film(editor.points(), editor.pointCount(), folder), folder,
+               velmora::film::kKeyPointDigits);
 }
 
 void FilmLaunches::depthOfField()
@@ -76,7 +111,8 @@ void FilmLaunches::depthOfField()
         return;
     const QString folder = askFolder();
     if (!folder.isEmpty())
-        report(view.renderDOFAnimation(editor->keys(), folder));
+        finish(view.renderDOFAnimation(editor->keys(), folder), folder,
+               velmora::film::kDepthOfFieldDigits);
 }
 
 void FilmLaunches::focusContext()

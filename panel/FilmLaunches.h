@@ -1,7 +1,15 @@
 // The four "Animation Settings" buttons: each opens its editor on a start
 // point taken from the view's pose and its tab's record, asks for the film's
 // folder and runs the view's film loop, which puts the view back as it was.
+//
+// Beside the folder the user may ask for a video: once every frame is
+// written, an MP4 of them ("film.mp4") goes into the folder too. A video
+// that cannot be written is reported like a frame that cannot; the frames
+// stay. A film that is cancelled or fails gets no video: what the user
+// stopped is not turned into a film of its own.
 #pragma once
+
+#include "platform/DialogService.h"
 
 #include <QString>
 
@@ -15,10 +23,7 @@ class MagicLampTab;
 class FilmLaunches {
 public:
     FilmLaunches(PanelContext& context, const FocusContextTab& focusContext,
-                 const DitheringTab& dithering, const MagicLampTab& magicLamp)
-        : context_(context), focusContext_(focusContext), dithering_(dithering),
-          magicLamp_(magicLamp)
-    { }
+                 const DitheringTab& dithering, const MagicLampTab& magicLamp);
 
     void depthOfField();
     void focusContext();
@@ -28,9 +33,12 @@ public:
 private:
     // The pose the view shows, not slider values not yet rendered.
     void startPose(KeyPose& start) const;
-    // Starts in the last film's folder, else in the volume's.
+    // Starts in the last film's folder, else in the volume's; the video
+    // choice beside it starts as the last film left it.
     QString askFolder();
-    void report(const FilmOutcome& outcome);
+    // The failure of the film, or its video when one was asked for.
+    void finish(const FilmOutcome& outcome, const QString& folder, int frameDigits);
+    void writeVideo(const QString& folder, int frames, int frameDigits);
     // Runs the key-point editor; once accepted, asks for the folder and
     // renders the film of its points there.
     template <class Editor, class Film>
@@ -41,4 +49,5 @@ private:
     const DitheringTab& dithering_;
     const MagicLampTab& magicLamp_;
     QString lastFolder_;
+    DirectoryChoice video_;
 };

@@ -8,6 +8,13 @@
 
 namespace velmora::video {
 
+// The video the program writes beside a film's frames, inside its folder.
+inline const QString& filmVideoName()
+{
+    static const QString name = QStringLiteral("film.mp4");
+    return name;
+}
+
 // Frames per second of a film video when none is given, and the range taken.
 constexpr int kDefaultFramesPerSecond = 25;
 constexpr int kMinFramesPerSecond = 1;

@@ -27,8 +27,12 @@
 #include "volume/VolumeFormat.h"
 #include "volume/dialog/DimDialog.h"
 
+#include <QCoreApplication>
+#include <QElapsedTimer>
 #include <QFileInfo>
+#include <QScreen>
 #include <QStringList>
+#include <QThread>
 
 #include <vtkImageData.h>
 #include <vtkRenderWindow.h>
@@ -41,6 +45,10 @@
 using namespace velmora::panel;
 
 namespace {
+
+// How long Open Session waits for the window system to give the window the
+// session's size.
+constexpr qint64 kWindowSettleMilliseconds = 2000;
 
 QString degrees(int value)
 {
@@ -568,10 +576,45 @@ bool viewWidgetImpl::openSession(const QString& fileName)
     if (!showVolume(loaded))
         return false;
     takeVolume(loaded);
+    // At the size it was saved with, the picture is the one saved (and the
+    // one velmora-render makes of the session).
+    fitViewTo(session.viewSize);
     showScene(session);
     setFileStatus(loaded.volume.shownName + QStringLiteral(" loaded"));
     emit volumeOpened(loaded.volume.shownName);
     return true;
+}
+
+bool viewWidgetImpl::fitViewTo(const int size[2])
+{
+    const QSize wanted(size[0], size[1]);
+    QWidget* top = window();
+    const QSize grow = wanted - view()->size();
+    if (grow.isNull())
+        return true;
+    const QSize topWanted = top->size() + grow;
+    const QSize frame = top->frameGeometry().size() - top->size();
+    const QScreen* screen = top->screen();
+    const bool room = screen && (topWanted + frame).width() <= screen->availableSize().width()
+        && (topWanted + frame).height() <= screen->availableSize().height()
+        && topWanted.expandedTo(top->minimumSizeHint()) == topWanted
+        && topWanted.boundedTo(top->maximumSize()) == topWanted;
+    if (!room)
+        return false;
+    if (top->isMaximized() || top->isFullScreen())
+        top->showNormal();
+    top->resize(topWanted);
+    // The window system applies the size a little later; the panel's layout
+    // then hands it to the view.
+    QElapsedTimer waited;
+    waited.start();
+    while (view()->size() != wanted && waited.elapsed() < kWindowSettleMilliseconds) {
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QThread::msleep(5);
+        if (top->size() != topWanted)
+            top->resize(topWanted);
+    }
+    return view()->size() == wanted;
 }
 
 void viewWidgetImpl::showScene(const Scene& session)

@@ -118,6 +118,11 @@ private:
     // Every control showing the session's pose and methods, the camera
     // placed, and rendered.
     void showScene(const Scene& session);
+    // Gives the view this size by growing or shrinking the window (a
+    // maximized one is restored first) when the screen has room for it;
+    // otherwise the window stays as it is and the picture is framed for
+    // the view's own size. True when the view has the size now.
+    bool fitViewTo(const int size[2]);
     void setControlsEnabled(bool on);
     void setMethodBoxes(const char* prefix, bool on);
 

@@ -122,11 +122,10 @@ TEST_F(FilmVideo, AVideoThatCannotBeWrittenIsReportedAndTheFramesStay)
 
 TEST_F(FilmVideo, ACancelledFilmGetsNoVideo)
 {
-    QObject::connect(panel->view(), &VTKBox::setRenderProgress, panel.get(),
-                     [this](int done, int) {
-                         if (done == 1)
-                             panel->view()->cancelWork();
-                     });
+    QObject::connect(panel->view(), &VTKBox::setRenderProgress, panel.get(), [this](int done, int) {
+        if (done == 1)
+            panel->view()->cancelWork();
+    });
     dialogs.queueDirectoryChoice(true, 25);
     runMagicLampFilm(6);
     EXPECT_TRUE(messages(DialogCall::Warning).isEmpty());

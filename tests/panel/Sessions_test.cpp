@@ -141,6 +141,41 @@ TEST_F(Sessions, HeadlessRenderOfTheSessionIsTheWindowsPicture)
     EXPECT_LE(largest, 1);
 }
 
+// A fresh panel of another size takes the session's view size, so its
+// picture is the one saved; one the screen has no room for keeps its window.
+TEST_F(Sessions, OpenSessionGivesTheViewTheSessionsSizeWhenTheScreenHasRoom)
+{
+    openAndSetUp();
+    const QString session = save();
+    int size[2];
+    const QByteArray picture = shownPicture(*panel, size);
+    ASSERT_FALSE(picture.isEmpty());
+
+    viewWidgetImpl fresh(nullptr, "viewWidget");
+    fresh.resize(800, 560);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    ASSERT_NE(fresh.view()->size(), QSize(size[0], size[1]));
+    ASSERT_TRUE(fresh.openSession(session));
+    EXPECT_EQ(fresh.view()->size(), QSize(size[0], size[1]));
+    int freshSize[2];
+    EXPECT_EQ(shownPicture(fresh, freshSize), picture);
+
+    // Larger than the screen: the window stays, the session still opens.
+    writeText(session,
+              readText(session).replace(QByteArray("\nview-size ") + QByteArray::number(size[0])
+                                            + ' ' + QByteArray::number(size[1]) + '\n',
+                                        "\nview-size 5000 4000\n"));
+    ASSERT_TRUE(readText(session).contains("\nview-size 5000 4000\n"));
+    const QSize before = fresh.size();
+    dialogs.clearCalls();
+    EXPECT_TRUE(fresh.openSession(session));
+    EXPECT_EQ(fresh.size(), before);
+    EXPECT_TRUE(dialogs.calls().isEmpty());
+    EXPECT_FALSE(shownPicture(fresh, freshSize).isEmpty());
+    EXPECT_EQ(freshSize[0], size[0]);
+}
+
 TEST_F(Sessions, RayStartJitterComesWithTheSession)
 {
     openAndSetUp();

@@ -19,6 +19,8 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
+#include <type_traits>
+#include <variant>
 
 FilmLaunches::FilmLaunches(PanelContext& context, const FocusContextTab& focusContext,
                            const DitheringTab& dithering, const MagicLampTab& magicLamp)
@@ -29,6 +31,32 @@ FilmLaunches::FilmLaunches(PanelContext& context, const FocusContextTab& focusCo
     video_.number = velmora::video::kDefaultFramesPerSecond;
     video_.minimum = velmora::video::kMinFramesPerSecond;
     video_.maximum = velmora::video::kMaxFramesPerSecond;
+}
+
+void FilmLaunches::setKeyPointLists(const std::vector<velmora::keys::KeyPoints>& lists)
+{
+    kept_.clear();
+    for (const velmora::keys::KeyPoints& points : lists)
+        keep(points);
+}
+
+void FilmLaunches::keep(const velmora::keys::KeyPoints& points)
+{
+    for (velmora::keys::KeyPoints& kept : kept_)
+        if (kept.index() == points.index()) {
+            kept = points;
+            return;
+        }
+    kept_.push_back(points);
+}
+
+template <class Points>
+const Points* FilmLaunches::keptPoints() const
+{
+    for (const velmora::keys::KeyPoints& kept : kept_)
+        if (const auto* points = std::get_if<Points>(&kept))
+            return points;
+    return nullptr;
 }
 
 void FilmLaunches::startPose(KeyPose& start) const
@@ -85,10 +113,14 @@ void FilmLaunches::writeVideo(const QString& folder, int frames, int frameDigits
 template <class Editor, class Film>
 void FilmLaunches::runEditor(Editor& editor, Film film)
 {
+    using Point = std::decay_t<decltype(*editor.points())>;
+    if (const auto* kept = keptPoints<std::vector<Point>>())
+        editor.showPoints(*kept);
     editor.setSecondsPerFrame(context_.view.lastFrameSeconds());
     editor.exec();
     if (!editor.wasAccepted())
         return;
+    keep(std::vector<Point>(editor.points(), editor.points() + editor.pointCount()));
     const QString folder = askFolder();
     if (!folder.isEmpty())
         finish(film(editor.points(), editor.pointCount(), folder), folder,
@@ -105,10 +137,13 @@ void FilmLaunches::depthOfField()
     auto editor = std::make_unique<DOFAnimationEditorImpl>(context_.dialogParent,
                                                            "Renderer - Animation Editor", extent,
                                                            orientation.get(), focalPoint.get());
+    if (const auto* kept = keptPoints<DOFKeys>())
+        editor->showKeys(*kept);
     editor->setSecondsPerRender(view.lastFrameSeconds());
     editor->exec();
     if (!editor->wasAccepted())
         return;
+    keep(editor->keys());
     const QString folder = askFolder();
     if (!folder.isEmpty())
         finish(view.renderDOFAnimation(editor->keys(), folder), folder,

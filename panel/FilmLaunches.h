@@ -7,11 +7,18 @@
 // that cannot be written is reported like a frame that cannot; the frames
 // stay. A film that is cancelled or fails gets no video: what the user
 // stopped is not turned into a film of its own.
+//
+// The key points of the last film of each kind are kept: the next editor of
+// that kind starts with them, and sessions keep them. Another volume starts
+// without any.
 #pragma once
 
+#include "animation/keys/KeyPoints.h"
 #include "platform/DialogService.h"
 
 #include <QString>
+
+#include <vector>
 
 struct FilmOutcome;
 struct KeyPose;
@@ -30,7 +37,17 @@ public:
     void dithering();
     void magicLamp();
 
+    // The kept key-point lists, one per film kind at most.
+    const std::vector<velmora::keys::KeyPoints>& keyPointLists() const { return kept_; }
+    // Keeps these lists in place of all kept so far (a later list of a
+    // kind replaces an earlier one).
+    void setKeyPointLists(const std::vector<velmora::keys::KeyPoints>& lists);
+
 private:
+    // The kept list of this type of points; null when there is none.
+    template <class Points>
+    const Points* keptPoints() const;
+    void keep(const velmora::keys::KeyPoints& points);
     // The pose the view shows, not slider values not yet rendered.
     void startPose(KeyPose& start) const;
     // Starts in the last film's folder, else in the volume's; the video
@@ -50,4 +67,5 @@ private:
     const MagicLampTab& magicLamp_;
     QString lastFolder_;
     DirectoryChoice video_;
+    std::vector<velmora::keys::KeyPoints> kept_;
 };

@@ -334,6 +334,8 @@ void viewWidgetImpl::takeVolume(const LoadedVolume& loaded)
     resetControls();
     general_->takeVolume(loaded);
     focusContext_->takeVolume(loaded);
+    // Key points belong to the volume they were made on.
+    films_->setKeyPointLists({});
     ui->openEditorButton->setEnabled(true);
 
     VTKBox* box = view();
@@ -538,7 +540,7 @@ void viewWidgetImpl::saveSession()
     QString error;
     const QString fileName =
         velmora::withExtension(answer, QLatin1String(velmora::session::kExtension));
-    if (!SessionWriter(fileName).write(session, &error))
+    if (!SessionWriter(fileName).write(session, &error, films_->keyPointLists()))
         context_->warn(error);
 }
 
@@ -579,6 +581,7 @@ bool viewWidgetImpl::openSession(const QString& fileName)
     // At the size it was saved with, the picture is the one saved (and the
     // one velmora-render makes of the session).
     fitViewTo(session.viewSize);
+    films_->setKeyPointLists(reader.keyPointLists());
     showScene(session);
     setFileStatus(loaded.volume.shownName + QStringLiteral(" loaded"));
     emit volumeOpened(loaded.volume.shownName);

@@ -30,6 +30,9 @@ public:
     // Seconds one plain render of the view took (0: not timed yet); a film
     // frame costs one per depth-of-field pass. Shown with the film's length.
     void setSecondsPerRender(double seconds);
+    // Shows these keys as a loaded file's: the focal points, the lens ramp,
+    // the sample points and the frames.
+    void showKeys(const DOFKeys& keys);
 
 public slots:
     void addPointPressed() override;
@@ -50,7 +53,6 @@ private:
     int filmFrames() const;
     double secondsPerFrame() const;
     void showLength();
-    void showKeys(const DOFKeys& keys);
 
     int extent_[3];
     float orientation_[3];

@@ -128,9 +128,16 @@ public:
     {
         const auto loaded = velmora::loadKeyPoints(this, QString::fromLatin1(kCaption),
                                                    velmora::keys::kindOf(std::vector<Point>()));
-        if (!loaded)
+        if (loaded)
+            showPoints(std::get<std::vector<Point>>(*loaded));
+    }
+
+    // Takes these points (1 to 30, the first the start point) as a loaded
+    // file's: what belongs to the open volume stays as the editor began.
+    void showPoints(const std::vector<Point>& points)
+    {
+        if (points.empty() || points.size() > size_t(velmora::keys::kMaxKeyPoints))
             return;
-        const auto& points = std::get<std::vector<Point>>(*loaded);
         const Point current = points_[0];
         count_ = static_cast<int>(points.size());
         std::copy(points.begin(), points.end(), points_);

@@ -2,8 +2,7 @@
 // the folder, at the chosen frame rate; a video that cannot be written is
 // reported and the frames stay; a cancelled film gets no video; the choice
 // carries over to the next film.
-#include "animation/keys/KeyPointFileWriter.h"
-#include "tests/panel/PanelTestSupport.h"
+#include "tests/panel/FilmFixture.h"
 #include "tests/render/video/VideoDecoding.h"
 
 #include <QDir>
@@ -14,30 +13,8 @@ using namespace velmora::test;
 
 namespace {
 
-class FilmVideo : public PanelFixture {
+class FilmVideo : public FilmFixture {
 protected:
-    void SetUp() override
-    {
-        PanelFixture::SetUp();
-        ASSERT_TRUE(open(writePhantom(dir, 32, 24, 20)));
-        QDir().mkpath(dir.path("film"));
-    }
-
-    // Starts a film of the key points from its editor, into the film folder,
-    // with the video choice answered (none queued: left as offered).
-    template <class Launch>
-    void runFilm(const velmora::keys::KeyPoints& points, const char* startButton, Launch launch)
-    {
-        ASSERT_TRUE(KeyPointFileWriter(dir.path("keys.vkp")).write(points));
-        dialogs.queueOpenFileName(dir.path("keys.vkp"));
-        whenModal([=](QWidget* editor) {
-            clickIn(editor, "loadPointsButton");
-            clickIn(editor, startButton);
-        });
-        dialogs.queueDirectory(dir.path("film"));
-        launch();
-    }
-
     void runMagicLampFilm(int frames)
     {
         std::vector<MLAnimPoint> points(2);

@@ -105,7 +105,8 @@ void FilmLaunches::writeVideo(const QString& folder, int frames, int frameDigits
         &error);
     emit view.setRenderStatus(QString());
     if (!written) {
-        error[0] = error[0].toUpper();
+        if (!error.isEmpty())
+            error[0] = error[0].toUpper();
         context_.warn(error + QStringLiteral(".\nThe frames are in ") + folder + QLatin1Char('.'));
     }
 }

@@ -590,7 +590,10 @@ bool viewWidgetImpl::openSession(const QString& fileName)
 
 bool viewWidgetImpl::fitViewTo(const int size[2])
 {
-    const QSize wanted(size[0], size[1]);
+    // The session holds the render window's pixels, the widget counts in
+    // the screen's logical ones.
+    const qreal ratio = view()->devicePixelRatioF();
+    const QSize wanted(qRound(size[0] / ratio), qRound(size[1] / ratio));
     QWidget* top = window();
     const QSize grow = wanted - view()->size();
     if (grow.isNull())

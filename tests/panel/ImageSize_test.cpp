@@ -6,6 +6,8 @@
 
 #include <QFileInfo>
 
+#include <cmath>
+
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkTIFFReader.h>
@@ -83,11 +85,27 @@ TEST_F(ImageSize, TwiceTheSizeWritesTwiceThePixelsAndKeepsTheWindow)
     ASSERT_TRUE(reader->CanReadFile(name.constData()));
     reader->SetFileName(name.constData());
     reader->Update();
-    int dims[3];
-    reader->GetOutput()->GetDimensions(dims);
-    EXPECT_EQ(dims[0], 2 * viewSize[0]);
-    EXPECT_EQ(dims[1], 2 * viewSize[1]);
+    const ViewPicture saved = ViewPicture::of(reader->GetOutput());
+    ASSERT_EQ(saved.width, 2 * viewSize[0]);
+    ASSERT_EQ(saved.height, 2 * viewSize[1]);
     EXPECT_EQ(largestDifference(ViewPicture::of(panel->view()), before), 0);
+
+    // Each 2 x 2 block averaged is the window's pixel within a level or two
+    // (the file keeps its top row first, the window its bottom row).
+    double difference = 0.0;
+    for (int y = 0; y < before.height; ++y)
+        for (int x = 0; x < before.width; ++x)
+            for (int c = 0; c < 3; ++c) {
+                auto at = [&](int xx, int yy) {
+                    return double(
+                        saved.rgb[(size_t(saved.height - 1 - yy) * saved.width + xx) * 3 + c]);
+                };
+                const double mean = (at(2 * x, 2 * y) + at(2 * x + 1, 2 * y) + at(2 * x, 2 * y + 1)
+                                     + at(2 * x + 1, 2 * y + 1))
+                    / 4;
+                difference += std::abs(mean - before.rgb[(size_t(y) * before.width + x) * 3 + c]);
+            }
+    EXPECT_LT(difference / before.rgb.size(), 2.0) << "mean difference in levels";
 }
 
 TEST_F(ImageSize, ARefusedTargetIsReportedAndNothingIsWritten)

@@ -169,4 +169,20 @@ TEST(ScaledSaveImage, ARefusedTargetIsReportedBeforeAnyCast)
     EXPECT_EQ(volume.readAll(), QByteArray("samples"));
 }
 
+TEST(ScaledSaveImage, ACastThatFailsIsReportedAndWritesNothing)
+{
+    ScratchDir dir;
+    PlateBox scene;
+    // A sample step far below the voxels: the mapper refuses to cast.
+    scene.box.pipeline().getMapper()->SetSampleDistance(1e-7);
+    const QString path = dir.path("large.tif");
+    QString error;
+    EXPECT_FALSE(scene.box.saveImage(path, false, false, &error, 2));
+    EXPECT_TRUE(error.startsWith("Cannot save the image at 400 x 400 pixels: "))
+        << error.toStdString();
+    EXPECT_TRUE(error.contains("sample distance")) << error.toStdString();
+    EXPECT_FALSE(QFileInfo::exists(path));
+    EXPECT_FALSE(scene.box.isWorking());
+}
+
 } // namespace

@@ -635,8 +635,7 @@ void viewWidgetImpl::showScene(const Scene& session)
     setDith(methods.dithering.on);
     setML(methods.magicLamp.on);
     if (session.camera)
-        velmora::camera::place(view()->pipeline().getRenderer()->GetActiveCamera(),
-                               *session.camera);
+        view()->placeCamera(*session.camera);
     context_->renderNeeded = true;
     renderButtonClicked();
 }

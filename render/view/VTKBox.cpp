@@ -2,6 +2,7 @@
 
 #include "render/capture/VtkFailureWatch.h"
 #include "render/capture/WindowImageWriter.h"
+#include "render/pipeline/CameraPlacement.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/view/ViewGestures.h"
 #include "render/window/vtkQtOpenGLRenderWindow.h"
@@ -105,6 +106,20 @@ void VTKBox::setFocalPoint(double x, double y, double z)
     pipeline_.moveFocalPoint(x, y, z);
     pipeline_.renderFrame();
     emit setRenderStatus(QString());
+}
+
+void VTKBox::placeCamera(const CameraParameters& camera)
+{
+    double bounds[6];
+    pipeline_.getMapper()->GetBounds(bounds);
+    bool framed = true;
+    for (int axis = 0; axis < 3; ++axis) {
+        const double centre = 0.5 * (bounds[2 * axis] + bounds[2 * axis + 1]);
+        const double size = bounds[2 * axis + 1] - bounds[2 * axis];
+        framed = framed && std::abs(camera.focalPoint[axis] - centre) <= 1e-6 * (1.0 + size);
+    }
+    velmora::camera::place(pipeline_.getRenderer()->GetActiveCamera(), camera);
+    cameraFramed = framed;
 }
 
 double* VTKBox::getFocalPoint() const

@@ -46,6 +46,7 @@
 #include "render/pipeline/FilmStage.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "render/window/vtkQtRenderWindow.h"
+#include "scene/records/CameraParameters.h"
 #include "scene/records/Pose.h"
 
 #include <QPoint>
@@ -106,6 +107,10 @@ public:
     // coordinate, then renders.
     void setFocalPoint(double x, double y, double z);
     double* getFocalPoint() const;
+    // Puts the camera where a session kept it. One whose focal point was
+    // moved is the user's and stays through resizes; one standing where
+    // framing puts it is framed anew at a new size, as a fresh volume's is.
+    void placeCamera(const CameraParameters& camera);
     // The volume's orientation angles in degrees.
     float* getOrientation() const;
     // Largest value of the volume's sample type, at most 4096: 255 for 8-bit

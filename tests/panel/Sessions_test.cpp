@@ -1,6 +1,7 @@
 // Sessions in the program: a session saved from the panel opens in a fresh
 // panel with the same picture and every control, renders headless to the
 // window's picture, and a session that is refused changes nothing.
+#include "render/pipeline/CameraPlacement.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "tests/panel/PanelTestSupport.h"
 
@@ -10,9 +11,11 @@
 #include <QLabel>
 #include <QProcess>
 
+#include <vtkCamera.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPNGReader.h>
+#include <vtkRenderer.h>
 
 #include <cstdlib>
 
@@ -174,6 +177,27 @@ TEST_F(Sessions, OpenSessionGivesTheViewTheSessionsSizeWhenTheScreenHasRoom)
     EXPECT_TRUE(dialogs.calls().isEmpty());
     EXPECT_FALSE(shownPicture(fresh, freshSize).isEmpty());
     EXPECT_EQ(freshSize[0], size[0]);
+}
+
+TEST_F(Sessions, AMovedFocalPointStaysThroughAResize)
+{
+    openAndSetUp();
+    panel->view()->setFocalPoint(8.0, 6.0, 4.0);
+    const QString session = save();
+
+    viewWidgetImpl fresh(nullptr, "viewWidget");
+    fresh.resize(1000, 760);
+    fresh.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+    ASSERT_TRUE(fresh.openSession(session));
+    vtkCamera* camera = fresh.view()->pipeline().getRenderer()->GetActiveCamera();
+    const CameraParameters placed = velmora::camera::parametersOf(camera);
+    ASSERT_DOUBLE_EQ(placed.focalPoint[0], 8.0);
+
+    // A fresh volume's camera is framed anew at a new size; the user's is not.
+    fresh.resize(fresh.width() + 160, fresh.height() + 90);
+    processEvents(200);
+    EXPECT_TRUE(velmora::camera::parametersOf(camera) == placed);
 }
 
 TEST_F(Sessions, RayStartJitterComesWithTheSession)

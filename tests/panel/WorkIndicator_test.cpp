@@ -74,12 +74,12 @@ TEST_F(WorkIndicatorTest, EscapeCancelsWhileWorkRuns)
 {
     // Shortcuts reach the active window only.
     panel->activateWindow();
-    QTest::qWait(20);
+    ASSERT_TRUE(QTest::qWaitForWindowActive(panel.get()));
     VolumeRayCastMapper* mapper = panel->view()->pipeline().getMapper();
     const int before = mapper->GetNumberOfCasts();
     QTimer::singleShot(0, panel.get(), [this] { QTest::keyClick(panel.get(), Qt::Key_Escape); });
     panel->view()->renderDepthOfField(false);
-    // The window may become active a pass or two late: stopped before the end.
+    // Stopped after the pass that was running when Escape came, before the end.
     EXPECT_GE(mapper->GetNumberOfCasts() - before, 2);
     EXPECT_LT(mapper->GetNumberOfCasts() - before, 8 + 1);
 }

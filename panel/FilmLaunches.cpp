@@ -13,9 +13,6 @@
 #include "render/video/FilmVideo.h"
 #include "render/view/VTKBox.h"
 
-#include <QDir>
-#include <QFileInfo>
-
 #include <algorithm>
 #include <cmath>
 #include <memory>
@@ -70,11 +67,7 @@ void FilmLaunches::startPose(KeyPose& start) const
 
 QString FilmLaunches::askFolder()
 {
-    // The companions lie beside the volume: their folder is the volume's.
-    const QString start = !lastFolder_.isEmpty() ? lastFolder_
-        : !context_.transferFunctionFile.isEmpty()
-        ? QFileInfo(context_.transferFunctionFile).absolutePath()
-        : QDir::homePath();
+    const QString start = context_.startFolder(lastFolder_);
     const QString folder = DialogService::instance().getExistingDirectoryWithChoice(
         context_.dialogParent, QStringLiteral("Choose a directory"), start,
         QStringLiteral("get existing directory"), &video_);

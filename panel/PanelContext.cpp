@@ -3,6 +3,9 @@
 #include "panel/PanelTexts.h"
 #include "platform/DialogService.h"
 
+#include <QDir>
+#include <QFileInfo>
+
 void PanelContext::warn(const QString& text) const
 {
     DialogService::instance().warning(dialogParent, velmora::panel::rendererCaption(), text);
@@ -12,4 +15,13 @@ void PanelContext::extent(int result[3]) const
 {
     for (int axis = 0; axis < 3; ++axis)
         result[axis] = static_cast<int>(dimensions[axis] * spacing[axis]);
+}
+
+QString PanelContext::startFolder(const QString& lastChosen) const
+{
+    if (!lastChosen.isEmpty())
+        return lastChosen;
+    if (!transferFunctionFile.isEmpty())
+        return QFileInfo(transferFunctionFile).absolutePath();
+    return QDir::homePath();
 }

@@ -32,12 +32,18 @@ struct PanelContext {
     QString gradientFunctionFile;
     QString focusContextFile;
 
+    // The folder of the last image or session saved.
+    QString lastSaveFolder;
+
     // A method was switched since the last render: Render renders even when
     // no value changed.
     bool renderNeeded = false;
 
     // A warning box with the renderer's caption.
     void warn(const QString& text) const;
+    // Where a save or folder dialog starts: the folder last chosen there,
+    // else the volume's (its companions lie there), else home.
+    QString startFolder(const QString& lastChosen) const;
     // The volume's extent (dimensions x spacing, whole units), for the editors.
     void extent(int result[3]) const;
 };

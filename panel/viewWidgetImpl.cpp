@@ -497,10 +497,11 @@ void viewWidgetImpl::saveImage()
     if (scale == 0)
         return;
     const QString answer = DialogService::instance().getSaveFileName(
-        this, QStringLiteral("Save Image"), QString(), QStringLiteral("TIFF Image File (*.tif)"),
-        QStringLiteral("save image dialog"));
+        this, QStringLiteral("Save Image"), context_->startFolder(context_->lastSaveFolder),
+        QStringLiteral("TIFF Image File (*.tif)"), QStringLiteral("save image dialog"));
     if (answer.isEmpty())
         return;
+    context_->lastSaveFolder = QFileInfo(answer).absolutePath();
     QString error;
     if (!view()->saveImage(velmora::withExtension(answer, QStringLiteral(".tif")),
                            depthOfField_->isOn(), ui->randomSamplePoints->isChecked(), &error,
@@ -527,10 +528,11 @@ void viewWidgetImpl::saveSession()
         return;
     }
     const QString answer = DialogService::instance().getSaveFileName(
-        this, QStringLiteral("Save Session"), QString(), sessionFilter(),
-        QStringLiteral("save session dialog"));
+        this, QStringLiteral("Save Session"), context_->startFolder(context_->lastSaveFolder),
+        sessionFilter(), QStringLiteral("save session dialog"));
     if (answer.isEmpty())
         return;
+    context_->lastSaveFolder = QFileInfo(answer).absolutePath();
     Scene session = scene();
     const int* size = view()->GetRenderWindow()->GetSize();
     session.viewSize[0] = size[0];

@@ -4,6 +4,7 @@
 #include "tests/panel/PanelTestSupport.h"
 #include "tests/panel/ViewPicture.h"
 
+#include <QDir>
 #include <QFileInfo>
 
 #include <cmath>
@@ -117,6 +118,21 @@ TEST_F(ImageSize, ARefusedTargetIsReportedAndNothingIsWritten)
     ASSERT_EQ(warnings.size(), 1);
     EXPECT_TRUE(warnings[0].contains("folder does not exist")) << warnings[0].toStdString();
     EXPECT_FALSE(QFileInfo::exists(dir.path("no")));
+}
+
+TEST_F(ImageSize, SaveDialogsStartBesideTheVolumeThenWhereTheLastSaveWent)
+{
+    ASSERT_TRUE(QDir(dir.path(QString())).mkdir("shots"));
+    dialogs.queueItem(0);
+    dialogs.queueSaveFileName(dir.path("shots/first"));
+    panel->saveImage();
+    dialogs.queueSaveFileName(QString()); // cancelled
+    panel->saveSession();
+    const QVector<DialogCall> asked = dialogs.callsOf(DialogCall::SaveFile);
+    ASSERT_EQ(asked.size(), 2);
+    EXPECT_EQ(QDir(asked[0].startPath).canonicalPath(), QDir(dir.path(QString())).canonicalPath());
+    EXPECT_EQ(QDir(asked[1].startPath).canonicalPath(), QDir(dir.path("shots")).canonicalPath());
+    EXPECT_TRUE(QFile::exists(dir.path("shots/first.tif")));
 }
 
 } // namespace

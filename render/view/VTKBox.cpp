@@ -47,7 +47,12 @@ VTKBox::VTKBox(QWidget* parent, const char* name) : vtkQtRenderWindow(parent, na
         if (acceptsGestures())
             render();
     });
-    pipeline_.setFrameDrawer([this] { Render(); });
+    pipeline_.setFrameDrawer([this] {
+        if (drawingPreview)
+            RenderShownLater();
+        else
+            Render();
+    });
     pipeline_.setRendererSwap([this](vtkRenderer* previous, vtkRenderer* next) {
         RemoveRenderer(previous);
         AddRenderer(next);
@@ -400,7 +405,11 @@ void VTKBox::renderPreview()
     QElapsedTimer timer;
     timer.start();
     pipeline_.turnLampWithVolume();
+    // Shown with the panel's controls that follow the pose, in one paint of
+    // the window once the mouse event has been handled.
+    drawingPreview = true;
     pipeline_.renderFrame();
+    drawingPreview = false;
     const qint64 took = timer.elapsed();
     mapper->SetImageSampleDistance(1);
     mapper->SetSampleDistance(sampleStep);

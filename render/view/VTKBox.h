@@ -260,6 +260,7 @@ private:
     std::array<double, 3> dragStartAngles = {0.0, 0.0, 0.0};
     bool dragging = false;
     int previewPixels = 2;
+    bool drawingPreview = false;
     // The full picture after the wheel or the keys rest.
     QTimer settleTimer;
 

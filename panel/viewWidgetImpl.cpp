@@ -130,8 +130,14 @@ viewWidgetImpl::viewWidgetImpl(QWidget* parent, const char* name, Qt::WindowFlag
     // depth-of-field render runs.
     new WorkIndicator(ui->VTKview, ui->settingsScroll, ui->renderProgress, ui->cancelButton, this);
     // The mouse turns and zooms the view; the General tab's controls follow.
-    connect(ui->VTKview, &VTKBox::poseChanged, this,
-            [this](const Pose& pose) { general_->followPose(pose); });
+    connect(ui->VTKview, &VTKBox::poseChanged, this, [this](const Pose& pose) {
+        // The event loop runs right after every mouse step: the boxes are
+        // drawn then, together with the view, instead of each forcing its own
+        // paint of the whole window (several per step) while the mouse moves.
+        followingView_ = true;
+        general_->followPose(pose);
+        followingView_ = false;
+    });
 }
 
 viewWidgetImpl::~viewWidgetImpl() = default;
@@ -176,7 +182,8 @@ void viewWidgetImpl::renewValues()
     };
     for (const auto& [box, text] : boxes) {
         box->setText(text);
-        box->repaint();
+        if (!followingView_)
+            box->repaint();
     }
 }
 

@@ -45,7 +45,7 @@ VTKBox::VTKBox(QWidget* parent, const char* name) : vtkQtRenderWindow(parent, na
     settleTimer.setInterval(settleMilliseconds);
     connect(&settleTimer, &QTimer::timeout, this, [this] {
         if (acceptsGestures())
-            render();
+            renderPicture();
     });
     pipeline_.setFrameDrawer([this] {
         if (drawingPreview)
@@ -156,6 +156,15 @@ void VTKBox::renderDepthOfField(bool useRandomSamplePoints)
     emit setRenderProgress(0, 0);
     emit setRenderStatus(QString());
     setWorking(false);
+}
+
+void VTKBox::renderPicture()
+{
+    const DepthOfFieldParameters& depthOfField = pipeline_.methods().depthOfField;
+    if (depthOfField.on)
+        renderDepthOfField(depthOfField.randomSamplePoints);
+    else
+        render();
 }
 
 void VTKBox::renderDepthOfFieldFrame(double lensThickness, int points)
@@ -390,7 +399,7 @@ void VTKBox::moveTo(const std::array<int, 3>& angles, double zoom, bool final)
     moved.zoom = zoom;
     pipeline_.setPose(moved);
     if (final)
-        render();
+        renderPicture();
     else
         renderPreview();
     emit poseChanged(pose());

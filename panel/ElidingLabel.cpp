@@ -26,8 +26,8 @@ QSize ElidingLabel::minimumSizeHint() const
     // An ellipsis wide and one line high: any width above that shows text.
     const QSize whole = QLabel::minimumSizeHint();
     const QMargins frame = contentsMargins();
-    return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) + frame.left()
-                     + frame.right() + 2 * margin(),
+    return QSize(fontMetrics().horizontalAdvance(QStringLiteral("…")) + frame.left() + frame.right()
+                     + 2 * margin(),
                  whole.height());
 }
 

@@ -27,10 +27,12 @@ namespace {
 
 // How long the wheel or the keys must rest before the full picture.
 constexpr int settleMilliseconds = 300;
-// Previews are kept between these cast times by coarser or finer images:
-// at most 66 ms gives 15 previews a second.
-constexpr qint64 slowPreviewMilliseconds = 50;
-constexpr qint64 fastPreviewMilliseconds = 15;
+// Previews are kept between these times (cast and drawn) by coarser or
+// finer images. 15 previews a second leave 66 ms for each, and the window's
+// paint that shows a preview costs about as much again as drawing it on a
+// software OpenGL (a whole window composed): so at most 33 ms.
+constexpr qint64 slowPreviewMilliseconds = 33;
+constexpr qint64 fastPreviewMilliseconds = 10;
 constexpr int coarsestPreviewPixels = 6;
 
 } // namespace

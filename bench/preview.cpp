@@ -9,7 +9,10 @@
 // Run under a display:
 //   xvfb-run -a -s "-screen 0 1600x1200x24 -noreset" bench_preview VOLUME...
 // Without arguments it generates a 256 x 256 x 133 8-bit phantom (a chest
-// CT's size) in a temporary folder. Options: --frames N (default 40).
+// CT's size) in a temporary folder. Options: --frames N, previews timed
+// (default 40); --full N, full pictures timed (default frames / 8, at least
+// 3). With few full pictures, two runs with different --frames give the cost
+// of a preview alone to a profiler or counter (perf stat) as their difference.
 #include "panel/viewWidgetImpl.h"
 #include "platform/ScriptedDialogService.h"
 #include "render/view/VTKBox.h"
@@ -70,7 +73,12 @@ Times timeTurn(VTKBox& view, int frames, bool final)
     return times;
 }
 
-void report(viewWidgetImpl& panel, const QString& path, int frames)
+struct Counts {
+    int previews = 40;
+    int full = 0; // 0: previews / 8, at least 3
+};
+
+void report(viewWidgetImpl& panel, const QString& path, const Counts& counts)
 {
     if (!panel.openVolume(path)) {
         std::printf("%s: could not be opened\n", qPrintable(path));
@@ -79,9 +87,10 @@ void report(viewWidgetImpl& panel, const QString& path, int frames)
     VTKBox& view = *panel.view();
     QCoreApplication::processEvents();
     timeTurn(view, 3, false); // lets the preview step settle
-    const Times previews = timeTurn(view, frames, false);
+    const Times previews = timeTurn(view, counts.previews, false);
     const int step = view.previewImageStep();
-    const Times full = timeTurn(view, std::max(3, frames / 8), true);
+    const Times full =
+        timeTurn(view, counts.full > 0 ? counts.full : std::max(3, counts.previews / 8), true);
     const double preview = median(previews.wall);
     std::printf("%-34s view %4d x %4d   preview %6.1f ms (%5.1f /s, image step %d, samples x%.0f,"
                 " CPU %6.1f ms)   full %7.1f ms (CPU %7.1f ms)\n",
@@ -97,11 +106,13 @@ int main(int argc, char** argv)
     QSurfaceFormat::setDefaultFormat(QVTKOpenGLNativeWidget::defaultFormat());
     QApplication application(argc, argv);
     QStringList volumes;
-    int frames = 40;
+    Counts counts;
     const QStringList arguments = application.arguments().mid(1);
     for (int i = 0; i < arguments.size(); ++i) {
         if (arguments[i] == "--frames" && i + 1 < arguments.size())
-            frames = std::max(3, arguments[++i].toInt());
+            counts.previews = std::max(3, arguments[++i].toInt());
+        else if (arguments[i] == "--full" && i + 1 < arguments.size())
+            counts.full = std::max(1, arguments[++i].toInt());
         else
             volumes << arguments[i];
     }
@@ -116,6 +127,6 @@ int main(int argc, char** argv)
     panel.show();
     QCoreApplication::processEvents();
     for (const QString& volume : volumes)
-        report(panel, volume, frames);
+        report(panel, volume, counts);
     return 0;
 }

@@ -32,11 +32,15 @@ void DepthOfFieldTab::showParameters(const DepthOfFieldParameters& dof)
     applyToView();
 }
 
+void DepthOfFieldTab::setOn(bool on)
+{
+    on_ = on;
+    applyToView();
+}
+
 void DepthOfFieldTab::applyToView()
 {
-    const DepthOfFieldParameters dof = parameters();
-    context_.view.setLenseThickness(dof.lensThickness);
-    context_.view.setSamplePoints(dof.samplePoints);
+    context_.view.setDepthOfField(parameters());
 }
 
 void DepthOfFieldTab::lenseSliderChanged(int value)

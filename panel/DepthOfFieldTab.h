@@ -13,14 +13,16 @@ public:
 
     // The record the controls show; `on` is the method's switch.
     DepthOfFieldParameters parameters() const;
-    void setOn(bool on) { on_ = on; }
+    // The switch reaches the view at once: it decides the view's full
+    // picture, after Render and after a drag.
+    void setOn(bool on);
     bool isOn() const { return on_; }
 
     void resetControls() { on_ = false; }
     // The sliders and the random switch showing the record (the switch of
     // the method is the panel's).
     void showParameters(const DepthOfFieldParameters& dof);
-    // The view's lens and sample points as the sliders stand.
+    // The view's depth of field as the controls and the switch stand.
     void applyToView();
     void lenseSliderChanged(int value);
     void samplePointsSliderChanged(int value);

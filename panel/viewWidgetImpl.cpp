@@ -129,9 +129,19 @@ viewWidgetImpl::viewWidgetImpl(QWidget* parent, const char* name, Qt::WindowFlag
     // Progress, Cancel and a disabled column while a film or a
     // depth-of-field render runs.
     new WorkIndicator(ui->VTKview, ui->settingsScroll, ui->renderProgress, ui->cancelButton, this);
+    // The view draws depth of field with the views the box asks for, after
+    // Render and after a drag alike.
+    connect(ui->randomSamplePoints, &QCheckBox::toggled, this,
+            [this] { depthOfField_->applyToView(); });
     // The mouse turns and zooms the view; the General tab's controls follow.
-    connect(ui->VTKview, &VTKBox::poseChanged, this,
-            [this](const Pose& pose) { general_->followPose(pose); });
+    connect(ui->VTKview, &VTKBox::poseChanged, this, [this](const Pose& pose) {
+        // The event loop runs right after every mouse step: the boxes are
+        // drawn then, together with the view, instead of each forcing its own
+        // paint of the whole window (several per step) while the mouse moves.
+        followingView_ = true;
+        general_->followPose(pose);
+        followingView_ = false;
+    });
 }
 
 viewWidgetImpl::~viewWidgetImpl() = default;
@@ -176,7 +186,8 @@ void viewWidgetImpl::renewValues()
     };
     for (const auto& [box, text] : boxes) {
         box->setText(text);
-        box->repaint();
+        if (!followingView_)
+            box->repaint();
     }
 }
 
@@ -450,7 +461,7 @@ void viewWidgetImpl::renderButtonClicked()
         changed = magicLamp_->apply() || changed;
 
     if (depthOfField_->isOn()) {
-        view()->renderDepthOfField(ui->randomSamplePoints->isChecked());
+        view()->renderPicture(); // the same picture as after a drag
     } else if (changed) {
         view()->render();
     } else if (context_->renderNeeded) {

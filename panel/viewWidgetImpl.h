@@ -133,4 +133,6 @@ private:
     std::unique_ptr<DitheringTab> dithering_;
     std::unique_ptr<MagicLampTab> magicLamp_;
     std::unique_ptr<FilmLaunches> films_;
+    // The General tab's controls follow the mouse in the view.
+    bool followingView_ = false;
 };

@@ -28,10 +28,12 @@ namespace {
 
 // How long the wheel or the keys must rest before the full picture.
 constexpr int settleMilliseconds = 300;
-// Previews are kept between these cast times by coarser or finer images:
-// at most 66 ms gives 15 previews a second.
-constexpr qint64 slowPreviewMilliseconds = 50;
-constexpr qint64 fastPreviewMilliseconds = 15;
+// Previews are kept between these times (cast and drawn) by coarser or
+// finer images. 15 previews a second leave 66 ms for each, and the window's
+// paint that shows a preview costs about as much again as drawing it on a
+// software OpenGL (a whole window composed): so at most 33 ms.
+constexpr qint64 slowPreviewMilliseconds = 33;
+constexpr qint64 fastPreviewMilliseconds = 10;
 constexpr int coarsestPreviewPixels = 6;
 
 } // namespace
@@ -46,9 +48,14 @@ VTKBox::VTKBox(QWidget* parent, const char* name) : vtkQtRenderWindow(parent, na
     settleTimer.setInterval(settleMilliseconds);
     connect(&settleTimer, &QTimer::timeout, this, [this] {
         if (acceptsGestures())
-            render();
+            renderPicture();
     });
-    pipeline_.setFrameDrawer([this] { Render(); });
+    pipeline_.setFrameDrawer([this] {
+        if (drawingPreview)
+            RenderShownLater();
+        else
+            Render();
+    });
     pipeline_.setRendererSwap([this](vtkRenderer* previous, vtkRenderer* next) {
         RemoveRenderer(previous);
         AddRenderer(next);
@@ -166,6 +173,15 @@ void VTKBox::renderDepthOfField(bool useRandomSamplePoints)
     emit setRenderProgress(0, 0);
     emit setRenderStatus(QString());
     setWorking(false);
+}
+
+void VTKBox::renderPicture()
+{
+    const DepthOfFieldParameters& depthOfField = pipeline_.methods().depthOfField;
+    if (depthOfField.on)
+        renderDepthOfField(depthOfField.randomSamplePoints);
+    else
+        render();
 }
 
 void VTKBox::renderDepthOfFieldFrame(double lensThickness, int points)
@@ -400,7 +416,7 @@ void VTKBox::moveTo(const std::array<int, 3>& angles, double zoom, bool final)
     moved.zoom = zoom;
     pipeline_.setPose(moved);
     if (final)
-        render();
+        renderPicture();
     else
         renderPreview();
     emit poseChanged(pose());
@@ -415,7 +431,11 @@ void VTKBox::renderPreview()
     QElapsedTimer timer;
     timer.start();
     pipeline_.turnLampWithVolume();
+    // Shown with the panel's controls that follow the pose, in one paint of
+    // the window once the mouse event has been handled.
+    drawingPreview = true;
     pipeline_.renderFrame();
+    drawingPreview = false;
     const qint64 took = timer.elapsed();
     mapper->SetImageSampleDistance(1);
     mapper->SetSampleDistance(sampleStep);

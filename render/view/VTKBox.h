@@ -28,7 +28,8 @@
 // drag turns it about the view's axes, the wheel and +/- zoom, the arrow
 // keys turn it while the view has focus. While the mouse moves the view
 // draws cheap previews (fewer rays, coarser samples) and the full picture
-// when the mouse is released or the wheel and keys rest; every change is
+// (renderPicture: with depth of field when it is on) when the mouse is
+// released or the wheel and keys rest; every change is
 // announced by poseChanged so the panel's controls follow.
 //
 // Long work (films, depth-of-field renders) keeps the window alive: between
@@ -99,6 +100,12 @@ public:
     }
     void setDithering(const DitheringParameters& dithering) { pipeline_.setDithering(dithering); }
     void setMagicLamp(const MagicLampParameters& magicLamp) { pipeline_.setMagicLamp(magicLamp); }
+    // Depth of field as the panel has it: lens, sample points, whether it is
+    // on and whether the views are random; the full picture follows it.
+    void setDepthOfField(const DepthOfFieldParameters& depthOfField)
+    {
+        pipeline_.setDepthOfField(depthOfField);
+    }
     // Adds (dx, dy, dz) degrees to the volume's orientation; zoom (the
     // volume's scale on all axes), the projection and the sample distance
     // (world units) are absolute.
@@ -132,6 +139,11 @@ public:
     // samplePoints randomly displaced views. Announces "Rendering Velmora"
     // and each ring pass. The camera is where it was afterwards.
     void renderDepthOfField(bool useRandomSamplePoints);
+    // The full picture as the methods stand: with depth of field on (see
+    // setDepthOfField) the average of its views, else render(). What the
+    // panel's Render draws, and what the view draws once the mouse is
+    // released or the wheel and keys rest.
+    void renderPicture();
     // The ring with the given values instead of the view's, without status
     // texts; for the animation loops.
     void renderDepthOfFieldFrame(double lensThickness, int samplePoints);
@@ -265,6 +277,7 @@ private:
     std::array<double, 3> dragStartAngles = {0.0, 0.0, 0.0};
     bool dragging = false;
     int previewPixels = 2;
+    bool drawingPreview = false;
     // The full picture after the wheel or the keys rest.
     QTimer settleTimer;
 

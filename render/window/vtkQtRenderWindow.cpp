@@ -143,8 +143,26 @@ void vtkQtRenderWindow::Render()
 
 void vtkQtRenderWindow::updateGL()
 {
+    if (drawFrame() && isVisible()) {
+        // Show it. Qt paints at once unless the window was composed less than
+        // a screen refresh ago (or is not exposed yet); then it paints on the
+        // next turn of the event loop. The new frame is in VTK's frame buffer
+        // already.
+        repaint();
+    }
+}
+
+void vtkQtRenderWindow::RenderShownLater()
+{
+    if (drawFrame() && isVisible()) {
+        update();
+    }
+}
+
+bool vtkQtRenderWindow::drawFrame()
+{
     if (Drawing || width() <= 0 || height() <= 0) {
-        return; // the frame being drawn is the one asked for, or nothing to draw
+        return false; // the frame being drawn is the one asked for, or nothing to draw
     }
     const unsigned long framesBefore = Window->GetFrameCount();
     if (!context()) {
@@ -158,12 +176,7 @@ void vtkQtRenderWindow::updateGL()
         Window->RenderNow();
         Drawing = false;
     }
-    // Show it. Qt paints at once unless the window was composed less than a
-    // screen refresh ago (or is not exposed yet); then it paints on the next
-    // turn of the event loop. The new frame is in VTK's frame buffer already.
-    if (isVisible()) {
-        repaint();
-    }
+    return true;
 }
 
 void vtkQtRenderWindow::MakeCurrent()

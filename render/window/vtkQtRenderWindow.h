@@ -36,7 +36,8 @@
 //                             the caller deletes it with delete
 //   GetRenderWindow()         the VTK render window (lives as long as the widget, or longer
 //                             while someone holds a reference)
-//   Render(), updateGL()      draw a frame now
+//   Render(), updateGL()      draw a frame now and show it
+//   RenderShownLater()        draw a frame now, show it on the next turn of the event loop
 //   AddRenderer, RemoveRenderer, GetRenderers
 //   SetSize(w, h), SetSize(int[2]), GetSize()
 //   MakeCurrent()             make the widget's OpenGL context current (after initialisation)
@@ -73,6 +74,13 @@ public:
 
     void Render();
     void updateGL();
+    // Draws the frame now, like Render(), but leaves showing it to the next
+    // turn of the event loop, where Qt composes the window once for the
+    // frame and every other widget that changed meanwhile. For frames drawn
+    // while the mouse moves: a window composed in software costs about as
+    // much as a coarse frame, and a composition per frame and per widget
+    // halves the rate at which the view follows the mouse.
+    void RenderShownLater();
     void MakeCurrent();
 
     void AddRenderer(vtkRenderer* renderer);
@@ -114,6 +122,9 @@ protected:
 
 private:
     void setInitialGLState();
+    // Draws a frame into VTK's frame buffer; false when there was nothing to
+    // draw or a frame is being drawn.
+    bool drawFrame();
     void detachRenderers();
 
     vtkQtOpenGLRenderWindow* Window = nullptr; // owned through QVTKOpenGLNativeWidget

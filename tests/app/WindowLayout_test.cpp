@@ -2,9 +2,11 @@
 // and at twice the scale: every tab title shows whole without scroll arrows,
 // no label or button is cut, no two controls of the settings column
 // overlap, and the status line with its progress bar and Cancel button is on
-// screen. The scale-2 case runs this same program again with
-// QT_SCALE_FACTOR=2 (the scale is fixed when the application starts).
+// screen, its labels shortened with an ellipsis where a text is too long.
+// The scale-2 case runs this same program again with QT_SCALE_FACTOR=2 (the
+// scale is fixed when the application starts).
 #include "app/velmoraMainWindow.h"
+#include "panel/ElidingLabel.h"
 #include "panel/viewWidgetImpl.h"
 
 #include "tests/support/TestFixtures.h"
@@ -158,6 +160,41 @@ TEST_P(WindowLayout, StatusLineWithProgressAndCancelIsOnScreen)
     EXPECT_FALSE(rectIn(progress, window.get()).intersects(rectIn(cancel, window.get())));
     EXPECT_EQ(cancel->text(), "Cancel");
     EXPECT_FALSE(cancel->isEnabled()) << "enabled only while work runs";
+
+    // A long file name and a status text share the row with the progress
+    // bar and Cancel: each label shows what fits, shortened with an
+    // ellipsis and whole in its tooltip, and nothing is pushed off the row.
+    auto* panel = window->findChild<viewWidgetImpl*>();
+    auto* file = find<ElidingLabel>("fileStatus");
+    auto* render = find<ElidingLabel>("renderStatus");
+    ASSERT_TRUE(panel && file && render);
+    const QString longName =
+        QStringLiteral("chest_ct_of_the_second_follow_up_visit_reconstructed_with_the_soft_tissue_"
+                       "kernel_256x256x133.raw loaded");
+    panel->setFileStatus(longName);
+    panel->setRenderStatus(QStringLiteral("Rendering Image"));
+    velmora::test::processEvents(20);
+    const QList<QWidget*> row = {file, render, progress, cancel};
+    for (int i = 0; i < row.size(); ++i) {
+        EXPECT_TRUE(rectIn(status, window.get()).contains(rectIn(row[i], window.get())))
+            << describe(row[i]).toStdString() << " leaves the status line";
+        for (int j = i + 1; j < row.size(); ++j)
+            EXPECT_FALSE(rectIn(row[i], window.get()).intersects(rectIn(row[j], window.get())))
+                << describe(row[i]).toStdString() << " overlaps " << describe(row[j]).toStdString();
+    }
+    for (ElidingLabel* label : {file, render}) {
+        const QString shown = label->shownText();
+        EXPECT_LE(label->fontMetrics().horizontalAdvance(shown), label->contentsRect().width())
+            << describe(label).toStdString() << " is cut";
+        EXPECT_FALSE(shown.isEmpty()) << describe(label).toStdString() << " shows nothing";
+    }
+    EXPECT_EQ(file->text(), longName) << "readers get the whole text";
+    ASSERT_TRUE(file->isElided()) << "the name is wider than any status line";
+    EXPECT_TRUE(file->shownText().contains(QChar(0x2026))) << file->shownText().toStdString();
+    EXPECT_TRUE(file->shownText().endsWith("loaded")) << file->shownText().toStdString();
+    EXPECT_EQ(file->toolTip(), longName);
+    EXPECT_FALSE(render->isElided()) << "a short status shows whole";
+    EXPECT_TRUE(render->toolTip().isEmpty());
 }
 
 TEST_P(WindowLayout, WindowFitsALaptopScreen)

@@ -97,6 +97,50 @@ TEST_F(WindowAnswers, SlidersFollowTheMouseAndRenderDrawsWhatTheSameSlidersSetBy
     EXPECT_EQ(sliderValues(), values) << "Render changed no control";
 }
 
+// Releasing the mouse draws the picture Render draws: with depth of field
+// ticked its average (ring or random views as the box says), else the plain
+// picture.
+TEST_F(WindowAnswers, ReleasingADragDrawsThePictureRenderDraws)
+{
+    struct Case {
+        const char* name;
+        bool depthOfField;
+        bool random;
+        int casts; // per picture, 2 sample points
+    };
+    slider("lenseSlider")->setValue(40);
+    slider("samplePointsSlider")->setValue(2);
+    VTKBox* view = panel->view();
+    VolumeRayCastMapper* mapper = view->pipeline().getMapper();
+    std::vector<unsigned char> plain;
+    for (const Case c : {Case {"plain", false, false, 1}, Case {"ring", true, false, 3},
+                         Case {"random views", true, true, 2}}) {
+        SCOPED_TRACE(c.name);
+        box("DOF_DOF")->setChecked(c.depthOfField);
+        box("randomSamplePoints")->setChecked(c.random);
+        mouse(view, QEvent::MouseButtonPress, QPoint(100, 200));
+        mouse(view, QEvent::MouseMove, QPoint(140, 180));
+        int casts = mapper->GetNumberOfCasts();
+        mouse(view, QEvent::MouseButtonRelease, QPoint(160, 170));
+        EXPECT_EQ(mapper->GetNumberOfCasts() - casts, c.casts);
+        const std::vector<unsigned char> released = lastPicture(view);
+        EXPECT_FALSE(view->isWorking());
+
+        casts = mapper->GetNumberOfCasts();
+        render();
+        EXPECT_EQ(mapper->GetNumberOfCasts() - casts, c.casts);
+        EXPECT_EQ(lastPicture(view), released);
+        if (!c.depthOfField)
+            plain = released;
+        else
+            EXPECT_NE(released, plain) << "the lens blurs the picture";
+        // Back where the case started, so every case turns the same way.
+        for (const char* name : {"xSlider", "ySlider", "zSlider"})
+            slider(name)->setValue(0);
+        render();
+    }
+}
+
 class FilmWork : public WindowAnswers {
 protected:
     // Runs an F+C film of `frames` frames into `folder`, clicking Cancel

@@ -223,6 +223,33 @@ TEST(QtRenderWindow, QtShowsTheFrameVtkRendered)
     EXPECT_LT(centre.green(), 50);
 }
 
+// For frames drawn while the mouse moves: drawn at once, shown by the
+// window's next paint (with whatever else changed) instead of a paint of
+// their own.
+TEST(QtRenderWindow, RenderShownLaterDrawsNowAndTheNextPaintShowsIt)
+{
+    vtkQtRenderWindow window;
+    ConeScene scene(window);
+    showAndExpose(window, 120, 100);
+    VtkEventLog log(window.GetRenderWindow(), vtkCommand::EndEvent);
+    auto shownCorner = [&window] {
+        return QColor(window.screen()->grabWindow(window.winId()).toImage().pixel(2, 2));
+    };
+    ASSERT_EQ(shownCorner(), QColor(0, 0, 255));
+
+    scene.renderer->SetBackground(0.0, 1.0, 0.0);
+    window.RenderShownLater();
+    EXPECT_EQ(log.count(vtkCommand::EndEvent), 1u) << "the frame is drawn before it returns";
+    const Rgb drawn = pixel(capture(window), 2, 2);
+    EXPECT_EQ(drawn.g, 255);
+    EXPECT_EQ(drawn.b, 0);
+    EXPECT_EQ(shownCorner(), QColor(0, 0, 255)) << "not painted on its own";
+
+    velmora::test::processEvents();
+    EXPECT_EQ(shownCorner(), QColor(0, 255, 0));
+    EXPECT_EQ(log.count(vtkCommand::EndEvent), 1u) << "the paint draws no second frame";
+}
+
 TEST(QtRenderWindow, FrontBufferCaptureHoldsTheFrame)
 {
     // The front buffer is the frame published for Qt to show.

@@ -78,8 +78,10 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
             + QStringLiteral(" carries no dimensions; give them with --dims X Y Z");
         return false;
     }
+    // The histogram only when a preset is derived from it (applyPreset).
     const VolumeOpener::Error result = velmora::VolumeLoader::load(
-        path, loaded, error, options.hasDimensions ? options.dimensions : nullptr);
+        path, loaded, error, options.hasDimensions ? options.dimensions : nullptr,
+        VolumeOpener::Histogram::OnRequest);
     if (result == VolumeOpener::CannotOpen) {
         *error += QStringLiteral(" (") + path + QLatin1Char(')');
     } else if (result == VolumeOpener::WrongDimensions) {
@@ -117,6 +119,8 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
 // companions', on this volume's axis.
 bool applyPreset(const QString& name, LoadedVolume* loaded, QString* error)
 {
+    if (velmora::presets::usesHistogram(name))
+        VolumeOpener::addHistogram(&loaded->volume);
     const OpenedVolume& volume = loaded->volume;
     const std::optional<velmora::presets::TransferPreset> preset = velmora::presets::build(
         name, {volume.scalarScale, volume.maxValue, volume.histogram}, error);

@@ -22,6 +22,7 @@
 #include "tools/DepthOfFieldOptions.h"
 #include "tools/FilmOptions.h"
 #include "tools/FilmProcesses.h"
+#include "tools/FilmVideoLoader.h"
 #include "tools/RenderOptions.h"
 #include "tools/SessionOptions.h"
 #include "tools/SessionRendering.h"
@@ -453,7 +454,7 @@ bool writeFilmVideo(const FilmOptions& film, const velmora::keys::KeyPoints& key
         velmora::film::framePaths(film.outputDir, std::max(0, schedule.first), last, digits);
     const int framesPerSecond =
         film.framesPerSecond.value_or(velmora::video::kDefaultFramesPerSecond);
-    if (!velmora::video::writeFilmVideo(frames, film.video, framesPerSecond, error))
+    if (!velmora::cli::writeFilmVideoThroughModule(frames, film.video, framesPerSecond, error))
         return false;
     printLine(stdout,
               QStringLiteral("wrote the video %1 (%2 frames, %3 per second)")

@@ -15,5 +15,4 @@ velmora_write_film_video(const QStringList* framePaths, const QString* videoPath
 }
 
 // The loader's declaration of the entry point, checked against the definition.
-static_assert(std::is_same_v<decltype(&velmora_write_film_video),
-                             velmora::cli::FilmVideoWriter>);
+static_assert(std::is_same_v<decltype(&velmora_write_film_video), velmora::cli::FilmVideoWriter>);

@@ -41,6 +41,9 @@ struct CompositeCastSettings {
     // Not null when the magnitudes and normals are computed on demand: a
     // sample asks for its cell's block before reading either.
     GradientBlocks* gradientBlocks = nullptr;
+    // Not null when the magnitudes and normals lie in bricks, not as the
+    // samples do (gradientMagnitudes and normals are then its arrays).
+    const BrickedGradients* gradientBricks = nullptr;
     // True when its blocks are the empty-space blocks (same size and counts).
     bool gradientBlocksShareEmptySpaceBlocks = false;
 

@@ -435,12 +435,44 @@ inline void applyMethods(const CompositeCastSettings& c, int m, float s, float q
         applyLamp(c, unit, o, k);
 }
 
+// Where readCorners finds the gradients of the cell's corners in `array`
+// (the magnitudes or the normals): at the cell's offset, a row and a slice
+// apart, when they lie as the samples do; inside the cell's brick when its
+// corners share one; otherwise copied one by one into `gathered`.
+template <typename T>
+inline const T* gradientCorners(const CompositeCastSettings& c, const CellOffsets& o,
+                                const Cell& cell, const T* array, T gathered[8],
+                                CellOffsets* offsets)
+{
+    const BrickedGradients* bricks = c.gradientBricks;
+    if (!bricks) {
+        offsets->dy = o.dy;
+        offsets->dz = o.dz;
+        return array + cell.offset;
+    }
+    if (BrickedGradients::cellInsideOneBrick(cell.i, cell.j, cell.k)) {
+        offsets->dy = BrickedGradients::kDy;
+        offsets->dz = BrickedGradients::kDz;
+        return array + bricks->index(cell.i, cell.j, cell.k);
+    }
+    for (int n = 0; n < 8; ++n)
+        gathered[n] = array[bricks->index(cell.i + (n & 1), cell.j + ((n >> 1) & 1),
+                                          cell.k + ((n >> 2) & 1))];
+    offsets->dy = 2;
+    offsets->dz = 4;
+    return gathered;
+}
+
 inline float gradientOpacity(const CompositeCastSettings& c, const CellOffsets& o, const Cell& cell)
 {
     if (!c.useGradientOpacityTable)
         return c.gradientOpacityConstant;
     Float4 low, high;
-    loadCorners(c.gradientMagnitudes + cell.offset, o, &low, &high);
+    unsigned char gathered[8];
+    CellOffsets offsets;
+    const unsigned char* base =
+        gradientCorners(c, o, cell, c.gradientMagnitudes, gathered, &offsets);
+    loadCorners(base, offsets, &low, &high);
     int gm = static_cast<int>(weightedSum(cell, low, high));
     gm = gm < 0 ? 0 : (gm > 255 ? 255 : gm);
     return c.gradientOpacity[gm];
@@ -476,7 +508,9 @@ inline void litColour(const CompositeCastSettings& c, const CellOffsets& o, cons
                       int idx, float colour[3])
 {
     unsigned short normal[8];
-    readCorners(c.normals + cell.offset, o, normal);
+    unsigned short gathered[8];
+    CellOffsets offsets;
+    readCorners(gradientCorners(c, o, cell, c.normals, gathered, &offsets), offsets, normal);
     const float* rgb = c.rgb + 3 * idx;
     if (c.greyShading) {
         Float4 diffuse[2], specular[2];

@@ -304,6 +304,12 @@ VolumeRayCastCompositeFunction::Settings(const VolumeRayCastStaticInfo& info) co
     c.gradientBlocks = info.GradientBlocksOnDemand;
 
     c.normals = info.EncodedNormals;
+    // Gradients on demand lie in bricks of their own.
+    c.gradientBricks = c.gradientBlocks ? c.gradientBlocks->bricks() : nullptr;
+    if (c.gradientBricks) {
+        c.gradientMagnitudes = c.gradientBricks->magnitudes();
+        c.normals = c.gradientBricks->normals();
+    }
     c.diffuse[0] = info.RedDiffuseShadingTable;
     c.diffuse[1] = info.GreenDiffuseShadingTable;
     c.diffuse[2] = info.BlueDiffuseShadingTable;

@@ -1,0 +1,84 @@
+#include "render/raycast/BrickedGradients.h"
+
+#include <new>
+#include <vector>
+
+#include <sys/mman.h>
+#include <unistd.h>
+
+namespace {
+
+// Anonymous memory reserved without committing it: pages read before they
+// are written read as zeros, pages never written take no memory.
+void* reserve(std::size_t bytes)
+{
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
+                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    if (memory == MAP_FAILED)
+        throw std::bad_alloc();
+#if defined(MADV_NOHUGEPAGE)
+    // A write commits one small page, not the huge page around it.
+    madvise(memory, bytes, MADV_NOHUGEPAGE);
+#endif
+    return memory;
+}
+
+std::size_t resident(const void* memory, std::size_t bytes)
+{
+    if (!memory || bytes == 0)
+        return 0;
+    const std::size_t page = static_cast<std::size_t>(sysconf(_SC_PAGESIZE));
+    std::vector<unsigned char> pages((bytes + page - 1) / page);
+    if (mincore(const_cast<void*>(memory), bytes, pages.data()) != 0)
+        return 0;
+    std::size_t count = 0;
+    for (const unsigned char p : pages)
+        count += p & 1;
+    return count * page;
+}
+
+} // namespace
+
+BrickedGradients::~BrickedGradients()
+{
+    release();
+}
+
+void BrickedGradients::allocate(const int dims[3])
+{
+    release();
+    std::size_t bricks = 1;
+    for (int a = 0; a < 3; ++a) {
+        bricks_[a] = (dims[a] + kMask) >> kShift;
+        bricks *= static_cast<std::size_t>(bricks_[a]);
+    }
+    const std::size_t voxels = bricks << (3 * kShift);
+    if (voxels == 0)
+        return;
+    normals_ = static_cast<unsigned short*>(reserve(voxels * sizeof(unsigned short)));
+    try {
+        magnitudes_ = static_cast<unsigned char*>(reserve(voxels));
+    } catch (...) {
+        munmap(normals_, voxels * sizeof(unsigned short));
+        normals_ = nullptr;
+        throw;
+    }
+    voxels_ = voxels;
+}
+
+void BrickedGradients::release()
+{
+    if (normals_)
+        munmap(normals_, voxels_ * sizeof(unsigned short));
+    if (magnitudes_)
+        munmap(magnitudes_, voxels_);
+    normals_ = nullptr;
+    magnitudes_ = nullptr;
+    voxels_ = 0;
+    bricks_[0] = bricks_[1] = bricks_[2] = 0;
+}
+
+std::size_t BrickedGradients::residentBytes() const
+{
+    return resident(normals_, voxels_ * sizeof(unsigned short)) + resident(magnitudes_, voxels_);
+}

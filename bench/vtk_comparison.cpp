@@ -435,9 +435,8 @@ void PrintRow(const Row& row)
                 row.label.c_str(), 1000.0 * ours.firstFrame, 1000.0 * vtk.firstFrame,
                 ours.firstFrame / vtk.firstFrame, 1000.0 * ours.firstFrameCpu,
                 1000.0 * vtk.firstFrameCpu, ours.firstFrameCpu / vtk.firstFrameCpu,
-                1000.0 * oursMedian, 1000.0 * vtkMedian,
-                oursMedian / vtkMedian, 1000.0 * oursCpu, 1000.0 * vtkCpu, oursCpu / vtkCpu,
-                MiB(ours.Peak()), MiB(vtk.Peak()),
+                1000.0 * oursMedian, 1000.0 * vtkMedian, oursMedian / vtkMedian, 1000.0 * oursCpu,
+                1000.0 * vtkCpu, oursCpu / vtkCpu, MiB(ours.Peak()), MiB(vtk.Peak()),
                 static_cast<double>(ours.retained) / static_cast<double>(row.voxels),
                 static_cast<double>(row.resident) / static_cast<double>(row.voxels), row.psnr,
                 1000.0 * oneThread, 1000.0 * twoThreads, oneThread / twoThreads);

@@ -47,14 +47,22 @@ BrickedGradients::~BrickedGradients()
 void BrickedGradients::allocate(const int dims[3])
 {
     release();
-    std::size_t bricks = 1;
-    for (int a = 0; a < 3; ++a) {
-        bricks_[a] = (dims[a] + kMask) >> kShift;
-        bricks *= static_cast<std::size_t>(bricks_[a]);
-    }
-    const std::size_t voxels = bricks << (3 * kShift);
+    // Bricks per axis, and the voxels of a brick row, a brick slice.
+    int bricks[3];
+    std::int64_t brickStride[3] = {std::int64_t(1) << (3 * kShift), 0, 0};
+    for (int a = 0; a < 3; ++a)
+        bricks[a] = dims[a] > 0 ? (dims[a] + kMask) >> kShift : 0;
+    brickStride[1] = brickStride[0] * bricks[0];
+    brickStride[2] = brickStride[1] * bricks[1];
+    const std::size_t voxels = static_cast<std::size_t>(brickStride[2]) * bricks[2];
     if (voxels == 0)
         return;
+    const std::int64_t inside[3] = {1, kDy, kDz};
+    for (int a = 0; a < 3; ++a) {
+        part_[a].resize(static_cast<std::size_t>(dims[a]));
+        for (int v = 0; v < dims[a]; ++v)
+            part_[a][v] = (v >> kShift) * brickStride[a] + (v & kMask) * inside[a];
+    }
     normals_ = static_cast<unsigned short*>(reserve(voxels * sizeof(unsigned short)));
     try {
         magnitudes_ = static_cast<unsigned char*>(reserve(voxels));
@@ -75,7 +83,8 @@ void BrickedGradients::release()
     normals_ = nullptr;
     magnitudes_ = nullptr;
     voxels_ = 0;
-    bricks_[0] = bricks_[1] = bricks_[2] = 0;
+    for (std::vector<std::int64_t>& part : part_)
+        part.clear();
 }
 
 std::size_t BrickedGradients::residentBytes() const

@@ -14,6 +14,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 class BrickedGradients {
 public:
@@ -37,13 +38,16 @@ public:
     unsigned short* normals() const { return normals_; }
     unsigned char* magnitudes() const { return magnitudes_; }
 
-    // Where voxel (x, y, z) lies in either array.
+    // Where voxel (x, y, z) lies in either array. The place is a sum of one
+    // part per axis (the brick's number is linear in the brick coordinates),
+    // so three look-ups in small tables find it.
     std::int64_t index(int x, int y, int z) const
     {
-        const std::int64_t brick =
-            (x >> kShift) + bricks_[0] * ((y >> kShift) + std::int64_t(bricks_[1]) * (z >> kShift));
-        return (brick << (3 * kShift)) + (x & kMask) + (y & kMask) * kDy + (z & kMask) * kDz;
+        return part_[0][x] + part_[1][y] + part_[2][z];
     }
+    // The per-axis parts of the place: index(x, y, z) = axisPart(0)[x] +
+    // axisPart(1)[y] + axisPart(2)[z].
+    const std::int64_t* axisPart(int axis) const { return part_[axis].data(); }
     // True when the eight corners of cell (i, j, k) lie in one brick (then
     // they are kDy and kDz apart as in the samples' layout they are a row and
     // a slice apart).
@@ -59,5 +63,5 @@ private:
     unsigned short* normals_ = nullptr;
     unsigned char* magnitudes_ = nullptr;
     std::size_t voxels_ = 0; // bricks times voxels per brick
-    int bricks_[3] = {0, 0, 0};
+    std::vector<std::int64_t> part_[3];
 };

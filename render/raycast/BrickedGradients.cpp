@@ -8,12 +8,13 @@
 
 namespace {
 
-// Anonymous memory reserved without committing it: pages read before they
-// are written read as zeros, pages never written take no memory.
+// Anonymous memory: pages read before they are written read as zeros, pages
+// never written take no memory. Without MAP_NORESERVE the system still
+// refuses a size it could never hold (std::bad_alloc, which the mapper
+// reports), as it does for any allocation.
 void* reserve(std::size_t bytes)
 {
-    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE,
-                        MAP_PRIVATE | MAP_ANONYMOUS | MAP_NORESERVE, -1, 0);
+    void* memory = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
     if (memory == MAP_FAILED)
         throw std::bad_alloc();
 #if defined(MADV_NOHUGEPAGE)

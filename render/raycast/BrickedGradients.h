@@ -7,9 +7,9 @@
 // hold a few whole rows, and a picture's blocks end up touching nearly every
 // page of the arrays. Inside a brick a page holds 16 x 16 x 8 voxels (the
 // normals) or a whole brick (the magnitudes), so only the bricks near what
-// is drawn are ever written, faulted in and zeroed. The arrays are reserved,
-// not committed: pages never written take no memory, and small pages are
-// asked for so that a write commits 4 KiB, not 2 MiB.
+// is drawn are ever written, faulted in and zeroed. Pages of the arrays never
+// written take no memory, and small pages are asked for so that a write
+// commits 4 KiB, not 2 MiB.
 #pragma once
 
 #include <cstddef>
@@ -30,7 +30,7 @@ public:
     BrickedGradients(const BrickedGradients&) = delete;
     BrickedGradients& operator=(const BrickedGradients&) = delete;
 
-    // Reserves the arrays for a volume of these dimensions, every voxel 0
+    // Maps the arrays for a volume of these dimensions, every voxel 0
     // (what was there before is given back). Throws std::bad_alloc.
     void allocate(const int dims[3]);
     void release();

@@ -414,10 +414,10 @@ void PrintHeader(const Options& o)
                 o.size[0], o.size[1], o.sampleDistance,
                 o.threads ? std::to_string(o.threads).c_str() : "default", o.view[0], o.view[1],
                 o.view[2], o.frames);
-    std::printf("| volume | first frame | ratio | median frame | ratio | median CPU | ratio | "
-                "peak MiB | bytes/voxel (ours, held) | bytes/voxel (ours, resident) | PSNR dB | "
-                "our cast 1 / 2 threads | scaling |\n");
-    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
+    std::printf("| volume | first frame | ratio | first frame CPU | ratio | median frame | ratio | "
+                "median CPU | ratio | peak MiB | bytes/voxel (ours, held) | "
+                "bytes/voxel (ours, resident) | PSNR dB | our cast 1 / 2 threads | scaling |\n");
+    std::printf("|---|---|---|---|---|---|---|---|---|---|---|---|---|---|---|\n");
 }
 
 void PrintRow(const Row& row)
@@ -430,12 +430,13 @@ void PrintRow(const Row& row)
     const double vtkCpu = Median(vtk.framesCpu);
     const double oneThread = Median(row.casts[0]);
     const double twoThreads = Median(row.casts[1]);
-    std::printf("| %s | %.0f / %.0f | %.2f | %.1f / %.1f | %.2f | %.1f / %.1f | %.2f | "
-                "%.0f / %.0f | %.2f | %.2f | %.1f | %.1f / %.1f | %.2f |\n",
+    std::printf("| %s | %.0f / %.0f | %.2f | %.0f / %.0f | %.2f | %.1f / %.1f | %.2f | "
+                "%.1f / %.1f | %.2f | %.0f / %.0f | %.2f | %.2f | %.1f | %.1f / %.1f | %.2f |\n",
                 row.label.c_str(), 1000.0 * ours.firstFrame, 1000.0 * vtk.firstFrame,
-                ours.firstFrame / vtk.firstFrame, 1000.0 * oursMedian, 1000.0 * vtkMedian,
-                oursMedian / vtkMedian, 1000.0 * oursCpu, 1000.0 * vtkCpu, oursCpu / vtkCpu,
-                MiB(ours.Peak()), MiB(vtk.Peak()),
+                ours.firstFrame / vtk.firstFrame, 1000.0 * ours.firstFrameCpu,
+                1000.0 * vtk.firstFrameCpu, ours.firstFrameCpu / vtk.firstFrameCpu,
+                1000.0 * oursMedian, 1000.0 * vtkMedian, oursMedian / vtkMedian, 1000.0 * oursCpu,
+                1000.0 * vtkCpu, oursCpu / vtkCpu, MiB(ours.Peak()), MiB(vtk.Peak()),
                 static_cast<double>(ours.retained) / static_cast<double>(row.voxels),
                 static_cast<double>(row.resident) / static_cast<double>(row.voxels), row.psnr,
                 1000.0 * oneThread, 1000.0 * twoThreads, oneThread / twoThreads);

@@ -17,8 +17,10 @@ WORK="$(mktemp -d)"
 trap 'kill "${XVFB_PID:-}" 2>/dev/null || true; rm -rf "$WORK"' EXIT
 
 VOLUME="$("$BUILD/tools/velmora-generate" --size-xyz "$NX" "$NY" "$NZ" --bits 8 --output-dir "$WORK")"
-# The transfer functions the VTK program builds in, as the companion file.
-cat > "${VOLUME%.raw}.TFF" <<'TFF'
+# The transfer functions the VTK program builds in, as the companion file:
+# a raw file's companions are named by the part before its dimensions
+# (phantom_NXxNYxNZ.raw -> phantom.TFF).
+cat > "${VOLUME%_*}.TFF" <<'TFF'
 2
 skin%230%179%153%0.08%56%58%45%45
 bone%255%255%242%0.8%153%102%2%45
@@ -51,8 +53,14 @@ measure() {
   done | paste -sd' '
 }
 
-ours=$(env -u DISPLAY "$BUILD/tools/velmora-render" --size 512 512 --output "$WORK/velmora.tif" "$VOLUME" >/dev/null 2>&1; \
-       measure env -u DISPLAY "$BUILD/tools/velmora-render" --size 512 512 --output "$WORK/velmora.tif" "$VOLUME")
+# A first run warms the caches and proves the companion is read: without it
+# the two programs would not render the same functions.
+warmup=$(env -u DISPLAY "$BUILD/tools/velmora-render" --size 512 512 --output "$WORK/velmora.tif" "$VOLUME" 2>&1)
+if grep -q "Transfer Function File" <<<"$warmup"; then
+  echo "velmora-render did not read the transfer function companion" >&2
+  exit 1
+fi
+ours=$(measure env -u DISPLAY "$BUILD/tools/velmora-render" --size 512 512 --output "$WORK/velmora.tif" "$VOLUME")
 vtk=$(measure env DISPLAY="$VTK_DISPLAY" "$BUILD/bench/vtk_minimal_render" "$VOLUME" "$NX" "$NY" "$NZ" 8 1 1 1 512 512 "$WORK/vtk.tif")
 read -r ow oc om <<<"$ours"
 read -r vw vc vm <<<"$vtk"

@@ -22,6 +22,7 @@
 #include "tools/DepthOfFieldOptions.h"
 #include "tools/FilmOptions.h"
 #include "tools/FilmProcesses.h"
+#include "tools/FilmVideoLoader.h"
 #include "tools/RenderOptions.h"
 #include "tools/SessionOptions.h"
 #include "tools/SessionRendering.h"
@@ -78,8 +79,10 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
             + QStringLiteral(" carries no dimensions; give them with --dims X Y Z");
         return false;
     }
+    // The histogram only when a preset is derived from it (applyPreset).
     const VolumeOpener::Error result = velmora::VolumeLoader::load(
-        path, loaded, error, options.hasDimensions ? options.dimensions : nullptr);
+        path, loaded, error, options.hasDimensions ? options.dimensions : nullptr,
+        VolumeOpener::Histogram::OnRequest);
     if (result == VolumeOpener::CannotOpen) {
         *error += QStringLiteral(" (") + path + QLatin1Char(')');
     } else if (result == VolumeOpener::WrongDimensions) {
@@ -117,6 +120,8 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
 // companions', on this volume's axis.
 bool applyPreset(const QString& name, LoadedVolume* loaded, QString* error)
 {
+    if (velmora::presets::usesHistogram(name))
+        VolumeOpener::addHistogram(&loaded->volume);
     const OpenedVolume& volume = loaded->volume;
     const std::optional<velmora::presets::TransferPreset> preset = velmora::presets::build(
         name, {volume.scalarScale, volume.maxValue, volume.histogram}, error);
@@ -449,7 +454,7 @@ bool writeFilmVideo(const FilmOptions& film, const velmora::keys::KeyPoints& key
         velmora::film::framePaths(film.outputDir, std::max(0, schedule.first), last, digits);
     const int framesPerSecond =
         film.framesPerSecond.value_or(velmora::video::kDefaultFramesPerSecond);
-    if (!velmora::video::writeFilmVideo(frames, film.video, framesPerSecond, error))
+    if (!velmora::cli::writeFilmVideoThroughModule(frames, film.video, framesPerSecond, error))
         return false;
     printLine(stdout,
               QStringLiteral("wrote the video %1 (%2 frames, %3 per second)")

@@ -48,7 +48,7 @@ RawVolumeReader::~RawVolumeReader()
 
 void RawVolumeReader::getHistogram(int histogram[256]) const
 {
-    std::copy(histogram_, histogram_ + 256, histogram);
+    velmora::volumehistogram::compute(image_->GetPointData()->GetScalars(), histogram);
 }
 
 QString RawVolumeReader::getMemoryMessage() const
@@ -138,7 +138,7 @@ void RawVolumeReader::readSamples(std::int64_t count)
             qFromLittleEndian<Sample>(samples, count, samples);
     }
 
-    scale_ = velmora::volumehistogram::compute(samples, count, histogram_);
+    scale_ = velmora::volumehistogram::scaleOf(samples, count);
 
     // The array takes over the buffer and frees it with the image.
     auto scalars = vtkSmartPointer<ScalarArray<Sample>>::New();

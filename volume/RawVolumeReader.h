@@ -42,7 +42,9 @@ public:
     // the image beyond the reader's life must Register it. After an error the
     // image carries the spacing (and valid dimensions) but no samples.
     vtkImageData* getImage() const { return image_; }
-    // Copies the 256 display histogram bins into `histogram`.
+    // Computes the 256 display histogram bins into `histogram` (a pass over
+    // the samples, made only when asked for: a one-image render needs none);
+    // all 0 after an error.
     void getHistogram(int histogram[256]) const;
     // Factor from sample value to the transfer function axis 0..256: 1.0 for
     // 8-bit volumes, 256 / largest sample for 16-bit ones (1.0 if all are 0).
@@ -71,7 +73,6 @@ private:
     int error_ = NoError;
     int dimensions_[3];
     float spacing_[3];
-    int histogram_[256] = {};
     double scale_ = 1.0;
     int maxValue_ = 256;
     std::int64_t requiredBytes_ = 0;

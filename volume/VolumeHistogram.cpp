@@ -1,5 +1,9 @@
 #include "volume/VolumeHistogram.h"
 
+#include <vtkDataArray.h>
+#include <vtkUnsignedCharArray.h>
+#include <vtkUnsignedShortArray.h>
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -33,6 +37,12 @@ void compressHistogram(const std::int64_t bins[256], int histogram[256])
     histogram[0] = 0;
 }
 
+// 256 / the largest sample; 1.0 when all are 0 (no division by zero).
+double scaleForLargest(int largest)
+{
+    return largest > 0 ? 256.0 / largest : 1.0;
+}
+
 } // namespace
 
 double compute(const unsigned char* samples, std::int64_t count, int histogram[256])
@@ -48,13 +58,43 @@ double compute(const unsigned short* samples, std::int64_t count, int histogram[
     const auto top =
         std::find_if(counts.rbegin(), counts.rend(), [](std::int64_t c) { return c > 0; });
     const int largest = int(counts.rend() - top) - 1;
-    // All-zero volumes keep scale 1.0 instead of dividing by zero.
-    const double scale = largest > 0 ? 256.0 / largest : 1.0;
+    const double scale = scaleForLargest(largest);
     std::int64_t bins[256] = {};
     for (int value = 0; value <= largest; ++value)
         bins[std::min(255, int(value * scale))] += counts[value];
     compressHistogram(bins, histogram);
     return scale;
+}
+
+double scaleOf(const unsigned char*, std::int64_t)
+{
+    return 1.0;
+}
+
+double scaleOf(const unsigned short* samples, std::int64_t count)
+{
+    // A plain loop without an early exit: the compiler vectorises it.
+    unsigned short largest = 0;
+    for (std::int64_t n = 0; n < count; ++n)
+        largest = std::max(largest, samples[n]);
+    return scaleForLargest(largest);
+}
+
+double compute(vtkDataArray* samples, int histogram[256])
+{
+    if (auto* bytes = vtkUnsignedCharArray::SafeDownCast(samples))
+        return compute(bytes->GetPointer(0), bytes->GetNumberOfValues(), histogram);
+    if (auto* words = vtkUnsignedShortArray::SafeDownCast(samples))
+        return compute(words->GetPointer(0), words->GetNumberOfValues(), histogram);
+    std::fill(histogram, histogram + 256, 0);
+    return 1.0;
+}
+
+double scaleOf(vtkDataArray* samples)
+{
+    if (auto* words = vtkUnsignedShortArray::SafeDownCast(samples))
+        return scaleOf(words->GetPointer(0), words->GetNumberOfValues());
+    return 1.0;
 }
 
 } // namespace velmora::volumehistogram

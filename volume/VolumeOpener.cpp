@@ -63,7 +63,6 @@ VolumeOpener::Error openRaw(const QString& path, const int* givenDimensions, Ope
     volume->image = reader.getImage(); // a reference of its own, beyond the reader's life
     volume->maxValue = reader.getMaxValue();
     volume->scalarScale = reader.getScale();
-    reader.getHistogram(volume->histogram);
     volume->files = QStringList {QFileInfo(path).absoluteFilePath()};
     return VolumeOpener::NoError;
 }
@@ -83,8 +82,10 @@ bool usableSpacing(vtkImageData* image, double spacing[3])
 }
 
 // The volume image made of the file's image: mapped samples, the file's
-// spacing, origin 0; with its maximum value, scale and histogram.
-bool buildVolume(vtkImageData* fileImage, bool hounsfield, OpenedVolume* volume, QString* reason)
+// spacing, origin 0; with its maximum value, scale and (when wanted) its
+// histogram.
+bool buildVolume(vtkImageData* fileImage, bool hounsfield, VolumeOpener::Histogram histogram,
+                 OpenedVolume* volume, QString* reason)
 {
     double spacing[3];
     if (!usableSpacing(fileImage, spacing)) {
@@ -102,17 +103,13 @@ bool buildVolume(vtkImageData* fileImage, bool hounsfield, OpenedVolume* volume,
     image->SetOrigin(0.0, 0.0, 0.0);
     image->GetPointData()->SetScalars(samples);
 
-    const vtkIdType count = samples->GetNumberOfTuples();
-    if (auto* bytes = vtkUnsignedCharArray::SafeDownCast(samples)) {
-        volume->maxValue = 256;
-        volume->scalarScale =
-            velmora::volumehistogram::compute(bytes->GetPointer(0), count, volume->histogram);
-    } else {
-        volume->maxValue = 4096;
-        volume->scalarScale = velmora::volumehistogram::compute(
-            vtkUnsignedShortArray::SafeDownCast(samples)->GetPointer(0), count, volume->histogram);
-    }
+    volume->maxValue = vtkUnsignedCharArray::SafeDownCast(samples) ? 256 : 4096;
     volume->image = image;
+    if (histogram == VolumeOpener::Histogram::Computed) {
+        VolumeOpener::addHistogram(volume);
+    } else {
+        volume->scalarScale = velmora::volumehistogram::scaleOf(samples);
+    }
     return true;
 }
 
@@ -137,7 +134,8 @@ struct Refusal {
 };
 
 // Runs in the child: reads and maps the file and sends the outcome.
-void readInChild(const QString& path, VolumeFormat format, ReaderProcess::Output& output)
+void readInChild(const QString& path, VolumeFormat format, VolumeOpener::Histogram histogram,
+                 ReaderProcess::Output& output)
 {
     velmora::useSequentialLoops();
     QString reason;
@@ -145,7 +143,7 @@ void readInChild(const QString& path, VolumeFormat format, ReaderProcess::Output
     OpenedVolume opened;
     QByteArray record;
     QDataStream stream(&record, QIODevice::WriteOnly);
-    if (!file.image || !buildVolume(file.image, file.saysCt, &opened, &reason)) {
+    if (!file.image || !buildVolume(file.image, file.saysCt, histogram, &opened, &reason)) {
         stream << reason << file.refusedFile;
         output.write(&RefusalTag, 1) && output.writeBlock(record);
         return;
@@ -159,8 +157,8 @@ void readInChild(const QString& path, VolumeFormat format, ReaderProcess::Output
            << spacing[2] << opened.maxValue << opened.scalarScale;
     for (const int bin : opened.histogram)
         stream << bin;
-    stream << (file.saysCt && hounsfield) << file.files << qint32(samples->GetDataTypeSize())
-           << qint64(samples->GetNumberOfTuples());
+    stream << opened.hasHistogram << (file.saysCt && hounsfield) << file.files
+           << qint32(samples->GetDataTypeSize()) << qint64(samples->GetNumberOfTuples());
     output.writeShared(samples->GetVoidPointer(0),
                        samples->GetNumberOfTuples() * samples->GetDataTypeSize())
         && output.write(&VolumeTag, 1) && output.writeBlock(record);
@@ -180,7 +178,8 @@ bool receiveVolume(ReaderProcess::Input& input, const QByteArray& record, Opened
         >> spacing[2] >> opened->maxValue >> opened->scalarScale;
     for (int& bin : opened->histogram)
         stream >> bin;
-    stream >> opened->holdsCtValues >> opened->files >> sampleBytes >> count;
+    stream >> opened->hasHistogram >> opened->holdsCtValues >> opened->files >> sampleBytes
+        >> count;
     QString unused;
     if (stream.status() != QDataStream::Ok || (sampleBytes != 1 && sampleBytes != 2)
         || velmora::volumelimits::checkedSampleCount(dimensions, sampleBytes, &unused) != count)
@@ -238,8 +237,17 @@ bool VolumeOpener::needsDimensions(const QString& path)
         && !VolumeFileName(path).hasDimensions();
 }
 
+void VolumeOpener::addHistogram(OpenedVolume* volume)
+{
+    if (volume->hasHistogram || !volume->image)
+        return;
+    volume->scalarScale = velmora::volumehistogram::compute(
+        volume->image->GetPointData()->GetScalars(), volume->histogram);
+    volume->hasHistogram = true;
+}
+
 VolumeOpener::Error VolumeOpener::open(const QString& path, OpenedVolume* volume, QString* message,
-                                       const int* dimensions)
+                                       const int* dimensions, Histogram histogram)
 {
     using namespace velmora::volumeformat;
     OpenedVolume opened;
@@ -251,11 +259,15 @@ VolumeOpener::Error VolumeOpener::open(const QString& path, OpenedVolume* volume
         const Error error = openRaw(path, dimensions, &opened, message);
         if (error != NoError)
             return error;
+        if (histogram == Histogram::Computed)
+            addHistogram(&opened);
     } else {
         Refusal refusal;
         QString failure;
         const bool ran = ReaderProcess::run(
-            [&](ReaderProcess::Output& output) { readInChild(path, opened.format, output); },
+            [&](ReaderProcess::Output& output) {
+                readInChild(path, opened.format, histogram, output);
+            },
             [&](ReaderProcess::Input& input, QString* error) {
                 return receive(input, &opened, &refusal, error);
             },

@@ -1,7 +1,8 @@
 // Opens any supported volume file into the volume image the renderer takes:
 // one-component unsigned char (8-bit) or unsigned short (16-bit) samples,
 // the file's spacing, origin (0, 0, 0), with the maximum value (256 or
-// 4096), the scalar scale and the display histogram.
+// 4096), the scalar scale and, unless the caller leaves it for later, the
+// display histogram.
 //
 // Raw files go through RawVolumeReader with their naming rules (dimensions
 // from the name unless the caller gives them, spacing from the name). NIfTI
@@ -30,7 +31,9 @@ struct OpenedVolume {
     vtkSmartPointer<vtkImageData> image;
     int maxValue = 256;
     double scalarScale = 1.0;
+    // The display histogram; all 0 until computed (hasHistogram).
     int histogram[256] = {};
+    bool hasHistogram = false;
     VolumeFormat format = VolumeFormat::Raw;
     // Companions are base + ".TFF", ".GOF", ".FCF" (the suffixes of the raw
     // naming rules; VolumeFileName::locateCompanion finds lower-case ones).
@@ -64,6 +67,11 @@ public:
         Unreadable = 3, // any other format's failure; the message says why
     };
 
+    // Whether open() computes the display histogram (a pass over every
+    // sample) or leaves it to addHistogram(), for callers that may never
+    // show or derive anything from it (a one-image render).
+    enum class Histogram { Computed, OnRequest };
+
     // True when `path` is a raw file whose name carries no dimensions: the
     // caller asks for them and passes them to open().
     static bool needsDimensions(const QString& path);
@@ -73,5 +81,8 @@ public:
     // in *message (raw files: the program's two texts; other formats: the
     // file's name, what is wrong and, where it helps, the library's reason).
     static Error open(const QString& path, OpenedVolume* volume, QString* message,
-                      const int* dimensions = nullptr);
+                      const int* dimensions = nullptr, Histogram histogram = Histogram::Computed);
+
+    // Computes the display histogram of an opened volume unless it has one.
+    static void addHistogram(OpenedVolume* volume);
 };

@@ -41,6 +41,15 @@ struct CompositeCastSettings {
     // Not null when the magnitudes and normals are computed on demand: a
     // sample asks for its cell's block before reading either.
     GradientBlocks* gradientBlocks = nullptr;
+    // Not null when the magnitudes and normals lie in bricks, not as the
+    // samples do (gradientMagnitudes and normals are then its arrays).
+    const BrickedGradients* gradientBricks = nullptr;
+    // Its places per axis (BrickedGradients::axisPart), when it is set.
+    const std::int64_t* gradientPart[3] = {nullptr, nullptr, nullptr};
+    // Between the gradients of neighbouring voxels along y and z (inside a
+    // brick when they lie in bricks).
+    std::int64_t gradientDy = 0;
+    std::int64_t gradientDz = 0;
     // True when its blocks are the empty-space blocks (same size and counts).
     bool gradientBlocksShareEmptySpaceBlocks = false;
 

@@ -147,11 +147,9 @@ inline void readCorners(const T* base, const CellOffsets& o, T corners[8])
 using CornerWords = __m128i;
 
 template <typename T>
-inline CornerWords loadCornerWords(const T* base, const CellOffsets& o)
+inline CornerWords cornerWords(const T values[8])
 {
     using Pair = std::conditional_t<sizeof(T) == 1, std::uint16_t, std::uint32_t>;
-    T values[8];
-    readCorners(base, o, values);
     Pair pair[4];
     __builtin_memcpy(pair, values, sizeof pair);
     if (sizeof(T) == 1) {
@@ -164,6 +162,14 @@ inline CornerWords loadCornerWords(const T* base, const CellOffsets& o)
                                                  _mm_cvtsi32_si128(static_cast<int>(pair[1]))),
                               _mm_unpacklo_epi32(_mm_cvtsi32_si128(static_cast<int>(pair[2])),
                                                  _mm_cvtsi32_si128(static_cast<int>(pair[3]))));
+}
+
+template <typename T>
+inline CornerWords loadCornerWords(const T* base, const CellOffsets& o)
+{
+    T values[8];
+    readCorners(base, o, values);
+    return cornerWords(values);
 }
 
 inline void cornerFloats(CornerWords words, Float4* low, Float4* high)
@@ -195,13 +201,19 @@ struct CornerWords {
 };
 
 template <typename T>
+inline CornerWords cornerWords(const T values[8])
+{
+    CornerWords words;
+    std::copy(values, values + 8, words.v);
+    return words;
+}
+
+template <typename T>
 inline CornerWords loadCornerWords(const T* base, const CellOffsets& o)
 {
     T values[8];
     readCorners(base, o, values);
-    CornerWords words;
-    std::copy(values, values + 8, words.v);
-    return words;
+    return cornerWords(values);
 }
 
 inline void cornerFloats(const CornerWords& words, Float4* low, Float4* high)
@@ -435,12 +447,49 @@ inline void applyMethods(const CompositeCastSettings& c, int m, float s, float q
         applyLamp(c, unit, o, k);
 }
 
-inline float gradientOpacity(const CompositeCastSettings& c, const CellOffsets& o, const Cell& cell)
+// Where the gradients of a cell's corners begin in the magnitudes and the
+// normals (corner 0; the others a gradient row and slice further, as
+// readCorners reads them), or -1 when its corners straddle bricks and are
+// read one by one. Found once per sample for both arrays.
+inline std::int64_t gradientBase(const CompositeCastSettings& c, const Cell& cell)
+{
+    if (!c.gradientBricks)
+        return cell.offset;
+    if (!BrickedGradients::cellInsideOneBrick(cell.i, cell.j, cell.k))
+        return -1;
+    return c.gradientPart[0][cell.i] + c.gradientPart[1][cell.j] + c.gradientPart[2][cell.k];
+}
+
+// The corner values of `array` (magnitudes or normals) of the cell whose
+// gradientBase is base.
+template <typename T>
+inline void readGradientCorners(const CompositeCastSettings& c, const Cell& cell, std::int64_t base,
+                                const T* array, T corners[8])
+{
+    if (base >= 0) {
+        const T* p = array + base;
+        __builtin_memcpy(corners, p, 2 * sizeof(T));
+        __builtin_memcpy(corners + 2, p + c.gradientDy, 2 * sizeof(T));
+        __builtin_memcpy(corners + 4, p + c.gradientDz, 2 * sizeof(T));
+        __builtin_memcpy(corners + 6, p + c.gradientDz + c.gradientDy, 2 * sizeof(T));
+        return;
+    }
+    const std::int64_t* x = c.gradientPart[0] + cell.i;
+    const std::int64_t* y = c.gradientPart[1] + cell.j;
+    const std::int64_t* z = c.gradientPart[2] + cell.k;
+    for (int n = 0; n < 8; ++n)
+        corners[n] = array[x[n & 1] + y[(n >> 1) & 1] + z[(n >> 2) & 1]];
+}
+
+inline float gradientOpacity(const CompositeCastSettings& c, std::int64_t gradients,
+                             const Cell& cell)
 {
     if (!c.useGradientOpacityTable)
         return c.gradientOpacityConstant;
     Float4 low, high;
-    loadCorners(c.gradientMagnitudes + cell.offset, o, &low, &high);
+    unsigned char magnitudes[8];
+    readGradientCorners(c, cell, gradients, c.gradientMagnitudes, magnitudes);
+    cornerFloats(cornerWords(magnitudes), &low, &high);
     int gm = static_cast<int>(weightedSum(cell, low, high));
     gm = gm < 0 ? 0 : (gm > 255 ? 255 : gm);
     return c.gradientOpacity[gm];
@@ -472,11 +521,11 @@ inline void greyEntries(const float* table, const unsigned short normal[4], Floa
 // Lit colour of the transfer function at idx: diffuse and specular shading
 // interpolated from the corners' encoded normals. All three ways add the
 // corners in the same order, so they give the same bits.
-inline void litColour(const CompositeCastSettings& c, const CellOffsets& o, const Cell& cell,
+inline void litColour(const CompositeCastSettings& c, std::int64_t gradients, const Cell& cell,
                       int idx, float colour[3])
 {
     unsigned short normal[8];
-    readCorners(c.normals + cell.offset, o, normal);
+    readGradientCorners(c, cell, gradients, c.normals, normal);
     const float* rgb = c.rgb + 3 * idx;
     if (c.greyShading) {
         Float4 diffuse[2], specular[2];
@@ -549,14 +598,16 @@ inline void evaluateMethods(const CompositeCastSettings& c, const CellOffsets& o
 }
 
 // Premultiplied colour and opacity of a sample; false when it adds nothing.
+// The gradients are read at their gradientBase (found when the sample's
+// opacity was above 0).
 template <bool AnyMethod, bool Shaded>
-inline bool shade(const CompositeCastSettings& c, const CellOffsets& offsets, const Cell& cell,
-                  int idx, const MethodSample& sample, float colour[3], float* alpha)
+inline bool shade(const CompositeCastSettings& c, std::int64_t gradients, const Cell& cell, int idx,
+                  const MethodSample& sample, float colour[3], float* alpha)
 {
     const float o = sample.o, k = sample.k;
     if (o > 0.0f) {
         if (Shaded) {
-            litColour(c, offsets, cell, idx, colour);
+            litColour(c, gradients, cell, idx, colour);
         } else {
             const float* rgb = c.rgb + 3 * idx;
             std::copy(rgb, rgb + 3, colour);
@@ -639,13 +690,15 @@ public:
         sample.o = c_.scalarOpacity[idx];
         if (AnyMethod)
             evaluateMethods(c_, offsets_, data_, cell, corners.v, p, view_, idx, &sample);
+        std::int64_t gradients = 0;
         if (sample.o > 0.0f) {
             askForGradients<Shaded>(c_, cell, block);
-            sample.o *= gradientOpacity(c_, offsets_, cell);
+            gradients = gradientBase(c_, cell);
+            sample.o *= gradientOpacity(c_, gradients, cell);
         }
 
         float colour[3], alpha;
-        if (!shade<AnyMethod, Shaded>(c_, offsets_, cell, idx, sample, colour, &alpha)) {
+        if (!shade<AnyMethod, Shaded>(c_, gradients, cell, idx, sample, colour, &alpha)) {
             checkCorners_ = c_.showingBelow && c_.showingBelow[idx + 1] == c_.showingBelow[idx];
             return;
         }

@@ -99,6 +99,10 @@ struct GradientPass {
     bool magnitudes = true;
     unsigned short* normals = nullptr;
     unsigned char* magnitudeOut = nullptr;
+    // Null: normals and magnitudes lie as the samples do. Otherwise they
+    // lie in these bricks, and every box is one block of voxels, so that a
+    // row of it is a row of one brick.
+    const BrickedGradients* bricks = nullptr;
     const DirectionEncoding* encoding = nullptr;
 };
 
@@ -154,8 +158,9 @@ void ComputeBox(const GradientPass& pass, const int lo[3], const int hi[3], floa
                     std::sqrt(static_cast<double>(gx[x] * gx[x] + gy[x] * gy[x] + gz[x] * gz[x])));
             }
 
-            unsigned short* normal = pass.normals + offset;
-            unsigned char* magnitude = pass.magnitudeOut + offset;
+            const vtkIdType out = pass.bricks ? pass.bricks->index(lo[0], y, z) : offset;
+            unsigned short* normal = pass.normals + out;
+            unsigned char* magnitude = pass.magnitudeOut + out;
             for (int x = 0; x < width; ++x) {
                 const float t = length[x];
                 if (pass.magnitudes) {
@@ -213,6 +218,7 @@ void FusedGradientEstimator::UpdateNormals()
                         "computed.");
     }
     Blocks.clear();
+    Bricks.release();
     vtkDataArray* scalars = InputData ? InputData->GetPointData()->GetScalars() : nullptr;
     if (!scalars || !EncodedNormals || !GradientMagnitudes) {
         return;
@@ -223,14 +229,6 @@ void FusedGradientEstimator::UpdateNormals()
                       "gradients.");
         return;
     }
-    // Huge pages spare most page faults: a whole pass writes every byte, and
-    // on demand the blocks a picture needs are spread over nearly every
-    // huge page anyway (measured: first picture of a 512^3 volume 0.85 s
-    // instead of 1.05 s with small pages, for 3.0 instead of 1.8 resident
-    // bytes per voxel).
-    const std::size_t voxels = static_cast<std::size_t>(InputSize[0]) * InputSize[1] * InputSize[2];
-    velmora::adviseHugePages(EncodedNormals, voxels * sizeof(unsigned short));
-    velmora::adviseHugePages(GradientMagnitudes, voxels);
     // Built here, on one thread: the sphere encoder fills its index table at
     // its first call.
     CurrentPass = std::make_unique<Pass>();
@@ -252,14 +250,26 @@ void FusedGradientEstimator::UpdateNormals()
     pass.encoding = CurrentPass->encoding.get();
 
     if (OnDemand && pass.magnitudes) {
+        // On demand the gradients go to bricks, whose memory follows the
+        // blocks computed; the estimator's own arrays stay untouched.
+        Bricks.allocate(InputSize);
+        pass.normals = Bricks.normals();
+        pass.magnitudeOut = Bricks.magnitudes();
+        pass.bricks = &Bricks;
         const Pass* current = CurrentPass.get();
-        Blocks.reset(InputSize, GradientMagnitudes, MagnitudeOf(0.0f, pass),
-                     [current](const int lo[3], const int hi[3]) {
-                         float rows[4 * (1 << GradientBlocks::kShift)];
-                         ComputeBoxOfType(current->values, lo, hi, rows);
-                     });
+        Blocks.reset(
+            InputSize, Bricks.magnitudes(), MagnitudeOf(0.0f, pass),
+            [current](const int lo[3], const int hi[3]) {
+                float rows[4 * (1 << GradientBlocks::kShift)];
+                ComputeBoxOfType(current->values, lo, hi, rows);
+            },
+            &Bricks);
         return;
     }
+    // Huge pages spare most page faults: a whole pass writes every byte.
+    const std::size_t voxels = static_cast<std::size_t>(InputSize[0]) * InputSize[1] * InputSize[2];
+    velmora::adviseHugePages(EncodedNormals, voxels * sizeof(unsigned short));
+    velmora::adviseHugePages(GradientMagnitudes, voxels);
     // Slabs of a few slices: large enough to keep the rows of a slab in the
     // cache together, small enough to balance two or more threads.
     const vtkIdType grain = 4;

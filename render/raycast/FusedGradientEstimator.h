@@ -10,7 +10,8 @@
 //
 // On demand, Update() computes nothing: the voxels are computed block by
 // block when rays ask for them (GradientBlocks), each exactly as the whole
-// pass computes it.
+// pass computes it, into bricks (BrickedGradients) instead of the
+// estimator's own arrays, which then stay untouched.
 //
 // Bounds and cylinder clipping are not offered: the whole volume is always
 // computed (asking for either is reported once and ignored).
@@ -47,5 +48,6 @@ private:
     struct Pass;
     bool OnDemand = false;
     std::unique_ptr<Pass> CurrentPass;
+    BrickedGradients Bricks;
     GradientBlocks Blocks;
 };

@@ -31,7 +31,8 @@ void pause()
 } // namespace
 
 void GradientBlocks::reset(const int dims[3], const unsigned char* magnitudes,
-                           unsigned char zeroMagnitude, Computer computer)
+                           unsigned char zeroMagnitude, Computer computer,
+                           const BrickedGradients* bricks)
 {
     clear();
     int voxelBlocks[3], cellBlocks[3];
@@ -51,6 +52,7 @@ void GradientBlocks::reset(const int dims[3], const unsigned char* magnitudes,
     std::copy(voxelBlocks, voxelBlocks + 3, voxelBlocks_);
     std::copy(cellBlocks, cellBlocks + 3, cellBlocks_);
     magnitudes_ = magnitudes;
+    bricks_ = bricks;
     zeroMagnitude_ = zeroMagnitude;
     computer_ = std::move(computer);
 }
@@ -59,6 +61,7 @@ void GradientBlocks::clear()
 {
     computer_ = nullptr;
     magnitudes_ = nullptr;
+    bricks_ = nullptr;
     voxelState_.reset();
     ready_.reset();
     lowest_.reset();
@@ -131,14 +134,21 @@ void GradientBlocks::measureRange(int bx, int by, int bz, int block)
     const int hi[3] = {std::min(lo[0] + kBlock, dims_[0] - 1),
                        std::min(lo[1] + kBlock, dims_[1] - 1),
                        std::min(lo[2] + kBlock, dims_[2] - 1)};
+    auto take = [&low, &high](std::uint8_t m) {
+        low = std::min(low, m);
+        high = std::max(high, m);
+    };
     for (int z = lo[2]; z <= hi[2]; ++z)
         for (int y = lo[1]; y <= hi[1]; ++y) {
+            if (bricks_) {
+                for (int x = lo[0]; x <= hi[0]; ++x)
+                    take(magnitudes_[bricks_->index(x, y, z)]);
+                continue;
+            }
             const unsigned char* row = magnitudes_
                 + static_cast<std::size_t>(dims_[0]) * (y + static_cast<std::size_t>(dims_[1]) * z);
-            for (int x = lo[0]; x <= hi[0]; ++x) {
-                low = std::min<std::uint8_t>(low, row[x]);
-                high = std::max<std::uint8_t>(high, row[x]);
-            }
+            for (int x = lo[0]; x <= hi[0]; ++x)
+                take(row[x]);
         }
     lowest_[block] = low;
     highest_[block] = high;

@@ -16,6 +16,8 @@
 // ready the range of its gradient magnitudes is known too.
 #pragma once
 
+#include "render/raycast/BrickedGradients.h"
+
 #include <atomic>
 #include <cstdint>
 #include <functional>
@@ -33,12 +35,17 @@ public:
 
     // Every block wanted again, for a volume of the given dimensions; the
     // magnitudes array is read for the ranges; zeroMagnitude is the
-    // magnitude a zero gradient gets. Throws std::bad_alloc.
+    // magnitude a zero gradient gets. The arrays lie as the samples do, or
+    // in the bricks when given (magnitudes is then bricks->magnitudes()).
+    // Throws std::bad_alloc.
     void reset(const int dims[3], const unsigned char* magnitudes, unsigned char zeroMagnitude,
-               Computer computer);
+               Computer computer, const BrickedGradients* bricks = nullptr);
     // Nothing on demand any more (the whole volume is computed).
     void clear();
     bool active() const { return static_cast<bool>(computer_); }
+    // The bricks the gradients are stored in; null when they lie as the
+    // samples do.
+    const BrickedGradients* bricks() const { return bricks_; }
 
     const int* cellBlockCounts() const { return cellBlocks_; }
     int cellBlockIndex(int i, int j, int k) const
@@ -74,6 +81,7 @@ private:
 
     Computer computer_;
     const unsigned char* magnitudes_ = nullptr;
+    const BrickedGradients* bricks_ = nullptr;
     unsigned char zeroMagnitude_ = 0;
     int dims_[3] = {0, 0, 0};
     int voxelBlocks_[3] = {0, 0, 0};

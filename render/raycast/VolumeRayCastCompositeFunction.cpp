@@ -304,6 +304,18 @@ VolumeRayCastCompositeFunction::Settings(const VolumeRayCastStaticInfo& info) co
     c.gradientBlocks = info.GradientBlocksOnDemand;
 
     c.normals = info.EncodedNormals;
+    c.gradientDy = c.size[0];
+    c.gradientDz = c.sliceSize;
+    // Gradients on demand lie in bricks of their own.
+    c.gradientBricks = c.gradientBlocks ? c.gradientBlocks->bricks() : nullptr;
+    if (c.gradientBricks) {
+        c.gradientMagnitudes = c.gradientBricks->magnitudes();
+        c.normals = c.gradientBricks->normals();
+        for (int a = 0; a < 3; ++a)
+            c.gradientPart[a] = c.gradientBricks->axisPart(a);
+        c.gradientDy = BrickedGradients::kDy;
+        c.gradientDz = BrickedGradients::kDz;
+    }
     c.diffuse[0] = info.RedDiffuseShadingTable;
     c.diffuse[1] = info.GreenDiffuseShadingTable;
     c.diffuse[2] = info.BlueDiffuseShadingTable;

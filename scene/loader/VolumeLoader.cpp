@@ -73,10 +73,11 @@ void useCtPreset(LoadedVolume* loaded)
 } // namespace
 
 VolumeOpener::Error VolumeLoader::load(const QString& path, LoadedVolume* loaded, QString* message,
-                                       const int* dimensions)
+                                       const int* dimensions, VolumeOpener::Histogram histogram)
 {
     LoadedVolume result;
-    const VolumeOpener::Error error = VolumeOpener::open(path, &result.volume, message, dimensions);
+    const VolumeOpener::Error error =
+        VolumeOpener::open(path, &result.volume, message, dimensions, histogram);
     if (error != VolumeOpener::NoError)
         return error;
     const OpenedVolume& volume = result.volume;

@@ -17,8 +17,11 @@ public:
     // name's), then its companions, each falling back to its default when it
     // is missing or does not read. Returns the opener's error, with its
     // message in *message; on an error nothing but *message is changed.
-    static VolumeOpener::Error load(const QString& path, LoadedVolume* loaded, QString* message,
-                                    const int* dimensions = nullptr);
+    // `histogram` as VolumeOpener::open takes it.
+    static VolumeOpener::Error
+    load(const QString& path, LoadedVolume* loaded, QString* message,
+         const int* dimensions = nullptr,
+         VolumeOpener::Histogram histogram = VolumeOpener::Histogram::Computed);
 
     // The methods' start for a volume of these dimensions: the focus region
     // at the centre with a quarter of the x extent as radius (at least one

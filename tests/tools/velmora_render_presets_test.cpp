@@ -2,6 +2,8 @@
 // the generated CT phantom, and an unknown name is refused with the list.
 #include "tests/support/TestFixtures.h"
 #include "tests/tools/ToolRun.h"
+#include "transfer/files/TransferFunctionWriter.h"
+#include "transfer/presets/HistogramPreset.h"
 #include "transfer/presets/TransferPresets.h"
 
 #include <QDir>
@@ -91,6 +93,30 @@ TEST_F(VelmoraRenderPresets, PresetsDifferFromEachOtherAndFromTheDefault)
     };
     EXPECT_NE(bytes("bone.png"), bytes("default.png"));
     EXPECT_NE(bytes("bone.png"), bytes("skin.png"));
+}
+
+// The renderer leaves the histogram out of a plain render but computes it for
+// the preset derived from it: that preset must not fall back to the one
+// transfer function it gives for a volume without a histogram.
+TEST_F(VelmoraRenderPresets, TheHistogramPresetSeesTheVolumesHistogram)
+{
+    ASSERT_EQ(render({"--preset", "from-histogram", "--output", "derived.png"}).exitCode, 0);
+    // The generated phantom_NxNxN.dat takes its companions by the name before
+    // the dimensions.
+    ASSERT_TRUE(TransferFunctionWriter(scratch.path("phantom.TFF"))
+                    .write(velmora::presets::histogramTransferFunctions(nullptr)));
+    const ToolRun without = render({"--output", "without.png"});
+    ASSERT_EQ(without.exitCode, 0);
+    ASSERT_FALSE(without.err.contains(QStringLiteral("Transfer Function File")))
+        << without.err.toStdString();
+    auto bytes = [this](const char* name) {
+        QFile file(scratch.path(QLatin1String(name)));
+        return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+    };
+    EXPECT_GT(shownPixels("derived.png"), 64 * 64 / 20);
+    EXPECT_FALSE(bytes("derived.png").isEmpty());
+    EXPECT_TRUE(bytes("derived.png") != bytes("without.png"))
+        << "the preset was derived from an empty histogram";
 }
 
 TEST_F(VelmoraRenderPresets, UnknownPresetIsRefusedWithTheList)

@@ -132,6 +132,44 @@ TEST_F(VelmoraRenderVideo, VideoThatCannotBeWrittenIsReportedAndTheFramesStay)
     EXPECT_FALSE(QFile::exists(readOnly.path("film.mp4")));
 }
 
+// The writer is a module beside the program: a program without it reports
+// the video like any other that cannot be written, and keeps the frames.
+TEST_F(VelmoraRenderVideo, AMissingVideoWriterIsReportedAndTheFramesStay)
+{
+    const QString alone = scratch.path("alone");
+    ASSERT_TRUE(QDir().mkpath(alone));
+    const QString program = alone + "/velmora-render";
+    ASSERT_TRUE(QFile::copy(QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render"), program));
+    QProcess process;
+    process.setWorkingDirectory(scratch.path(QString()));
+    process.start(program,
+                  {"--size", "63", "47", "--film", keyFile, "--output-dir", frames, "--video",
+                   scratch.path("film.mp4"), volume});
+    ASSERT_TRUE(process.waitForFinished(120000));
+    const QString err = QString::fromLocal8Bit(process.readAllStandardError());
+    EXPECT_EQ(process.exitCode(), 1);
+    EXPECT_TRUE(err.contains(QStringLiteral("cannot write the video ") + scratch.path("film.mp4")
+                             + QStringLiteral(": the video writer ") + alone))
+        << err.toStdString();
+    EXPECT_EQ(framesWritten().size(), 12);
+    EXPECT_FALSE(QFile::exists(scratch.path("film.mp4")));
+}
+
+// A run without a video loads none of the video libraries (the dynamic
+// loader lists every library it loads).
+TEST_F(VelmoraRenderVideo, ARunWithoutAVideoLoadsNoVideoLibrary)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("files"));
+    const ToolRun result = velmora::test::runTool(
+        "velmora-render", {"--size", "32", "32", "--output", "one.png", volume},
+        scratch.path(QString()), environment);
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    ASSERT_TRUE(result.err.contains(QStringLiteral("libQt5Core"))) << "no loader trace";
+    for (const char* library : {"libavcodec", "libavformat", "libswscale", "velmora-film-video"})
+        EXPECT_FALSE(result.err.contains(QLatin1String(library))) << library;
+}
+
 TEST_F(VelmoraRenderVideo, UnderMpirunTheVideoHoldsEveryProcesssFrames)
 {
     const QString mpirun = QStandardPaths::findExecutable(QStringLiteral("mpirun"));

@@ -71,6 +71,7 @@ void expectSameAsRaw(const OpenedVolume& opened, const RawVolumeReader& raw)
     EXPECT_DOUBLE_EQ(opened.scalarScale, raw.getScale());
     std::vector<int> histogram(256);
     raw.getHistogram(histogram.data());
+    EXPECT_TRUE(opened.hasHistogram);
     EXPECT_EQ(std::vector<int>(opened.histogram, opened.histogram + 256), histogram);
 }
 
@@ -186,6 +187,32 @@ TEST(VolumeOpener, EveryFormatOpensToTheRawOriginalsSamplesSpacingAndHistogram)
         ASSERT_EQ(VolumeOpener::open(path, &opened, &message), VolumeOpener::NoError)
             << message.toStdString();
         EXPECT_EQ(opened.format, c.format);
+        expectSameAsRaw(opened, *raw.reader);
+    }
+}
+
+// A histogram left for later is not there (the scale, which rendering
+// needs, is), and once added it is the one an open computes: through the
+// raw reader and through the reader process alike.
+TEST(VolumeOpener, AHistogramLeftForLaterIsAddedAsAnOpenComputesIt)
+{
+    for (const FormatCase& c : formatCases()) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        const PhantomVolume p = phantom(c.bits);
+        const RawOriginal raw(p, dir.path(""));
+        const QString path = c.write(p, dir.path(""));
+        OpenedVolume opened;
+        QString message;
+        ASSERT_EQ(VolumeOpener::open(path, &opened, &message, nullptr,
+                                     VolumeOpener::Histogram::OnRequest),
+                  VolumeOpener::NoError)
+            << message.toStdString();
+        EXPECT_FALSE(opened.hasHistogram);
+        EXPECT_EQ(std::vector<int>(opened.histogram, opened.histogram + 256),
+                  std::vector<int>(256, 0));
+        EXPECT_DOUBLE_EQ(opened.scalarScale, raw.reader->getScale());
+        VolumeOpener::addHistogram(&opened);
         expectSameAsRaw(opened, *raw.reader);
     }
 }

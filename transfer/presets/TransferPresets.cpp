@@ -131,6 +131,12 @@ TransferFunction scaledAlongAxis(TransferFunction element, double factor)
     return element;
 }
 
+bool usesHistogram(const QString& nameOrShortName)
+{
+    const Entry* entry = find(nameOrShortName);
+    return entry && entry->axis == Axis::Histogram;
+}
+
 std::optional<TransferPreset> build(const QString& name, const PresetVolume& volume, QString* error)
 {
     const Entry* entry = find(name);

@@ -43,6 +43,10 @@ QStringList shortNames();
 // The name for a name or short name (any letter case); empty when none matches.
 QString nameFor(const QString& nameOrShortName);
 
+// True when the named preset is derived from the volume's histogram (false
+// for an unknown name).
+bool usesHistogram(const QString& nameOrShortName);
+
 // The preset for the volume; no value (and a message) for an unknown name.
 std::optional<TransferPreset> build(const QString& name, const PresetVolume& volume,
                                     QString* error);

@@ -95,12 +95,61 @@ TEST(GradientBlocks, BlocksComputedInAnyOrderEqualTheWholePass)
                          });
         const size_t voxels = size_t(dims[0]) * dims[1] * dims[2];
         EXPECT_EQ(blocks->computedVoxels(), static_cast<long long>(voxels));
-        EXPECT_TRUE(std::equal(whole->GetGradientMagnitudes(),
-                               whole->GetGradientMagnitudes() + voxels,
-                               onDemand->GetGradientMagnitudes()));
-        EXPECT_TRUE(std::equal(whole->GetEncodedNormals(), whole->GetEncodedNormals() + voxels,
-                               onDemand->GetEncodedNormals()));
+        // On demand the gradients lie in bricks.
+        const BrickedGradients* bricks = blocks->bricks();
+        ASSERT_NE(bricks, nullptr);
+        int magnitudeMismatches = 0, normalMismatches = 0;
+        for (int z = 0; z < dims[2]; ++z)
+            for (int y = 0; y < dims[1]; ++y)
+                for (int x = 0; x < dims[0]; ++x) {
+                    const size_t flat = x + size_t(dims[0]) * (y + size_t(dims[1]) * z);
+                    const std::int64_t bricked = bricks->index(x, y, z);
+                    magnitudeMismatches +=
+                        whole->GetGradientMagnitudes()[flat] != bricks->magnitudes()[bricked];
+                    normalMismatches +=
+                        whole->GetEncodedNormals()[flat] != bricks->normals()[bricked];
+                }
+        EXPECT_EQ(magnitudeMismatches, 0);
+        EXPECT_EQ(normalMismatches, 0);
     }
+}
+
+// Voxel places in the bricks: every voxel of a volume whose sides are no
+// multiple of the brick has a place of its own, inside the arrays; a
+// cell's corners share a brick except on a brick's last row, column or
+// slice, where readers must gather them one by one.
+TEST(BrickedGradients, EveryVoxelHasItsOwnPlaceInsideTheArrays)
+{
+    const int dims[3] = {37, 17, 33};
+    BrickedGradients bricks;
+    bricks.allocate(dims);
+    const std::int64_t capacity = std::int64_t(3 * 2 * 3) * 16 * 16 * 16;
+    std::vector<char> taken(static_cast<size_t>(capacity), 0);
+    int repeats = 0, outside = 0;
+    for (int z = 0; z < dims[2]; ++z)
+        for (int y = 0; y < dims[1]; ++y)
+            for (int x = 0; x < dims[0]; ++x) {
+                const std::int64_t i = bricks.index(x, y, z);
+                if (i < 0 || i >= capacity) {
+                    ++outside;
+                    continue;
+                }
+                repeats += taken[static_cast<size_t>(i)]++ != 0;
+            }
+    EXPECT_EQ(outside, 0);
+    EXPECT_EQ(repeats, 0);
+    // Inside one brick the corners are a row and a slice of the brick apart.
+    EXPECT_EQ(bricks.index(4, 6, 8) + BrickedGradients::kDy, bricks.index(4, 7, 8));
+    EXPECT_EQ(bricks.index(4, 6, 8) + BrickedGradients::kDz, bricks.index(4, 6, 9));
+    EXPECT_TRUE(BrickedGradients::cellInsideOneBrick(14, 0, 30));
+    EXPECT_FALSE(BrickedGradients::cellInsideOneBrick(15, 0, 0));
+    EXPECT_FALSE(BrickedGradients::cellInsideOneBrick(0, 31, 0));
+    EXPECT_FALSE(BrickedGradients::cellInsideOneBrick(0, 0, 15));
+    // Reserved, not written: nothing of it is in memory, and it reads as 0.
+    EXPECT_EQ(bricks.residentBytes(), 0u);
+    EXPECT_EQ(bricks.normals()[bricks.index(36, 16, 32)], 0);
+    bricks.magnitudes()[bricks.index(36, 16, 32)] = 7;
+    EXPECT_GT(bricks.residentBytes(), 0u);
 }
 
 TEST(GradientBlocks, OnlyTheBlocksAskedForAreComputedAndEachKnowsItsRange)

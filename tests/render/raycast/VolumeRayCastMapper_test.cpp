@@ -1,5 +1,6 @@
 // The mapper in a real (off-screen) render window, with a probe kernel that
 // marks where rays meet the data, so images can be checked pixel by pixel.
+#include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "render/raycast/VolumeRayCastFunction.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/raycast/VolumeRayCastRecords.h"
@@ -786,6 +787,67 @@ TEST(VolumeRayCastMapper, AgreesWithVtkFixedPointRayCaster)
         std::printf("%s: PSNR %.2f dB (mirrored %.2f dB), %d pixels lit\n", c.name, psnr, mirrored,
                     lit);
     }
+}
+
+// The composite kernel as it reads gradients computed for the whole volume
+// before the first ray, lying as the samples do (the kernel's own reads them
+// on demand from bricks).
+class WholePassComposite : public VolumeRayCastCompositeFunction {
+public:
+    static WholePassComposite* New();
+    vtkTypeMacro(WholePassComposite, VolumeRayCastCompositeFunction);
+    bool ReadsGradientsOnDemand() const override { return false; }
+};
+vtkStandardNewMacro(WholePassComposite);
+
+// The cast image of the spheres with the given kernel, shaded and with a
+// gradient opacity, turned so that rays cross many brick borders.
+static std::vector<unsigned char> CastSpheres(VolumeRayCastFunction* kernel, int type,
+                                              double azimuth, double elevation)
+{
+    const double spacing[3] = {1.0, 1.0, 1.0};
+    vtkSmartPointer<vtkImageData> image = MakeSpheres(type, spacing);
+    vtkSmartPointer<vtkVolumeProperty> property =
+        ReferenceComparison::MakeCtProperty(type == VTK_UNSIGNED_CHAR ? 256.0 : 4096.0);
+    vtkNew<VolumeRayCastMapper> mapper;
+    mapper->SetInputData(image);
+    mapper->SetVolumeRayCastFunction(kernel);
+    mapper->SetSampleDistance(0.5);
+    vtkNew<vtkVolume> volume;
+    volume->SetMapper(mapper);
+    volume->SetProperty(property);
+    volume->SetOrientation(elevation, azimuth, 10.0);
+    vtkNew<vtkRenderer> renderer;
+    renderer->AddVolume(volume);
+    vtkNew<vtkRenderWindow> window;
+    window->SetOffScreenRendering(1);
+    window->SetSize(96, 80);
+    window->AddRenderer(renderer);
+    renderer->ResetCamera();
+    window->Render();
+    int size[2];
+    mapper->GetLastImageSize(size);
+    return {mapper->GetLastImage(), mapper->GetLastImage() + size_t(size[0]) * size[1] * 4};
+}
+
+// Gradients computed on demand into bricks are read at every cell, those
+// whose corners straddle bricks too, exactly as gradients of the whole
+// volume lying as the samples do: the pictures are the same bit for bit.
+TEST(VolumeRayCastMapper, GradientsInBricksGiveThePictureOfTheWholePass)
+{
+    for (const int type : {VTK_UNSIGNED_CHAR, VTK_UNSIGNED_SHORT})
+        for (const double azimuth : {0.0, 35.0, 120.0}) {
+            SCOPED_TRACE(std::to_string(type) + " turned " + std::to_string(azimuth));
+            vtkNew<VolumeRayCastCompositeFunction> bricked;
+            vtkNew<WholePassComposite> whole;
+            const std::vector<unsigned char> fromBricks = CastSpheres(bricked, type, azimuth, 25.0);
+            const std::vector<unsigned char> fromWhole = CastSpheres(whole, type, azimuth, 25.0);
+            ASSERT_FALSE(fromBricks.empty());
+            EXPECT_GT(std::count_if(fromBricks.begin(), fromBricks.end(),
+                                    [](unsigned char v) { return v > 20; }),
+                      500);
+            EXPECT_TRUE(fromBricks == fromWhole);
+        }
 }
 
 // PSNR itself: equal images are infinitely close, a shifted picture is not.

@@ -1,0 +1,52 @@
+// velmora-render's way to the film video writer: the module that holds it
+// (FilmVideoModule.cpp, built beside the program) is loaded on the first
+// video, so a run without one never loads FFmpeg's libraries. The module is
+// looked for in the program's own folder only, never on a search path.
+#pragma once
+
+#include <QFileInfo>
+#include <QString>
+#include <QStringList>
+
+#include <dlfcn.h>
+
+#include <type_traits>
+
+namespace velmora::cli {
+
+using FilmVideoWriter = bool (*)(const QStringList*, const QString*, int, QString*);
+
+// The module's entry point; null with a reason when it cannot be loaded.
+inline FilmVideoWriter loadFilmVideoWriter(QString* reason)
+{
+    static FilmVideoWriter writer = nullptr;
+    if (writer)
+        return writer;
+    // The folder of the running program, as the kernel names it.
+    const QString folder = QFileInfo(QStringLiteral("/proc/self/exe")).canonicalPath();
+    const QString path = folder + QLatin1Char('/') + QStringLiteral(VELMORA_FILM_VIDEO_MODULE);
+    void* module = ::dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
+    if (module)
+        writer = reinterpret_cast<FilmVideoWriter>(::dlsym(module, "velmora_write_film_video"));
+    if (!writer) {
+        const char* why = ::dlerror();
+        *reason = QStringLiteral("the video writer %1 could not be loaded (%2)")
+                      .arg(path, why ? QString::fromLocal8Bit(why) : QStringLiteral("no entry"));
+    }
+    return writer;
+}
+
+// velmora::video::writeFilmVideo through the module, with its messages.
+inline bool writeFilmVideoThroughModule(const QStringList& framePaths, const QString& videoPath,
+                                        int framesPerSecond, QString* error)
+{
+    QString reason;
+    const FilmVideoWriter writer = loadFilmVideoWriter(&reason);
+    if (!writer) {
+        *error = QStringLiteral("cannot write the video %1: %2").arg(videoPath, reason);
+        return false;
+    }
+    return writer(&framePaths, &videoPath, framesPerSecond, error);
+}
+
+} // namespace velmora::cli

@@ -1,0 +1,18 @@
+// The film video writer as a module that velmora-render loads only when a
+// film asks for a video (FilmVideoLoader.h): FFmpeg's libraries, with the
+// codecs and everything they pull in over a hundred shared libraries, are
+// then neither loaded nor relocated at the start of every other run.
+#include "render/video/FilmVideo.h"
+#include "tools/FilmVideoLoader.h"
+
+#include <type_traits>
+
+extern "C" __attribute__((visibility("default"))) bool
+velmora_write_film_video(const QStringList* framePaths, const QString* videoPath,
+                         int framesPerSecond, QString* error)
+{
+    return velmora::video::writeFilmVideo(*framePaths, *videoPath, framesPerSecond, error);
+}
+
+// The loader's declaration of the entry point, checked against the definition.
+static_assert(std::is_same_v<decltype(&velmora_write_film_video), velmora::cli::FilmVideoWriter>);

@@ -18,6 +18,7 @@
 #include <vtkRenderer.h>
 
 #include <cstdlib>
+#include <memory>
 
 using namespace velmora::test;
 
@@ -80,6 +81,16 @@ protected:
         return dir.path(name);
     }
 
+    // A second panel, as a program started afresh shows it.
+    static std::unique_ptr<viewWidgetImpl> freshPanel(int width, int height)
+    {
+        auto fresh = std::make_unique<viewWidgetImpl>(nullptr, "viewWidget");
+        fresh->resize(width, height);
+        fresh->show();
+        EXPECT_TRUE(QTest::qWaitForWindowExposed(fresh.get()));
+        return fresh;
+    }
+
     QString volume;
 };
 
@@ -94,23 +105,20 @@ TEST_F(Sessions, FreshPanelShowsTheSameControlsAndPicture)
     const QByteArray picture = shownPicture(*panel, size);
     ASSERT_FALSE(picture.isEmpty());
 
-    viewWidgetImpl fresh(nullptr, "viewWidget");
-    fresh.resize(1000, 760);
-    fresh.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-    ASSERT_TRUE(fresh.openSession(dir.path("view.vsession")));
-    expectSameScene(fresh.scene(), panel->scene());
+    const std::unique_ptr<viewWidgetImpl> fresh = freshPanel(1000, 760);
+    ASSERT_TRUE(fresh->openSession(dir.path("view.vsession")));
+    expectSameScene(fresh->scene(), panel->scene());
     for (const char* name :
          {"xSlider", "ySlider", "zSlider", "zoomSlider", "lenseSlider", "samplePointsSlider",
           "Dith_distanceSlider", "Dith_sizeSlider", "ML_angleDiffSlider", "ML_transferFSlider"})
-        EXPECT_EQ(find<QSlider>(fresh, name)->value(), slider(name)->value()) << name;
+        EXPECT_EQ(find<QSlider>(*fresh, name)->value(), slider(name)->value()) << name;
     for (const char* name : {"FC_General", "Dith_General", "ML_General", "DOF_General",
                              "Dith_second_row", "Dith_context", "parallelView"})
-        EXPECT_EQ(find<QAbstractButton>(fresh, name)->isChecked(),
+        EXPECT_EQ(find<QAbstractButton>(*fresh, name)->isChecked(),
                   w<QAbstractButton>(name)->isChecked())
             << name;
     int freshSize[2];
-    const QByteArray freshPicture = shownPicture(fresh, freshSize);
+    const QByteArray freshPicture = shownPicture(*fresh, freshSize);
     EXPECT_EQ(freshSize[0], size[0]);
     EXPECT_EQ(freshSize[1], size[1]);
     EXPECT_EQ(freshPicture, picture);
@@ -154,15 +162,12 @@ TEST_F(Sessions, OpenSessionGivesTheViewTheSessionsSizeWhenTheScreenHasRoom)
     const QByteArray picture = shownPicture(*panel, size);
     ASSERT_FALSE(picture.isEmpty());
 
-    viewWidgetImpl fresh(nullptr, "viewWidget");
-    fresh.resize(800, 560);
-    fresh.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-    ASSERT_NE(fresh.view()->size(), QSize(size[0], size[1]));
-    ASSERT_TRUE(fresh.openSession(session));
-    EXPECT_EQ(fresh.view()->size(), QSize(size[0], size[1]));
+    const std::unique_ptr<viewWidgetImpl> fresh = freshPanel(800, 560);
+    ASSERT_NE(fresh->view()->size(), QSize(size[0], size[1]));
+    ASSERT_TRUE(fresh->openSession(session));
+    EXPECT_EQ(fresh->view()->size(), QSize(size[0], size[1]));
     int freshSize[2];
-    EXPECT_EQ(shownPicture(fresh, freshSize), picture);
+    EXPECT_EQ(shownPicture(*fresh, freshSize), picture);
 
     // Larger than the screen: the window stays, the session still opens.
     writeText(session,
@@ -170,12 +175,12 @@ TEST_F(Sessions, OpenSessionGivesTheViewTheSessionsSizeWhenTheScreenHasRoom)
                                             + ' ' + QByteArray::number(size[1]) + '\n',
                                         "\nview-size 5000 4000\n"));
     ASSERT_TRUE(readText(session).contains("\nview-size 5000 4000\n"));
-    const QSize before = fresh.size();
+    const QSize before = fresh->size();
     dialogs.clearCalls();
-    EXPECT_TRUE(fresh.openSession(session));
-    EXPECT_EQ(fresh.size(), before);
+    EXPECT_TRUE(fresh->openSession(session));
+    EXPECT_EQ(fresh->size(), before);
     EXPECT_TRUE(dialogs.calls().isEmpty());
-    EXPECT_FALSE(shownPicture(fresh, freshSize).isEmpty());
+    EXPECT_FALSE(shownPicture(*fresh, freshSize).isEmpty());
     EXPECT_EQ(freshSize[0], size[0]);
 }
 
@@ -185,17 +190,14 @@ TEST_F(Sessions, AMovedFocalPointStaysThroughAResize)
     panel->view()->setFocalPoint(8.0, 6.0, 4.0);
     const QString session = save();
 
-    viewWidgetImpl fresh(nullptr, "viewWidget");
-    fresh.resize(1000, 760);
-    fresh.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-    ASSERT_TRUE(fresh.openSession(session));
-    vtkCamera* camera = fresh.view()->pipeline().getRenderer()->GetActiveCamera();
+    const std::unique_ptr<viewWidgetImpl> fresh = freshPanel(1000, 760);
+    ASSERT_TRUE(fresh->openSession(session));
+    vtkCamera* camera = fresh->view()->pipeline().getRenderer()->GetActiveCamera();
     const CameraParameters placed = velmora::camera::parametersOf(camera);
     ASSERT_DOUBLE_EQ(placed.focalPoint[0], 8.0);
 
     // A fresh volume's camera is framed anew at a new size; the user's is not.
-    fresh.resize(fresh.width() + 160, fresh.height() + 90);
+    fresh->resize(fresh->width() + 160, fresh->height() + 90);
     processEvents(200);
     EXPECT_TRUE(velmora::camera::parametersOf(camera) == placed);
 }

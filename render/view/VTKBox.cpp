@@ -147,7 +147,21 @@ void VTKBox::render()
     pipeline_.turnLampWithVolume();
     pipeline_.renderFrame();
     frameSeconds = timer.nsecsElapsed() * 1e-9;
+    framePixels = viewPixels();
     emit setRenderStatus(QString());
+}
+
+double VTKBox::viewPixels() const
+{
+    const int* size = GetRenderWindow()->GetSize();
+    return double(size[0]) * double(size[1]);
+}
+
+double VTKBox::lastFrameSeconds() const
+{
+    if (!(framePixels > 0.0))
+        return frameSeconds;
+    return frameSeconds * viewPixels() / framePixels;
 }
 
 void VTKBox::setLenseThickness(double thickness)

@@ -211,9 +211,11 @@ public:
     void moveTo(const std::array<int, 3>& angles, double zoom, bool final);
     // Whether a film or a depth-of-field render runs.
     bool isWorking() const { return working; }
-    // Seconds the last full picture took to cast and show (0 before the
-    // first), for estimates of how long a film will take.
-    double lastFrameSeconds() const { return frameSeconds; }
+    // Seconds a full picture takes to cast and show at the view's present
+    // size (0 before the first), for estimates of how long a film will take:
+    // the last one timed, in proportion to the pixels, since the view may
+    // have grown since (the first picture is often cast before a maximize).
+    double lastFrameSeconds() const;
     // Previews cast one ray per block of this many pixels squared, with
     // samples this many times farther apart; adapted to the cast's speed.
     int previewImageStep() const { return previewPixels; }
@@ -271,6 +273,8 @@ private:
     bool working = false;
     bool cancelRequested = false;
     double frameSeconds = 0.0;
+    double framePixels = 0.0; // of the picture frameSeconds timed
+    double viewPixels() const;
     // The camera stands where the last volume was framed (no focal point set).
     bool cameraFramed = false;
     QPoint dragStart;

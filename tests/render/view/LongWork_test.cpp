@@ -5,8 +5,10 @@
 // and ends.
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/view/VTKBox.h"
+#include "render/window/vtkQtOpenGLRenderWindow.h"
 #include "volume/PhantomVolume.h"
 
+#include <QCoreApplication>
 #include <QMouseEvent>
 #include <QSignalSpy>
 #include <QTest>
@@ -94,6 +96,14 @@ TEST_F(LongWork, ARenderIsTimedForFilmEstimates)
     auto fresh = std::make_unique<VTKBox>(nullptr, "fresh");
     EXPECT_EQ(fresh->lastFrameSeconds(), 0.0);
     EXPECT_GT(view->lastFrameSeconds(), 0.0) << "the fixture rendered once";
+
+    // Grown to four times the pixels without a render since, the view
+    // expects a picture to take four times as long.
+    const double small = view->lastFrameSeconds();
+    view->resize(240, 200);
+    QCoreApplication::processEvents();
+    ASSERT_EQ(view->GetRenderWindow()->GetSize()[0], 240);
+    EXPECT_DOUBLE_EQ(view->lastFrameSeconds(), 4.0 * small);
 }
 
 TEST_F(LongWork, CancelWithoutWorkChangesNothing)

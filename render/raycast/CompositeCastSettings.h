@@ -37,6 +37,11 @@ struct CompositeCastSettings {
     bool useGradientOpacityTable = false;
     float gradientOpacityConstant = 1.0f;
     const float* gradientOpacity = nullptr;
+    // Per 8-bit gradient magnitude (257 entries, as showingBelow): how many
+    // magnitudes below it have a non-zero gradient opacity, so a cell whose
+    // corner magnitudes span only hidden ones hides all its samples. Null
+    // without the table.
+    const int* gradientShowingBelow = nullptr;
     const unsigned char* gradientMagnitudes = nullptr;
     // Not null when the magnitudes and normals are computed on demand: a
     // sample asks for its cell's block before reading either.

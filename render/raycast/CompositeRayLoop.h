@@ -239,18 +239,25 @@ inline void loadCorners(const T* base, const CellOffsets& o, Float4* low, Float4
     cornerFloats(loadCornerWords(base, o), low, high);
 }
 
-// True when no sample in a cell with these corners can show anything. The
-// trilinear value lies between the smallest and the largest corner, but is
-// added up in float: a sum a hair below the smallest corner truncates to
-// the index below it, so that index is looked at too.
-inline bool transparentCell(const CompositeCastSettings& c, const CornerWords& words)
+// True when no value interpolated from these corners is counted in
+// `showing` (prefix counts over `size` indices). The trilinear value lies
+// between the smallest and the largest corner, but is added up in float: a
+// sum a hair below the smallest corner truncates to the index below it, so
+// that index is looked at too.
+inline bool hiddenBetweenCorners(const int* showing, int size, const CornerWords& words)
 {
     int lowest, highest;
     cornerRange(words, &lowest, &highest);
-    const int last = c.arraySize - 1;
+    const int last = size - 1;
     lowest = std::clamp(lowest - 1, 0, last);
     highest = std::clamp(highest, 0, last);
-    return c.showingBelow[highest + 1] == c.showingBelow[lowest];
+    return showing[highest + 1] == showing[lowest];
+}
+
+// True when no sample in a cell with these corners can show anything.
+inline bool transparentCell(const CompositeCastSettings& c, const CornerWords& words)
+{
+    return hiddenBetweenCorners(c.showingBelow, c.arraySize, words);
 }
 
 // 0 when the sample's block may show something; otherwise the distance to
@@ -481,18 +488,26 @@ inline void readGradientCorners(const CompositeCastSettings& c, const Cell& cell
         corners[n] = array[x[n & 1] + y[(n >> 1) & 1] + z[(n >> 2) & 1]];
 }
 
+// The gradient opacity of the sample. With CheckCell, when it is 0,
+// *cellHidden tells whether it is 0 at every place in the cell (every
+// magnitude its corners span has gradient opacity 0).
+template <bool CheckCell>
 inline float gradientOpacity(const CompositeCastSettings& c, std::int64_t gradients,
-                             const Cell& cell)
+                             const Cell& cell, bool* cellHidden)
 {
     if (!c.useGradientOpacityTable)
         return c.gradientOpacityConstant;
     Float4 low, high;
     unsigned char magnitudes[8];
     readGradientCorners(c, cell, gradients, c.gradientMagnitudes, magnitudes);
-    cornerFloats(cornerWords(magnitudes), &low, &high);
+    const CornerWords words = cornerWords(magnitudes);
+    cornerFloats(words, &low, &high);
     int gm = static_cast<int>(weightedSum(cell, low, high));
     gm = gm < 0 ? 0 : (gm > 255 ? 255 : gm);
-    return c.gradientOpacity[gm];
+    const float opacity = c.gradientOpacity[gm];
+    if (CheckCell && opacity == 0.0f && c.gradientShowingBelow)
+        *cellHidden = hiddenBetweenCorners(c.gradientShowingBelow, 256, words);
+    return opacity;
 }
 
 // Diffuse and specular of four corners' normals from the grey table
@@ -643,12 +658,33 @@ inline void viewDirection(const float increment[3], float view[3])
         view[a] = length > 0.0f ? increment[a] / length : 0.0f;
 }
 
+// About how many cells a ray enters per step: the cell borders it crosses,
+// one per axis per voxel moved along it.
+inline float cellsPerStep(const float increment[3])
+{
+    return std::fabs(increment[0]) + std::fabs(increment[1]) + std::fabs(increment[2]);
+}
+
+// Rays entering fewer cells than this per step take several samples in most
+// cells they cross (fine sampling of coarse voxels, as CT slices often
+// are): there a cell found to hide every sample is worth remembering, so
+// the ray's further samples in it are passed unread. With about one sample
+// per cell the bookkeeping costs more than it saves.
+constexpr float kFineCellsPerStep = 0.8f;
+
+inline bool fineSteps(const float increment[3])
+{
+    return cellsPerStep(increment) < kFineCellsPerStep;
+}
+
 // One ray's walk, a sample (or a jump over empty space) per step. The state
 // lives in the walker, so a thread can keep several rays in flight and
 // advance them in turn: their chains of dependent steps overlap in the
 // processor, while each ray's arithmetic stays exactly that of a ray cast
-// alone.
-template <typename T, bool AnyMethod, bool Shaded>
+// alone. FineSteps (never with the methods, whose context can show where
+// the focus cannot): rays that take several samples per cell pass the rest
+// of a cell found to hide every sample.
+template <typename T, bool AnyMethod, bool Shaded, bool FineSteps = false>
 class RayWalk {
 public:
     RayWalk(const CompositeCastSettings& c, const CellOffsets& offsets, const T* data,
@@ -665,48 +701,10 @@ public:
 
     void step()
     {
-        // From the start each time rather than p += increment: no drift over
-        // long rays.
-        const float p[3] = {start_[0] + taken_ * increment_[0], start_[1] + taken_ * increment_[1],
-                            start_[2] + taken_ * increment_[2]};
-        ++taken_;
-        Cell cell;
-        locate(c_, offsets_, p, &cell);
-        int block = -1;
-        if (const int radius = emptyRadius(c_, cell, &block)) {
-            taken_ = std::min(
-                steps_, taken_ + samplesLeftInEmptySpace(cell, p, jumps_, radius, c_.blockShift));
-            return;
-        }
-        const CornerWords words = loadCornerWords(data_ + cell.offset, offsets_);
-        if (checkCorners_ && transparentCell(c_, words))
-            return;
-        weigh(p, &cell);
-        Corners corners;
-        int idx = static_cast<int>(interpolate(words, cell, &corners));
-        idx = idx < 0 ? 0 : (idx > c_.arraySize - 1 ? c_.arraySize - 1 : idx);
-
-        MethodSample sample;
-        sample.o = c_.scalarOpacity[idx];
-        if (AnyMethod)
-            evaluateMethods(c_, offsets_, data_, cell, corners.v, p, view_, idx, &sample);
-        std::int64_t gradients = 0;
-        if (sample.o > 0.0f) {
-            askForGradients<Shaded>(c_, cell, block);
-            gradients = gradientBase(c_, cell);
-            sample.o *= gradientOpacity(c_, gradients, cell);
-        }
-
-        float colour[3], alpha;
-        if (!shade<AnyMethod, Shaded>(c_, gradients, cell, idx, sample, colour, &alpha)) {
-            checkCorners_ = c_.showingBelow && c_.showingBelow[idx + 1] == c_.showingBelow[idx];
-            return;
-        }
-        checkCorners_ = false;
-        r_ += colour[0] * remaining_;
-        g_ += colour[1] * remaining_;
-        b_ += colour[2] * remaining_;
-        remaining_ *= 1.0f - alpha;
+        if constexpr (FineSteps)
+            flattenedStep();
+        else
+            takeStep();
     }
 
     void finish()
@@ -721,6 +719,67 @@ public:
     }
 
 private:
+    // The hidden-cell bookkeeping makes the step too large for the compiler
+    // to inline the shading into it, which costs more than the bookkeeping
+    // saves; the whole step is then inlined by request.
+    __attribute__((flatten)) void flattenedStep() { takeStep(); }
+
+    void takeStep()
+    {
+        // From the start each time rather than p += increment: no drift over
+        // long rays.
+        const float p[3] = {start_[0] + taken_ * increment_[0], start_[1] + taken_ * increment_[1],
+                            start_[2] + taken_ * increment_[2]};
+        ++taken_;
+        Cell cell;
+        locate(c_, offsets_, p, &cell);
+        // A ray's samples in one cell follow each other: once the cell is
+        // known to hide every sample, the rest of them are passed unread.
+        if (FineSteps && cell.offset == hiddenCell_)
+            return;
+        int block = -1;
+        if (const int radius = emptyRadius(c_, cell, &block)) {
+            taken_ = std::min(
+                steps_, taken_ + samplesLeftInEmptySpace(cell, p, jumps_, radius, c_.blockShift));
+            return;
+        }
+        const CornerWords words = loadCornerWords(data_ + cell.offset, offsets_);
+        if (checkCorners_ && transparentCell(c_, words)) {
+            if (FineSteps)
+                hiddenCell_ = cell.offset;
+            return;
+        }
+        weigh(p, &cell);
+        Corners corners;
+        int idx = static_cast<int>(interpolate(words, cell, &corners));
+        idx = idx < 0 ? 0 : (idx > c_.arraySize - 1 ? c_.arraySize - 1 : idx);
+
+        MethodSample sample;
+        sample.o = c_.scalarOpacity[idx];
+        if (AnyMethod)
+            evaluateMethods(c_, offsets_, data_, cell, corners.v, p, view_, idx, &sample);
+        std::int64_t gradients = 0;
+        if (sample.o > 0.0f) {
+            askForGradients<Shaded>(c_, cell, block);
+            gradients = gradientBase(c_, cell);
+            bool cellHidden = false;
+            sample.o *= gradientOpacity<FineSteps>(c_, gradients, cell, &cellHidden);
+            if (FineSteps && cellHidden)
+                hiddenCell_ = cell.offset;
+        }
+
+        float colour[3], alpha;
+        if (!shade<AnyMethod, Shaded>(c_, gradients, cell, idx, sample, colour, &alpha)) {
+            checkCorners_ = c_.showingBelow && c_.showingBelow[idx + 1] == c_.showingBelow[idx];
+            return;
+        }
+        checkCorners_ = false;
+        r_ += colour[0] * remaining_;
+        g_ += colour[1] * remaining_;
+        b_ += colour[2] * remaining_;
+        remaining_ *= 1.0f - alpha;
+    }
+
     const CompositeCastSettings& c_;
     const CellOffsets& offsets_;
     const T* data_;
@@ -737,13 +796,17 @@ private:
     // whose value cannot show, so material that shows (or that only its
     // gradients hide, which the corner values cannot tell) pays nothing.
     bool checkCorners_;
+    // With FineSteps: the cell whose samples all add nothing (found by the corner check or
+    // by its gradient magnitudes); -1: none.
+    std::int64_t hiddenCell_ = -1;
+    static_assert(!(AnyMethod && FineSteps), "the methods' context can show in a hidden cell");
 };
 
-template <typename T, bool AnyMethod, bool Shaded>
+template <typename T, bool AnyMethod, bool Shaded, bool FineSteps = false>
 void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamicInfo* ray)
 {
     const CellOffsets offsets = cellOffsets(c);
-    RayWalk<T, AnyMethod, Shaded> walk(c, offsets, data, ray);
+    RayWalk<T, AnyMethod, Shaded, FineSteps> walk(c, offsets, data, ray);
     while (walk.walking())
         walk.step();
     walk.finish();
@@ -751,13 +814,13 @@ void castRay(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamic
 
 // Two rays in flight: a step of each in turn while both walk, then the
 // longer one alone. Each ray gets exactly the result it gets cast alone.
-template <typename T, bool AnyMethod, bool Shaded>
+template <typename T, bool AnyMethod, bool Shaded, bool FineSteps = false>
 void castRayPair(const CompositeCastSettings& c, const T* data, VolumeRayCastDynamicInfo* first,
                  VolumeRayCastDynamicInfo* second)
 {
     const CellOffsets offsets = cellOffsets(c);
-    RayWalk<T, AnyMethod, Shaded> a(c, offsets, data, first);
-    RayWalk<T, AnyMethod, Shaded> b(c, offsets, data, second);
+    RayWalk<T, AnyMethod, Shaded, FineSteps> a(c, offsets, data, first);
+    RayWalk<T, AnyMethod, Shaded, FineSteps> b(c, offsets, data, second);
     while (a.walking() && b.walking()) {
         a.step();
         b.step();

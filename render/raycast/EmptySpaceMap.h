@@ -83,6 +83,10 @@ public:
     }
     const int* blockCounts() const { return blocks_; }
 
+    // Entry v (count + 1 entries): how many of values[0 .. v - 1] are
+    // positive.
+    static std::vector<int> prefixOfPositive(const float* values, int count);
+
     // The block of cell (i, j, k), for blocks of 2^shift cells per axis.
     static int blockIndex(int i, int j, int k, const int counts[3], int shift)
     {
@@ -95,7 +99,6 @@ private:
     void fill(const T* samples, std::vector<R>* lowest, std::vector<R>* highest) const;
     template <typename T>
     static void foldRow(const T* lowIn, const T* highIn, std::size_t count, T* low, T* high);
-    static std::vector<int> prefixOfPositive(const float* values, int count);
     bool gradientRange(std::size_t b, int* lowest, int* highest) const;
     void findFlatBlocks();
     void measureEmptyRadius();

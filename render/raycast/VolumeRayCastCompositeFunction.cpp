@@ -29,14 +29,26 @@ constexpr int kInterpolateFirst = 1;
 constexpr const char* kUnsupportedType =
     "Unsigned char and unsigned short are the only supported datatypes for rendering";
 
-template <typename T, bool AnyMethod, bool Shaded>
+template <typename T, bool AnyMethod, bool Shaded, bool FineSteps = false>
 void castOneOrTwo(const CompositeCastSettings& c, const T* samples, VolumeRayCastDynamicInfo* first,
                   VolumeRayCastDynamicInfo* second)
 {
     if (second)
-        compositeloop::castRayPair<T, AnyMethod, Shaded>(c, samples, first, second);
+        compositeloop::castRayPair<T, AnyMethod, Shaded, FineSteps>(c, samples, first, second);
     else
-        compositeloop::castRay<T, AnyMethod, Shaded>(c, samples, first);
+        compositeloop::castRay<T, AnyMethod, Shaded, FineSteps>(c, samples, first);
+}
+
+// The plain loop, the one for fine steps when the first ray (and so, in
+// one view, nearly always the second) takes them.
+template <typename T, bool Shaded>
+void castPlain(const CompositeCastSettings& c, const T* samples, VolumeRayCastDynamicInfo* first,
+               VolumeRayCastDynamicInfo* second)
+{
+    if (compositeloop::fineSteps(first->TransformedIncrement))
+        castOneOrTwo<T, false, Shaded, true>(c, samples, first, second);
+    else
+        castOneOrTwo<T, false, Shaded>(c, samples, first, second);
 }
 
 // Casts first, and second too unless it is null, with the loop for the
@@ -53,9 +65,9 @@ void castWith(const CompositeCastSettings& c, const void* data, VolumeRayCastDyn
             castOneOrTwo<T, true, false>(c, samples, first, second);
     } else {
         if (c.shaded)
-            castOneOrTwo<T, false, true>(c, samples, first, second);
+            castPlain<T, true>(c, samples, first, second);
         else
-            castOneOrTwo<T, false, false>(c, samples, first, second);
+            castPlain<T, false>(c, samples, first, second);
     }
 }
 
@@ -199,6 +211,11 @@ void VolumeRayCastCompositeFunction::SpecificFunctionInitialize(vtkRenderer*, vt
         this->TabulateContext(info->ArraySize);
     this->Prepared = this->Settings(*info);
     this->PrepareEmptySpace(volume, *info, &this->Prepared);
+    if (this->Prepared.useGradientOpacityTable) {
+        this->GradientShowingBelow =
+            EmptySpaceMap::prefixOfPositive(this->Prepared.gradientOpacity, 256);
+        this->Prepared.gradientShowingBelow = this->GradientShowingBelow.data();
+    }
     if (this->Prepared.castable && this->Prepared.shaded && this->ShadingTable.update(*info)) {
         this->Prepared.shading = this->ShadingTable.table();
         this->Prepared.greyShading = this->ShadingTable.greyTable();

@@ -202,6 +202,7 @@ private:
     // little more work per volume and image.
     EmptySpaceMap Space {2};
     std::vector<unsigned char> LineBlocks;
+    std::vector<int> GradientShowingBelow; // CompositeCastSettings::gradientShowingBelow
     unsigned long LineBlocksMask = 0; // MaskGeneration they were found in
 
     InterleavedShading ShadingTable;

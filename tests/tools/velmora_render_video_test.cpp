@@ -106,14 +106,12 @@ TEST_F(VelmoraRenderVideo, FilmBecomesAVideoOfItsFrames)
     for (int i = 0; i < 12; ++i) {
         int width = 0;
         int height = 0;
-        const std::vector<unsigned char> jpeg =
-            velmora::test::readJpegTopDown(frames + "/" + jpegs[i], &width, &height);
+        EXPECT_GE(
+            velmora::test::framePsnr(video, size_t(i), frames + "/" + jpegs[i], &width, &height),
+            35.0)
+            << "frame " << i;
         ASSERT_EQ(width, 63);
         ASSERT_EQ(height, 47);
-        EXPECT_GE(velmora::test::psnr(jpeg.data(), width, height, video.frames[size_t(i)].data(),
-                                      video.width),
-                  35.0)
-            << "frame " << i;
     }
 }
 
@@ -191,16 +189,9 @@ TEST_F(VelmoraRenderVideo, UnderMpirunTheVideoHoldsEveryProcesssFrames)
     ASSERT_EQ(video.frames.size(), 12u);
     const QStringList jpegs = framesWritten();
     ASSERT_EQ(jpegs.size(), 12);
-    for (int i = 0; i < 12; ++i) {
-        int width = 0;
-        int height = 0;
-        const std::vector<unsigned char> jpeg =
-            velmora::test::readJpegTopDown(frames + "/" + jpegs[i], &width, &height);
-        EXPECT_GE(velmora::test::psnr(jpeg.data(), width, height, video.frames[size_t(i)].data(),
-                                      video.width),
-                  35.0)
+    for (int i = 0; i < 12; ++i)
+        EXPECT_GE(velmora::test::framePsnr(video, size_t(i), frames + "/" + jpegs[i]), 35.0)
             << "frame " << i;
-    }
 }
 
 } // namespace

@@ -74,14 +74,8 @@ TEST(FilmVideo, TwelveOddFramesBecomeAPaddedVideoOfTheSameFrames)
     EXPECT_EQ(video.height, 52);
     EXPECT_DOUBLE_EQ(video.framesPerSecond, 12.0);
     ASSERT_EQ(video.frames.size(), 12u);
-    for (int i = 0; i < 12; ++i) {
-        int width = 0;
-        int height = 0;
-        const std::vector<unsigned char> jpeg = readJpegTopDown(frames[i], &width, &height);
-        const double quality =
-            psnr(jpeg.data(), width, height, video.frames[size_t(i)].data(), video.width);
-        EXPECT_GE(quality, 35.0) << "frame " << i;
-    }
+    for (int i = 0; i < 12; ++i)
+        EXPECT_GE(framePsnr(video, size_t(i), frames[i]), 35.0) << "frame " << i;
 }
 
 TEST(FilmVideo, EvenFramesKeepTheirSize)

@@ -120,4 +120,19 @@ inline double psnr(const unsigned char* a, int width, int height, const unsigned
     return mean == 0 ? 99.0 : 10.0 * std::log10(255.0 * 255.0 / mean);
 }
 
+// The PSNR of decoded frame `index` against the JPEG it was made from; the
+// JPEG's size in *width and *height when given.
+inline double framePsnr(const DecodedVideo& video, size_t index, const QString& jpegPath,
+                        int* width = nullptr, int* height = nullptr)
+{
+    int jpegWidth = 0;
+    int jpegHeight = 0;
+    const std::vector<unsigned char> jpeg = readJpegTopDown(jpegPath, &jpegWidth, &jpegHeight);
+    if (width)
+        *width = jpegWidth;
+    if (height)
+        *height = jpegHeight;
+    return psnr(jpeg.data(), jpegWidth, jpegHeight, video.frames[index].data(), video.width);
+}
+
 } // namespace velmora::test

@@ -261,6 +261,7 @@ private:
     void renderPreview();
     // Frames the unturned volume for the view's size, as setVolume did.
     void refitCamera();
+    double viewPixels() const;
     // Marks work as running (or ended) and tells the panel.
     void setWorking(bool on);
     // Runs one film as long work: the window lives between frames and a
@@ -274,7 +275,6 @@ private:
     bool cancelRequested = false;
     double frameSeconds = 0.0;
     double framePixels = 0.0; // of the picture frameSeconds timed
-    double viewPixels() const;
     // The camera stands where the last volume was framed (no focal point set).
     bool cameraFramed = false;
     QPoint dragStart;

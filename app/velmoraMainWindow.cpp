@@ -65,8 +65,8 @@ velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::Wind
 
 void velmoraMainWindow::setWorking(bool working)
 {
-    openAction_->setEnabled(!working);
-    saveAction_->setEnabled(!working);
+    for (QAction* action : waitingActions_)
+        action->setEnabled(!working);
     if (!working && exitWhenIdle_) {
         // After the work's own call has returned: the window goes with it.
         QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
@@ -151,6 +151,5 @@ void velmoraMainWindow::buildMenu()
     connect(saveSession, &QAction::triggered, viewWidget_, &viewWidgetImpl::saveSession);
     connect(save, &QAction::triggered, viewWidget_, &viewWidgetImpl::saveImage);
     connect(exit, &QAction::triggered, this, &velmoraMainWindow::exitProgram);
-    openAction_ = open;
-    saveAction_ = save;
+    waitingActions_ = {open, save, openSession, saveSession};
 }

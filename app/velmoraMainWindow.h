@@ -3,6 +3,7 @@
 // panel; "Exit" ends the program. The caption names the open volume.
 #pragma once
 
+#include <QList>
 #include <QWidget>
 
 class QAction;
@@ -34,13 +35,13 @@ protected:
 
 private:
     void buildMenu();
-    // While long work runs, Open and Save Image wait (they would change the
-    // view under the work).
+    // While long work runs, the File menu's opens and saves wait: an open
+    // would change the view under the work, a save would keep a pose or a
+    // picture the work is passing through.
     void setWorking(bool working);
 
     viewWidgetImpl* viewWidget_ = nullptr;
-    QAction* openAction_ = nullptr;
-    QAction* saveAction_ = nullptr;
+    QList<QAction*> waitingActions_; // all but Exit
     // Exit or close was asked for while work ran: end once it has stopped.
     bool exitWhenIdle_ = false;
 };

@@ -1,6 +1,8 @@
 // The main window: its File menu, the shortcuts, the icon wherever the
 // program starts, and the caption naming the open volume.
 #include "app/velmoraMainWindow.h"
+#include "panel/viewWidgetImpl.h"
+#include "render/view/VTKBox.h"
 
 #include "tests/panel/PanelTestSupport.h"
 
@@ -116,4 +118,18 @@ TEST_F(MainWindowTest, CaptionNamesTheOpenVolume)
     dialogs.queueOpenFileName(path);
     fileMenu()->actions().first()->trigger();
     EXPECT_EQ(window->windowTitle(), "Velmora - phantom_16x16x16.raw");
+}
+
+TEST_F(MainWindowTest, OpensAndSavesWaitWhileWorkRuns)
+{
+    const QList<QAction*> actions = fileMenu()->actions();
+    emit window->panel()->view()->workingChanged(true);
+    for (QAction* action : actions) {
+        if (action->isSeparator())
+            continue;
+        EXPECT_EQ(action->isEnabled(), action->text() == "Exit") << action->text().toStdString();
+    }
+    emit window->panel()->view()->workingChanged(false);
+    for (QAction* action : actions)
+        EXPECT_TRUE(action->isEnabled()) << action->text().toStdString();
 }

@@ -9,12 +9,6 @@ ElidingLabel::ElidingLabel(QWidget* parent) : QLabel(parent)
     setSizePolicy(QSizePolicy::Ignored, sizePolicy().verticalPolicy());
 }
 
-void ElidingLabel::setElideMode(Qt::TextElideMode mode)
-{
-    mode_ = mode;
-    update();
-}
-
 QString ElidingLabel::shownText() const
 {
     const int room = contentsRect().width() - 2 * margin() - qMax(indent(), 0);

@@ -13,10 +13,6 @@ class ElidingLabel : public QLabel {
 public:
     explicit ElidingLabel(QWidget* parent = nullptr);
 
-    // Where the ellipsis goes (default: in the middle, which keeps both the
-    // start of a file name and its end, with its extension, readable).
-    void setElideMode(Qt::TextElideMode mode);
-    Qt::TextElideMode elideMode() const { return mode_; }
     // The text as drawn at the label's present width.
     QString shownText() const;
     bool isElided() const { return shownText() != text(); }
@@ -27,5 +23,7 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
-    Qt::TextElideMode mode_ = Qt::ElideMiddle;
+    // In the middle: the start of a file name and its end, with its
+    // extension, both stay readable.
+    static constexpr Qt::TextElideMode mode_ = Qt::ElideMiddle;
 };

@@ -251,12 +251,13 @@ bool decodes(const std::string& file)
 bool filesComplete(const gdcm::Scanner& scanner, const Files& files, QString* error)
 {
     for (const std::string& file : files) {
-        if (!uncompressed(scanner, file) && !decodes(file)) {
+        const bool raw = uncompressed(scanner, file);
+        if (!raw && !decodes(file)) {
             *error = QStringLiteral("the pixel data of %1 cannot be decoded (truncated or corrupt)")
                          .arg(QFileInfo(QFile::decodeName(file.c_str())).fileName());
             return false;
         }
-        if (uncompressed(scanner, file) && !holdsAllPixels(scanner, file)) {
+        if (raw && !holdsAllPixels(scanner, file)) {
             *error = QStringLiteral("the file %1 is truncated")
                          .arg(QFileInfo(QFile::decodeName(file.c_str())).fileName());
             return false;
@@ -294,7 +295,7 @@ vtkSmartPointer<vtkImageData> readSorted(const Files& files, double sliceSpacing
             names->InsertNextValue(file);
         gdcmReader->SetFileNames(names);
     }
-    WatchedReader watched(gdcmReader, false);
+    WatchedReader watched(gdcmReader);
     const char* undecodable = "its images cannot be decoded (truncated or corrupt, or "
                               "compressed in a way that is not supported)";
     if (!watched.run([](vtkAlgorithm* r) { r->Update(); }, undecodable, error))

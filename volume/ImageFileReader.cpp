@@ -105,7 +105,7 @@ vtkSmartPointer<vtkImageData> readWithHeader(const QString& path, VolumeFormat f
 vtkSmartPointer<vtkImageData> readWithVtk(const QString& path, VolumeFormat format, QString* error)
 {
     const QByteArray fileName = QFile::encodeName(path);
-    WatchedReader watched(makeReader(format, fileName), false);
+    WatchedReader watched(makeReader(format, fileName));
     if (format == VolumeFormat::Nifti) {
         QByteArray header;
         qint64 size = 0;

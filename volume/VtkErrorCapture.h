@@ -22,8 +22,6 @@ public:
     bool HasErrors() const { return !this->Errors.isEmpty(); }
     // The first error text, or an empty string.
     QString FirstError() const { return this->Errors.value(0); }
-    // Records an error the library reported elsewhere.
-    void Add(const QString& message) { this->Errors << message; }
 
     // "ERROR: In file, line N\nclass (address): message\n\n" -> "message" (without a final period).
     static QString MessageOf(const char* text);

@@ -1,11 +1,10 @@
 #include "volume/VtkImageHeader.h"
 
-#include "core/RegularFile.h"
+#include "volume/HeaderText.h"
 #include "volume/SampleMapping.h"
 #include "volume/VolumeLimits.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QMap>
 #include <QStringList>
 #include <QXmlStreamReader>
@@ -140,14 +139,13 @@ bool checkXml(QIODevice& device, QString* error)
 
 bool check(const QString& path, QString* error)
 {
-    const int fd = velmora::openRegularFile(QFile::encodeName(path).constData());
+    const int fd = velmora::headertext::openRegular(path, error);
+    if (fd < 0)
+        return false;
     QFile file;
-    if (fd < 0 || !file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-        if (fd >= 0)
-            ::close(fd);
-        *error = QFileInfo(path).exists() && !QFileInfo(path).isFile()
-            ? QStringLiteral("it is not a regular file")
-            : QStringLiteral("the file cannot be opened");
+    if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        *error = QStringLiteral("the file cannot be opened");
         return false;
     }
     if (!endsComplete(file)) {

@@ -1,8 +1,7 @@
 // A VTK reader whose errors are collected wherever its libraries report
-// them: its own error events, its executive's (which only repeat a failure
-// as a long request dump and are dropped) and, when asked, the console's
-// error stream, where some bundled libraries write instead of failing. A
-// failed pass then gives one message instead of output-window noise.
+// them: its own error events and its executive's (which only repeat a
+// failure as a long request dump and are dropped). A failed pass then gives
+// one message instead of output-window noise.
 #pragma once
 
 #include "volume/VtkErrorCapture.h"
@@ -19,7 +18,7 @@ class vtkImageData;
 
 class WatchedReader {
 public:
-    WatchedReader(vtkAlgorithm* reader, bool watchConsole);
+    explicit WatchedReader(vtkAlgorithm* reader);
 
     vtkAlgorithm* reader() const { return reader_; }
 
@@ -35,5 +34,4 @@ private:
     vtkSmartPointer<vtkAlgorithm> reader_;
     vtkNew<VtkErrorCapture> errors_;
     vtkNew<VtkErrorCapture> pipelineErrors_;
-    bool watchConsole_;
 };

@@ -12,6 +12,8 @@
 // the mouse is the one the same slider values give.
 #pragma once
 
+#include "animation/keys/KeyPointLimits.h"
+
 #include <array>
 
 namespace velmora::gestures {
@@ -20,9 +22,10 @@ namespace velmora::gestures {
 constexpr double kDegreesPerViewSide = 180.0;
 // Degrees one press of an arrow key turns the volume.
 constexpr double kDegreesPerKey = 5.0;
-// Zoom limits: the zoom slider's range in hundredths (0 would hide the volume).
-constexpr int kSmallestZoomSteps = 1;
-constexpr int kLargestZoomSteps = 400;
+// Zoom limits: the zoom slider's range, the key points' zoom range, in
+// hundredths (0 would hide the volume).
+constexpr int kSmallestZoomSteps = int(velmora::keys::kMinZoom * 100.0f + 0.5f);
+constexpr int kLargestZoomSteps = int(velmora::keys::kMaxZoom * 100.0f + 0.5f);
 
 // The orientation after turning a volume at `angles` by `aboutViewX` degrees
 // about the view's x axis (positive: the near side goes down) and then by

@@ -3,6 +3,7 @@
 // frames are rendered pictures of the CT-like phantom written once outside
 // the timing; the video's time is what --video adds to a film.
 #include "render/capture/WindowImageWriter.h"
+#include "render/pipeline/FilmFolder.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/video/FilmVideo.h"
@@ -38,22 +39,12 @@ QStringList filmFrames(const QTemporaryDir& dir, int width, int height)
     view.setFrameDrawer([&view] { view.castInMemory(); });
     view.setVolume(phantom.image(), buildColorTransferFunction(list, 1.0),
                    buildOpacityFunction(list, 1.0));
-    QStringList paths;
-    for (int frame = 0; frame < kFrames; ++frame) {
+    const QStringList paths =
+        velmora::film::framePaths(dir.path(), 0, kFrames - 1, velmora::film::kKeyPointDigits);
+    for (const QString& path : paths) {
         view.setView(0, 360 / kFrames, 0, 1.0, 1.0f, false);
         view.renderFrame();
-        int size[2];
-        view.getMapper()->GetLastImageSize(size);
-        auto image = vtkSmartPointer<vtkImageData>::New();
-        image->SetDimensions(size[0], size[1], 1);
-        image->AllocateScalars(VTK_UNSIGNED_CHAR, 3);
-        const unsigned char* rgb = view.getMapper()->GetLastCompositedImage();
-        std::copy(rgb, rgb + size_t(size[0]) * size[1] * 3,
-                  static_cast<unsigned char*>(image->GetScalarPointer()));
-        const QString path =
-            dir.filePath(QStringLiteral("pic%1.jpg").arg(frame, 4, 10, QChar('0')));
-        WindowImageWriter(WindowImageWriter::Format::Jpeg).writeImage(image, path);
-        paths << path;
+        WindowImageWriter(WindowImageWriter::Format::Jpeg).writeImage(view.picture(), path);
     }
     return paths;
 }

@@ -131,15 +131,16 @@ inline float weightedSum(const Cell& cell, Float4 low, Float4 high)
 #endif
 }
 
-// The eight corner values of the cell at base, in corner order: corners n
-// and n + 1 are neighbours along x, so they are read as one pair.
+// The eight corner values of the cell at base, rows dy and planes dz apart,
+// in corner order: corners n and n + 1 are neighbours along x, so they are
+// read as one pair.
 template <typename T>
-inline void readCorners(const T* base, const CellOffsets& o, T corners[8])
+inline void readCorners(const T* base, std::int64_t dy, std::int64_t dz, T corners[8])
 {
     __builtin_memcpy(corners, base, 2 * sizeof(T));
-    __builtin_memcpy(corners + 2, base + o.dy, 2 * sizeof(T));
-    __builtin_memcpy(corners + 4, base + o.dz, 2 * sizeof(T));
-    __builtin_memcpy(corners + 6, base + o.dz + o.dy, 2 * sizeof(T));
+    __builtin_memcpy(corners + 2, base + dy, 2 * sizeof(T));
+    __builtin_memcpy(corners + 4, base + dz, 2 * sizeof(T));
+    __builtin_memcpy(corners + 6, base + dz + dy, 2 * sizeof(T));
 }
 
 #if defined(__SSE2__)
@@ -168,7 +169,7 @@ template <typename T>
 inline CornerWords loadCornerWords(const T* base, const CellOffsets& o)
 {
     T values[8];
-    readCorners(base, o, values);
+    readCorners(base, o.dy, o.dz, values);
     return cornerWords(values);
 }
 
@@ -212,7 +213,7 @@ template <typename T>
 inline CornerWords loadCornerWords(const T* base, const CellOffsets& o)
 {
     T values[8];
-    readCorners(base, o, values);
+    readCorners(base, o.dy, o.dz, values);
     return cornerWords(values);
 }
 
@@ -240,18 +241,13 @@ inline void loadCorners(const T* base, const CellOffsets& o, Float4* low, Float4
 }
 
 // True when no value interpolated from these corners is counted in
-// `showing` (prefix counts over `size` indices). The trilinear value lies
-// between the smallest and the largest corner, but is added up in float: a
-// sum a hair below the smallest corner truncates to the index below it, so
-// that index is looked at too.
+// `showing` (prefix counts over `size` indices), by the empty-space map's
+// own rule.
 inline bool hiddenBetweenCorners(const int* showing, int size, const CornerWords& words)
 {
     int lowest, highest;
     cornerRange(words, &lowest, &highest);
-    const int last = size - 1;
-    lowest = std::clamp(lowest - 1, 0, last);
-    highest = std::clamp(highest, 0, last);
-    return showing[highest + 1] == showing[lowest];
+    return !EmptySpaceMap::anyCountedBetween(showing, size, lowest, highest);
 }
 
 // True when no sample in a cell with these corners can show anything.
@@ -474,11 +470,7 @@ inline void readGradientCorners(const CompositeCastSettings& c, const Cell& cell
                                 const T* array, T corners[8])
 {
     if (base >= 0) {
-        const T* p = array + base;
-        __builtin_memcpy(corners, p, 2 * sizeof(T));
-        __builtin_memcpy(corners + 2, p + c.gradientDy, 2 * sizeof(T));
-        __builtin_memcpy(corners + 4, p + c.gradientDz, 2 * sizeof(T));
-        __builtin_memcpy(corners + 6, p + c.gradientDz + c.gradientDy, 2 * sizeof(T));
+        readCorners(array + base, c.gradientDy, c.gradientDz, corners);
         return;
     }
     const std::int64_t* x = c.gradientPart[0] + cell.i;

@@ -10,15 +10,9 @@
 
 namespace {
 
-// Whether any of the counted entries lo..hi (prefix counts) is positive.
-// Interpolated values can fall a rounding error below the smallest corner
-// and so truncate to one less; they never reach one more than the largest.
 bool anyInRange(const std::vector<int>& prefix, int lo, int hi)
 {
-    const int last = static_cast<int>(prefix.size()) - 2;
-    lo = std::clamp(lo - 1, 0, last);
-    hi = std::clamp(hi, 0, last);
-    return prefix[hi + 1] - prefix[lo] > 0;
+    return EmptySpaceMap::anyCountedBetween(prefix.data(), int(prefix.size()) - 1, lo, hi);
 }
 
 } // namespace

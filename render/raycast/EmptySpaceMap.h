@@ -17,6 +17,7 @@
 // cube of hidden blocks in one jump instead of stopping at every block.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <vector>
 
@@ -86,6 +87,18 @@ public:
     // Entry v (count + 1 entries): how many of values[0 .. v - 1] are
     // positive.
     static std::vector<int> prefixOfPositive(const float* values, int count);
+
+    // Whether any of the values lo..hi is counted in `prefix` (running counts
+    // over `size` values, size + 1 entries). The values in a cell lie between
+    // its smallest and largest corner but are added up in float: one a hair
+    // below the smallest truncates to the value below it, so that one is
+    // looked at too; none reaches one more than the largest.
+    static bool anyCountedBetween(const int* prefix, int size, int lo, int hi)
+    {
+        lo = std::clamp(lo - 1, 0, size - 1);
+        hi = std::clamp(hi, 0, size - 1);
+        return prefix[hi + 1] - prefix[lo] > 0;
+    }
 
     // The block of cell (i, j, k), for blocks of 2^shift cells per axis.
     static int blockIndex(int i, int j, int k, const int counts[3], int shift)

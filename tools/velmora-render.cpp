@@ -79,7 +79,7 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
             + QStringLiteral(" carries no dimensions; give them with --dims X Y Z");
         return false;
     }
-    // The histogram only when a preset is derived from it (applyPreset).
+    // The histogram only when a preset is derived from it (VolumeLoader::applyPreset).
     const VolumeOpener::Error result = velmora::VolumeLoader::load(
         path, loaded, error, options.hasDimensions ? options.dimensions : nullptr,
         VolumeOpener::Histogram::OnRequest);
@@ -114,22 +114,6 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
                              ? QString()
                              : QLatin1Char(' ') + loaded->transferFunctionProblem));
     return result == VolumeOpener::NoError;
-}
-
-// The preset's transfer functions and gradient curve in place of the
-// companions', on this volume's axis.
-bool applyPreset(const QString& name, LoadedVolume* loaded, QString* error)
-{
-    if (velmora::presets::usesHistogram(name))
-        VolumeOpener::addHistogram(&loaded->volume);
-    const OpenedVolume& volume = loaded->volume;
-    const std::optional<velmora::presets::TransferPreset> preset = velmora::presets::build(
-        name, {volume.scalarScale, volume.maxValue, volume.histogram}, error);
-    if (!preset)
-        return false;
-    loaded->scene.transferFunctions = preset->transferFunctions;
-    loaded->scene.gradientCurve = preset->gradientCurve;
-    return true;
 }
 
 // The scene's methods with the options' switches and values; the focus
@@ -192,7 +176,8 @@ bool openIntoView(const RenderOptions& options, RenderPipeline& view, LoadedVolu
     // A session holds its own functions: the companions' absence is no news.
     if (!loadVolume(options, loaded, error, !scene))
         return false;
-    if (!options.preset.isEmpty() && !applyPreset(options.preset, loaded, error))
+    if (!options.preset.isEmpty()
+        && !velmora::VolumeLoader::applyPreset(options.preset, loaded, false, error))
         return false;
     view.setImageSize(options.size[0], options.size[1]);
     view.setFrameDrawer([&view] { view.castInMemory(); });

@@ -57,17 +57,10 @@ void readFocusContext(const QString& fileName, float maxValue, Scene* scene)
 // preset (and its gradient curve, where no .GOF companion stands beside it).
 void useCtPreset(LoadedVolume* loaded)
 {
-    const OpenedVolume& volume = loaded->volume;
     const QString name = QStringLiteral("CT: skin and bone");
     QString error;
-    const std::optional<presets::TransferPreset> preset =
-        presets::build(name, {volume.scalarScale, volume.maxValue, volume.histogram}, &error);
-    if (!preset)
-        return;
-    loaded->scene.transferFunctions = preset->transferFunctions;
-    if (!QFileInfo::exists(VolumeFileName::locateCompanion(volume.gradientFile())))
-        loaded->scene.gradientCurve = preset->gradientCurve;
-    loaded->presetName = name;
+    if (VolumeLoader::applyPreset(name, loaded, true, &error))
+        loaded->presetName = name;
 }
 
 } // namespace
@@ -120,6 +113,23 @@ MethodSettings VolumeLoader::defaultMethods(const int dimensions[3])
         region.center[axis] = static_cast<float>(dimensions[axis] / 2);
     region.radius = static_cast<float>(std::max(1, dimensions[0] / 4));
     return methods;
+}
+
+bool VolumeLoader::applyPreset(const QString& name, LoadedVolume* loaded,
+                               bool keepGradientCompanion, QString* error)
+{
+    if (presets::usesHistogram(name))
+        VolumeOpener::addHistogram(&loaded->volume);
+    const OpenedVolume& volume = loaded->volume;
+    const std::optional<presets::TransferPreset> preset =
+        presets::build(name, {volume.scalarScale, volume.maxValue, volume.histogram}, error);
+    if (!preset)
+        return false;
+    loaded->scene.transferFunctions = preset->transferFunctions;
+    if (!keepGradientCompanion
+        || !QFileInfo::exists(VolumeFileName::locateCompanion(volume.gradientFile())))
+        loaded->scene.gradientCurve = preset->gradientCurve;
+    return true;
 }
 
 } // namespace velmora

@@ -28,6 +28,13 @@ public:
     // voxel, so that a tiny volume still gets a usable sphere), everything
     // else the records' defaults.
     static MethodSettings defaultMethods(const int dimensions[3]);
+    // The preset's transfer functions and gradient curve in place of the
+    // companions', on this volume's axis (the histogram is added first when
+    // the preset is derived from it). With `keepGradientCompanion` a .GOF
+    // beside the volume keeps its curve. False with the reason in *error
+    // when the preset cannot be built.
+    static bool applyPreset(const QString& name, LoadedVolume* loaded, bool keepGradientCompanion,
+                            QString* error);
 };
 
 } // namespace velmora

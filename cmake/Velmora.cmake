@@ -11,6 +11,8 @@ if(VELMORA_WARNINGS_AS_ERRORS)
   list(APPEND VELMORA_WARNINGS -Werror)
 endif()
 
+include(${CMAKE_CURRENT_LIST_DIR}/LayerOrder.cmake)
+
 # The layer table. Every library's folder and the velmora_* libraries it
 # links are recorded, and every program's sources with the libraries it
 # links; at the end of the configure step velmora_write_layer_table() turns
@@ -61,7 +63,9 @@ endfunction()
 
 # Writes <file>: for each library and program, the files to check and the
 # folders whose headers they may include (their own and those of every
-# library they link, directly or not), and which library owns each folder.
+# library they link, directly or not), which library owns each folder, the
+# libraries each library links, and the declared order of the layers
+# (cmake/LayerOrder.cmake).
 function(velmora_write_layer_table file)
   get_property(layers GLOBAL PROPERTY VELMORA_LAYERS)
   get_property(programs GLOBAL PROPERTY VELMORA_PROGRAMS)
@@ -72,7 +76,16 @@ function(velmora_write_layer_table file)
     get_property(deps GLOBAL PROPERTY VELMORA_LAYER_DEPS_${layer})
     velmora_layer_folders(allowed ${deps})
     list(JOIN allowed " " allowed)
+    set(links)
+    foreach(dep IN LISTS deps)
+      if(dep IN_LIST layers)
+        list(APPEND links ${dep})
+      endif()
+    endforeach()
+    list(JOIN links " " links)
     string(APPEND text "set(OWNER_${folder} ${layer})\n"
+      "set(FOLDER_${layer} ${folder})\n"
+      "set(LINKS_${layer} ${links})\n"
       "set(ALLOWED_${layer} ${folder} ${allowed})\n")
     list(APPEND units ${layer})
   endforeach()
@@ -94,14 +107,17 @@ function(velmora_write_layer_table file)
     list(APPEND units ${program})
   endforeach()
   list(JOIN units " " units)
-  string(APPEND text "set(UNITS ${units})\n")
+  list(JOIN VELMORA_LAYER_ORDER " " order)
+  string(APPEND text "set(UNITS ${units})\n" "set(LAYER_ORDER ${order})\n")
   file(WRITE ${file} ${text})
 endfunction()
 
 # velmora_library(<name> DEPS <targets...>)
 # Creates velmora_<name> from the current folder's .cpp/.h/.ui files, or an
 # interface target while the folder holds no sources yet. A library links
-# only the layers below it, so an include from a higher layer fails to build.
+# only the layers below it in the declared order (cmake/LayerOrder.cmake);
+# the compiler would take an include from any layer, so the "layers" test
+# checks both the links and the includes.
 function(velmora_library folder)
   cmake_parse_arguments(ARG "" "" "DEPS" ${ARGN})
   file(GLOB sources CONFIGURE_DEPENDS

@@ -41,8 +41,11 @@ QStringList filmFrames(const QTemporaryDir& dir, int width, int height)
                    buildOpacityFunction(list, 1.0));
     const QStringList paths =
         velmora::film::framePaths(dir.path(), 0, kFrames - 1, velmora::film::kKeyPointDigits);
+    Pose pose = view.pose();
+    pose.sampleStep = 1.0f;
     for (const QString& path : paths) {
-        view.setView(0, 360 / kFrames, 0, 1.0, 1.0f, false);
+        pose.rotation[1] += 360 / kFrames;
+        view.setPose(pose);
         view.renderFrame();
         WindowImageWriter(WindowImageWriter::Format::Jpeg).writeImage(view.picture(), path);
     }

@@ -58,11 +58,11 @@ void DepthOfFieldTab::setFocusButtonPressed()
     int extent[3];
     context_.extent(extent);
     VTKBox& view = context_.view;
-    const std::unique_ptr<float[]> orientation(view.getOrientation());
-    const std::unique_ptr<double[]> focalPoint(view.getFocalPoint());
+    const std::array<float, 3> orientation = view.getOrientation();
+    const std::array<double, 3> focalPoint = view.getFocalPoint();
     auto editor =
         std::make_unique<focalEditorImpl>(context_.dialogParent, "Renderer - Set Focal Point",
-                                          extent, orientation.get(), focalPoint.get());
+                                          extent, orientation.data(), focalPoint.data());
     editor->exec();
     if (editor->wasAccepted()) {
         const double* point = editor->focalPoint();

@@ -52,21 +52,25 @@ void DitheringTab::showParameters(const DitheringParameters& dithering)
     ui.Dith_second_row_structure->setChecked(dithering.secondRowStructure);
 }
 
+DitheringParameters DitheringTab::pending() const
+{
+    DitheringParameters next = parameters();
+    // The switch reaches the view at once (setOn); the rest waits for Render.
+    next.on = context_.view.pipeline().methods().dithering.on;
+    return next;
+}
+
 void DitheringTab::sendToView()
 {
-    applied_ = parameters();
-    context_.view.setDitheringSettings(applied_.distance, applied_.size, applied_.context,
-                                       applied_.structure, applied_.secondRow,
-                                       applied_.secondRowStructure);
+    context_.view.setDithering(pending());
 }
 
 bool DitheringTab::apply()
 {
-    DitheringParameters next = parameters();
-    next.on = applied_.on;
-    if (next == applied_)
+    const DitheringParameters next = pending();
+    if (next == context_.view.pipeline().methods().dithering)
         return false;
-    sendToView();
+    context_.view.setDithering(next);
     return true;
 }
 
@@ -79,13 +83,11 @@ void DitheringTab::setOn(bool on)
 void DitheringTab::distanceSliderChanged(int value)
 {
     distance_ = value * hundredth;
-    context_.ui.Dith_distanceLabel->setText(number(distance_));
 }
 
 void DitheringTab::sizeSliderChanged(int value)
 {
     size_ = value * hundredth;
-    context_.ui.Dith_sizeLabel->setText(number(size_));
 }
 
 void DitheringTab::secondRowClicked(bool on)

@@ -13,14 +13,13 @@ public:
 
     // The record the controls show.
     DitheringParameters parameters() const;
-    // The record last handed to the view's kernel settings.
-    const DitheringParameters& applied() const { return applied_; }
 
     void resetControls();
     // The sliders and switches showing the record (the switch of the
     // method is the panel's).
     void showParameters(const DitheringParameters& dithering);
-    // The view gets the record when it differs from what it has; true then.
+    // The view gets the record when it differs from the one it renders
+    // with; true then.
     bool apply();
     // Hands the view the controls' record as it is.
     void sendToView();
@@ -32,9 +31,11 @@ public:
     void secondRowClicked(bool on);
 
 private:
+    // The controls' record with the switch the view has.
+    DitheringParameters pending() const;
+
     PanelContext& context_;
     bool on_ = false;
     float distance_ = 1.0f;
     float size_ = 1.0f;
-    DitheringParameters applied_;
 };

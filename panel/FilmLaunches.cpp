@@ -126,11 +126,11 @@ void FilmLaunches::depthOfField()
     int extent[3];
     context_.extent(extent);
     VTKBox& view = context_.view;
-    const std::unique_ptr<float[]> orientation(view.getOrientation());
-    const std::unique_ptr<double[]> focalPoint(view.getFocalPoint());
+    const std::array<float, 3> orientation = view.getOrientation();
+    const std::array<double, 3> focalPoint = view.getFocalPoint();
     auto editor = std::make_unique<DOFAnimationEditorImpl>(context_.dialogParent,
                                                            "Renderer - Animation Editor", extent,
-                                                           orientation.get(), focalPoint.get());
+                                                           orientation.data(), focalPoint.data());
     if (const auto* kept = keptPoints<DOFKeys>())
         editor->showKeys(*kept);
     editor->setSecondsPerRender(view.lastFrameSeconds());
@@ -148,8 +148,8 @@ void FilmLaunches::focusContext()
 {
     const FocusContextParameters& fc = focusContext_.parameters();
     FCAnimPoint start;
-    const std::unique_ptr<double[]> focalPoint(context_.view.getFocalPoint());
-    std::copy(focalPoint.get(), focalPoint.get() + 3, start.viewFocalPoint);
+    const std::array<double, 3> focalPoint = context_.view.getFocalPoint();
+    std::copy(focalPoint.begin(), focalPoint.end(), start.viewFocalPoint);
     context_.extent(start.volumeSize);
     start.region = fc.region;
     start.coefficients = fc.coefficients;

@@ -102,11 +102,11 @@ void FocusContextTab::setFocusContextButtonClicked()
     float centre[3];
     units.centreToExtent(region.center, centre);
     VTKBox& view = context_.view;
-    const std::unique_ptr<float[]> orientation(view.getOrientation());
-    const std::unique_ptr<double[]> focalPoint(view.getFocalPoint());
+    const std::array<float, 3> orientation = view.getOrientation();
+    const std::array<double, 3> focalPoint = view.getFocalPoint();
     auto editor = std::make_unique<focusContextEditorImpl>(
-        context_.dialogParent, "Renderer - Set Focus Region", extent, orientation.get(),
-        focalPoint.get(), centre, units.radiusToExtent(region.radius));
+        context_.dialogParent, "Renderer - Set Focus Region", extent, orientation.data(),
+        focalPoint.data(), centre, units.radiusToExtent(region.radius));
     editor->exec();
     if (!editor->wasAccepted())
         return;

@@ -42,6 +42,9 @@ GeneralTab::~GeneralTab()
 Pose GeneralTab::pose() const
 {
     Pose pose = context_.view.pipeline().pose();
+    float step = 0.0f;
+    if (fieldSampleStep(&step))
+        pose.sampleStep = step;
     std::copy(rotation_, rotation_ + 3, pose.rotation);
     pose.zoom = zoom_;
     pose.parallel = context_.ui.parallelView->isChecked();
@@ -138,16 +141,29 @@ void GeneralTab::backgroundColorButtonClicked()
     background_[2] = chosen.blue() * toUnit;
 }
 
+float GeneralTab::finestSampleStep() const
+{
+    const float* spacing = context_.spacing;
+    return *std::min_element(spacing, spacing + 3) / kMaxSamplesPerVoxel;
+}
+
+bool GeneralTab::fieldSampleStep(float* step) const
+{
+    bool ok = false;
+    *step = context_.ui.sampleStepSize->text().toFloat(&ok);
+    return ok && std::isfinite(*step) && *step >= finestSampleStep();
+}
+
 float GeneralTab::readSampleStep()
 {
     Ui::viewWidget& ui = context_.ui;
     const float current = context_.view.pipeline().pose().sampleStep;
-    bool ok = false;
-    const float step = ui.sampleStepSize->text().toFloat(&ok);
-    const float* spacing = context_.spacing;
-    const float finest = *std::min_element(spacing, spacing + 3) / kMaxSamplesPerVoxel;
-    if (ok && std::isfinite(step) && step >= finest)
+    float step = 0.0f;
+    if (fieldSampleStep(&step))
         return step;
+    bool ok = false;
+    ui.sampleStepSize->text().toFloat(&ok);
+    const float finest = finestSampleStep();
     ui.tabWidget->setCurrentWidget(ui.tab);
     if (!ok)
         context_.warn(QStringLiteral("Sample Step Size is no Float Value."));

@@ -22,7 +22,8 @@ public:
     GeneralTab(const GeneralTab&) = delete;
     GeneralTab& operator=(const GeneralTab&) = delete;
 
-    // The pose the controls show (not yet applied where they changed).
+    // The pose the controls show (not yet applied where they changed); the
+    // view's sample step while the field holds none it can take.
     Pose pose() const;
     const TransferFunctionList& transferFunctions() const { return *transferFunctions_; }
 
@@ -53,6 +54,10 @@ public:
     void saveGradientFile();
 
 private:
+    // The smallest step a ray takes: a thousandth of the smallest spacing.
+    float finestSampleStep() const;
+    // The field's step; false when it is no number or finer than the finest.
+    bool fieldSampleStep(float* step) const;
     // The step the field holds, or the view's when the field's is refused.
     float readSampleStep();
 

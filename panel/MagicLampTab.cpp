@@ -29,7 +29,6 @@ void MagicLampTab::resetControls()
     const bool on = lamp_.on;
     lamp_ = MagicLampParameters();
     lamp_.on = on;
-    applied_ = lamp_;
 }
 
 void MagicLampTab::showParameters(const MagicLampParameters& lamp)
@@ -45,11 +44,17 @@ void MagicLampTab::showParameters(const MagicLampParameters& lamp)
     ui.ML_backsideCB->setChecked(lamp.backside);
 }
 
-bool MagicLampTab::apply()
+MagicLampParameters MagicLampTab::pending() const
 {
     MagicLampParameters next = parameters();
-    next.on = applied_.on;
-    if (next == applied_)
+    // The switch reaches the view at once (setOn); the rest waits for Render.
+    next.on = context_.view.pipeline().methods().magicLamp.on;
+    return next;
+}
+
+bool MagicLampTab::apply()
+{
+    if (pending() == context_.view.pipeline().methods().magicLamp)
         return false;
     sendToView();
     return true;
@@ -57,10 +62,9 @@ bool MagicLampTab::apply()
 
 void MagicLampTab::sendToView()
 {
-    applied_ = parameters();
-    lamp_.backside = applied_.backside;
-    context_.view.setMagicLampSettings(applied_.direction, applied_.angleDifference,
-                                       applied_.transferFactor, applied_.backside);
+    const MagicLampParameters next = pending();
+    lamp_.backside = next.backside;
+    context_.view.setMagicLamp(next);
 }
 
 void MagicLampTab::setOn(bool on)
@@ -84,11 +88,9 @@ void MagicLampTab::directionButtonClicked()
 void MagicLampTab::angleSliderChanged(int value)
 {
     lamp_.angleDifference = static_cast<float>(value);
-    context_.ui.ML_angleDiffLabel->setText(QString::number(value));
 }
 
 void MagicLampTab::transferSliderChanged(int value)
 {
     lamp_.transferFactor = value * hundredth;
-    context_.ui.ML_transferFLabel->setText(number(lamp_.transferFactor));
 }

@@ -17,8 +17,8 @@ public:
     // The controls showing the record (the switch of the method is the
     // panel's).
     void showParameters(const MagicLampParameters& lamp);
-    // The view gets the record when it differs from what it was last given;
-    // true then.
+    // The view gets the record when it differs from the one it renders
+    // with; true then.
     bool apply();
     // Hands the view the controls' record as it is.
     void sendToView();
@@ -30,7 +30,9 @@ public:
     void transferSliderChanged(int value);
 
 private:
+    // The controls' record with the switch the view has.
+    MagicLampParameters pending() const;
+
     PanelContext& context_;
     MagicLampParameters lamp_; // backside as last applied
-    MagicLampParameters applied_;
 };

@@ -10,10 +10,10 @@
 #include "panel/MagicLampTab.h"
 #include "panel/PanelContext.h"
 #include "panel/PanelTexts.h"
+#include "panel/SliderValueBox.h"
 #include "panel/WorkIndicator.h"
 #include "platform/DialogService.h"
 #include "platform/FileNameExtension.h"
-#include "render/pipeline/CameraPlacement.h"
 #include "render/view/VTKBox.h"
 #include "render/window/vtkQtOpenGLRenderWindow.h"
 #include "scene/files/SessionFormat.h"
@@ -36,7 +36,6 @@
 
 #include <vtkImageData.h>
 #include <vtkRenderWindow.h>
-#include <vtkRenderer.h>
 
 #include <algorithm>
 #include <array>
@@ -49,11 +48,6 @@ namespace {
 // How long Open Session waits for the window system to give the window the
 // session's size.
 constexpr qint64 kWindowSettleMilliseconds = 2000;
-
-QString degrees(int value)
-{
-    return QString::number(value) + QChar(0x00B0);
-}
 
 // The five check boxes of one method, one per tab.
 std::array<QCheckBox*, 5> methodBoxes(const Ui::viewWidget& ui, const char* prefix)
@@ -123,6 +117,7 @@ viewWidgetImpl::viewWidgetImpl(QWidget* parent, const char* name, Qt::WindowFlag
       films_(std::make_unique<FilmLaunches>(*context_, *focusContext_, *dithering_, *magicLamp_))
 {
     ui->openEditorButton->setEnabled(false);
+    bindValueBoxes();
     renewValues();
     setControlsEnabled(false);
 
@@ -172,23 +167,35 @@ void viewWidgetImpl::setFileStatus(QString text)
 
 void viewWidgetImpl::renewValues()
 {
-    const std::pair<QLineEdit*, QString> boxes[] = {
-        {ui->xRotLabel, degrees(ui->xSlider->value())},
-        {ui->yRotLabel, degrees(ui->ySlider->value())},
-        {ui->zRotLabel, degrees(ui->zSlider->value())},
-        {ui->zoomLabel, number(ui->zoomSlider->value() * hundredth)},
-        {ui->lenseLabel, number(ui->lenseSlider->value() * tenth)},
-        {ui->samplePointsLabel, QString::number(ui->samplePointsSlider->value())},
-        {ui->Dith_distanceLabel, number(ui->Dith_distanceSlider->value() * hundredth)},
-        {ui->Dith_sizeLabel, number(ui->Dith_sizeSlider->value() * hundredth)},
-        {ui->ML_angleDiffLabel, QString::number(ui->ML_angleDiffSlider->value())},
-        {ui->ML_transferFLabel, number(ui->ML_transferFSlider->value() * hundredth)},
+    for (const std::unique_ptr<SliderValueBox>& box : valueBoxes_)
+        box->showSliderValue(!followingView_);
+}
+
+void viewWidgetImpl::bindValueBoxes()
+{
+    const QString degree(QChar(0x00B0));
+    const struct {
+        QSlider* slider;
+        QLineEdit* box;
+        float factor;
+        QString suffix;
+        const char* name;
+    } boxes[] = {
+        {ui->xSlider, ui->xRotLabel, 1.0f, degree, "X Rotation"},
+        {ui->ySlider, ui->yRotLabel, 1.0f, degree, "Y Rotation"},
+        {ui->zSlider, ui->zRotLabel, 1.0f, degree, "Z Rotation"},
+        {ui->zoomSlider, ui->zoomLabel, hundredth, QString(), "Zoom"},
+        {ui->lenseSlider, ui->lenseLabel, tenth, QString(), "Lense Thickness"},
+        {ui->samplePointsSlider, ui->samplePointsLabel, 1.0f, QString(), "Sample Points"},
+        {ui->Dith_distanceSlider, ui->Dith_distanceLabel, hundredth, QString(),
+         "Dithering Distance"},
+        {ui->Dith_sizeSlider, ui->Dith_sizeLabel, hundredth, QString(), "Dithering Size"},
+        {ui->ML_angleDiffSlider, ui->ML_angleDiffLabel, 1.0f, QString(), "Angle Difference"},
+        {ui->ML_transferFSlider, ui->ML_transferFLabel, hundredth, QString(), "Transfer Factor"},
     };
-    for (const auto& [box, text] : boxes) {
-        box->setText(text);
-        if (!followingView_)
-            box->repaint();
-    }
+    for (const auto& b : boxes)
+        valueBoxes_.push_back(std::make_unique<SliderValueBox>(b.slider, b.box, b.factor, b.suffix,
+                                                               QString::fromLatin1(b.name), this));
 }
 
 void viewWidgetImpl::setControlsEnabled(bool on)
@@ -548,8 +555,7 @@ void viewWidgetImpl::saveSession()
     const int* size = view()->GetRenderWindow()->GetSize();
     session.viewSize[0] = size[0];
     session.viewSize[1] = size[1];
-    session.camera =
-        velmora::camera::parametersOf(view()->pipeline().getRenderer()->GetActiveCamera());
+    session.camera = view()->camera();
     QString error;
     const QString fileName =
         velmora::withExtension(answer, QLatin1String(velmora::session::kExtension));
@@ -591,9 +597,6 @@ bool viewWidgetImpl::openSession(const QString& fileName)
     if (!showVolume(loaded))
         return false;
     takeVolume(loaded);
-    // At the size it was saved with, the picture is the one saved (and the
-    // one velmora-render makes of the session).
-    fitViewTo(session.viewSize);
     films_->setKeyPointLists(reader.keyPointLists());
     showScene(session);
     setFileStatus(loaded.volume.shownName + QStringLiteral(" loaded"));
@@ -647,10 +650,17 @@ void viewWidgetImpl::showScene(const Scene& session)
     setFC(methods.focusContext.on);
     setDith(methods.dithering.on);
     setML(methods.magicLamp.on);
+    // The view takes what the controls now show, whole, before the window
+    // is given the session's size: a picture drawn on the way is already the
+    // session's. Render then finds nothing pending.
+    view()->apply(scene(), context_->scalarScale, float(context_->maxValue));
+    // At the size it was saved with, the picture is the one saved (and the
+    // one velmora-render makes of the session).
+    fitViewTo(session.viewSize);
     if (session.camera)
         view()->placeCamera(*session.camera);
-    context_->renderNeeded = true;
-    renderButtonClicked();
+    context_->renderNeeded = false;
+    view()->renderPicture();
 }
 
 // ---------------------------------------------------------------- method switches
@@ -736,11 +746,13 @@ void viewWidgetImpl::saveFCButtonClicked()
 
 void viewWidgetImpl::DithDistanceSliderChanged(int value)
 {
+    renewValues();
     dithering_->distanceSliderChanged(value);
 }
 
 void viewWidgetImpl::DithSizeSliderChanged(int value)
 {
+    renewValues();
     dithering_->sizeSliderChanged(value);
 }
 
@@ -758,11 +770,13 @@ void viewWidgetImpl::MLDirectionButtonClicked()
 
 void viewWidgetImpl::MLAngleSliderChanged(int value)
 {
+    renewValues();
     magicLamp_->angleSliderChanged(value);
 }
 
 void viewWidgetImpl::MLTransferSliderChanged(int value)
 {
+    renewValues();
     magicLamp_->transferSliderChanged(value);
 }
 

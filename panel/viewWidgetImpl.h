@@ -16,6 +16,7 @@
 #include <QString>
 
 #include <memory>
+#include <vector>
 
 class DepthOfFieldTab;
 class DitheringTab;
@@ -23,6 +24,7 @@ class FilmLaunches;
 class FocusContextTab;
 class GeneralTab;
 class MagicLampTab;
+class SliderValueBox;
 class VTKBox;
 struct LoadedVolume;
 struct PanelContext;
@@ -123,6 +125,9 @@ private:
     // otherwise the window stays as it is and the picture is framed for
     // the view's own size. True when the view has the size now.
     bool fitViewTo(const int size[2]);
+    // The value boxes beside the sliders: each shows its slider's value and
+    // moves the slider to a value typed into it.
+    void bindValueBoxes();
     void setControlsEnabled(bool on);
     void setMethodBoxes(const char* prefix, bool on);
 
@@ -133,6 +138,7 @@ private:
     std::unique_ptr<DitheringTab> dithering_;
     std::unique_ptr<MagicLampTab> magicLamp_;
     std::unique_ptr<FilmLaunches> films_;
+    std::vector<std::unique_ptr<SliderValueBox>> valueBoxes_;
     // The General tab's controls follow the mouse in the view.
     bool followingView_ = false;
 };

@@ -138,32 +138,25 @@ MethodSettings methodsOf(const RenderOptions& options, const Scene& scene)
 }
 
 // Loads the volume into the view the way the program does after opening a
-// file, then applies the options; false with a message when the view
-// refuses the volume.
+// file, then applies the scene: the session's, else the volume's with the
+// options' pose and methods. False with a message when the view refuses the
+// volume.
 bool setUpView(RenderPipeline& view, const RenderOptions& options, const LoadedVolume& loaded,
-               QString* error)
+               const Scene* session, QString* error)
 {
-    const Scene& scene = loaded.scene;
+    Scene scene = loaded.scene;
+    if (session) {
+        scene = *session;
+    } else {
+        scene.pose = options.pose;
+        scene.methods = methodsOf(options, loaded.scene);
+    }
     const OpenedVolume& volume = loaded.volume;
-    view.setBackground(options.pose.background[0], options.pose.background[1],
-                       options.pose.background[2]);
     if (!view.setVolume(volume.image,
                         buildColorTransferFunction(scene.transferFunctions, volume.scalarScale),
                         buildOpacityFunction(scene.transferFunctions, volume.scalarScale), error))
         return false;
-    const float maxValue = float(volume.maxValue);
-    auto gradientOpacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
-    velmora::curverules::fillGradientFunction(scene.gradientCurve, gradientOpacity, maxValue);
-    view.setGradientOpacity(gradientOpacity);
-    view.setPose(options.pose);
-
-    const MethodSettings methods = methodsOf(options, scene);
-    const int* c = methods.focusContext.contextColor;
-    auto contextOpacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
-    velmora::curverules::fillContextFunction(scene.contextCurve, contextOpacity, maxValue);
-    view.setContextFunctions(buildContextColorFunction(QColor(c[0], c[1], c[2]), maxValue),
-                             contextOpacity);
-    view.setMethods(methods);
+    view.apply(scene, volume.scalarScale, float(volume.maxValue));
     return true;
 }
 
@@ -181,11 +174,7 @@ bool openIntoView(const RenderOptions& options, RenderPipeline& view, LoadedVolu
         return false;
     view.setImageSize(options.size[0], options.size[1]);
     view.setFrameDrawer([&view] { view.castInMemory(); });
-    if (!setUpView(view, options, *loaded, error))
-        return false;
-    if (scene)
-        velmora::cli::applyScene(view, *scene, loaded->volume);
-    return true;
+    return setUpView(view, options, *loaded, scene, error);
 }
 
 // Checked before anything is read or rendered.
@@ -257,8 +246,10 @@ void renderView(RenderPipeline& view, const DepthOfFieldOptions& dof)
         view.renderFrame();
         return;
     }
-    view.setLenseThickness(*dof.lensThickness);
-    view.setSamplePoints(dof.samplePoints);
+    DepthOfFieldParameters lens = view.methods().depthOfField;
+    lens.lensThickness = *dof.lensThickness;
+    lens.samplePoints = dof.samplePoints;
+    view.setDepthOfField(lens);
     view.renderDepthOfField(dof.random);
 }
 

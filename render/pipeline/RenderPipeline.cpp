@@ -1,10 +1,16 @@
 #include "render/pipeline/RenderPipeline.h"
 
 #include "core/Units.h"
+#include "render/pipeline/CameraPlacement.h"
 #include "render/pipeline/DepthOfFieldRenderer.h"
 #include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "render/raycast/VolumeRayCastMapper.h"
+#include "scene/model/Scene.h"
+#include "transfer/model/CurveRules.h"
+#include "transfer/model/FocusContextSettings.h"
+#include "transfer/model/TransferFunctionConversion.h"
 
+#include <QColor>
 #include <QString>
 
 #include <vtkCamera.h>
@@ -220,6 +226,24 @@ void RenderPipeline::frameCamera()
     renderer->GetActiveCamera()->SetFocalDisk(methods_.depthOfField.lensThickness);
 }
 
+void RenderPipeline::apply(const Scene& scene, double scalarScale, float curveAxisEnd)
+{
+    setTransferFunctions(buildColorTransferFunction(scene.transferFunctions, scalarScale),
+                         buildOpacityFunction(scene.transferFunctions, scalarScale));
+    auto gradient = vtkSmartPointer<vtkPiecewiseFunction>::New();
+    velmora::curverules::fillGradientFunction(scene.gradientCurve, gradient, curveAxisEnd);
+    setGradientOpacity(gradient);
+    const int* c = scene.methods.focusContext.contextColor;
+    auto contextOpacity = vtkSmartPointer<vtkPiecewiseFunction>::New();
+    velmora::curverules::fillContextFunction(scene.contextCurve, contextOpacity, curveAxisEnd);
+    setContextFunctions(buildContextColorFunction(QColor(c[0], c[1], c[2]), curveAxisEnd),
+                        contextOpacity);
+    setPose(scene.pose);
+    setMethods(scene.methods);
+    if (scene.camera)
+        placeCamera(*scene.camera);
+}
+
 void RenderPipeline::setTransferFunctions(vtkColorTransferFunction* color,
                                           vtkPiecewiseFunction* opacity)
 {
@@ -230,28 +254,6 @@ void RenderPipeline::setTransferFunctions(vtkColorTransferFunction* color,
 void RenderPipeline::setGradientOpacity(vtkPiecewiseFunction* gradientOpacity)
 {
     property->SetGradientOpacity(0, gradientOpacity);
-}
-
-void RenderPipeline::setBackground(float red, float green, float blue)
-{
-    Pose pose = pose_;
-    pose.background[0] = red;
-    pose.background[1] = green;
-    pose.background[2] = blue;
-    setPose(pose);
-}
-
-void RenderPipeline::setView(int dx, int dy, int dz, double zoom, float sampleDistance,
-                             bool parallel)
-{
-    Pose pose = pose_;
-    pose.rotation[0] += dx;
-    pose.rotation[1] += dy;
-    pose.rotation[2] += dz;
-    pose.zoom = zoom;
-    pose.sampleStep = sampleDistance;
-    pose.parallel = parallel;
-    setPose(pose);
 }
 
 void RenderPipeline::setPose(const Pose& pose)
@@ -276,17 +278,21 @@ void RenderPipeline::moveFocalPoint(double x, double y, double z)
     camera->SetFocalPoint(x, y, z);
 }
 
-double* RenderPipeline::getFocalPoint() const
+std::array<double, 3> RenderPipeline::focalPoint() const
 {
-    const double* focalPoint = renderer->GetActiveCamera()->GetFocalPoint();
-    return new double[3] {focalPoint[0], focalPoint[1], focalPoint[2]};
+    std::array<double, 3> point;
+    renderer->GetActiveCamera()->GetFocalPoint(point.data());
+    return point;
 }
 
-float* RenderPipeline::getOrientation() const
+CameraParameters RenderPipeline::camera() const
 {
-    return new float[3] {static_cast<float>(pose_.rotation[0]),
-                         static_cast<float>(pose_.rotation[1]),
-                         static_cast<float>(pose_.rotation[2])};
+    return velmora::camera::parametersOf(renderer->GetActiveCamera());
+}
+
+void RenderPipeline::placeCamera(const CameraParameters& camera)
+{
+    velmora::camera::place(renderer->GetActiveCamera(), camera);
 }
 
 void RenderPipeline::renderFrame()
@@ -312,20 +318,6 @@ void RenderPipeline::setDepthOfField(const DepthOfFieldParameters& depthOfField)
 {
     methods_.depthOfField = depthOfField;
     renderer->GetActiveCamera()->SetFocalDisk(depthOfField.lensThickness);
-}
-
-void RenderPipeline::setLenseThickness(double thickness)
-{
-    DepthOfFieldParameters depthOfField = methods_.depthOfField;
-    depthOfField.lensThickness = thickness;
-    setDepthOfField(depthOfField);
-}
-
-void RenderPipeline::setSamplePoints(int points)
-{
-    DepthOfFieldParameters depthOfField = methods_.depthOfField;
-    depthOfField.samplePoints = points;
-    setDepthOfField(depthOfField);
 }
 
 void RenderPipeline::renderDepthOfField(bool useRandomSamplePoints, const RenderProgress& progress,
@@ -440,65 +432,6 @@ void RenderPipeline::setMagicLamp(const MagicLampParameters& magicLamp)
         function->MagicLampOn();
     else
         function->MagicLampOff();
-}
-
-void RenderPipeline::setFocusRegion(const float center[3], float radius)
-{
-    FocusContextParameters focusContext = methods_.focusContext;
-    focusContext.region = FocusRegion {{center[0], center[1], center[2]}, radius};
-    setFocusContext(focusContext);
-}
-
-void RenderPipeline::setFocusContextSettings(vtkColorTransferFunction* color,
-                                             vtkPiecewiseFunction* opacity,
-                                             float transferCoefficient, float ksc, float kss,
-                                             float kse, float reductionOffset,
-                                             float reductionFactor)
-{
-    setContextFunctions(color, opacity);
-    FocusContextParameters focusContext = methods_.focusContext;
-    focusContext.coefficients = {transferCoefficient, ksc, kss, kse, reductionOffset,
-                                 reductionFactor};
-    setFocusContext(focusContext);
-}
-
-void RenderPipeline::setFocusContext(bool on)
-{
-    FocusContextParameters focusContext = methods_.focusContext;
-    focusContext.on = on;
-    setFocusContext(focusContext);
-}
-
-void RenderPipeline::setDitheringSettings(float distance, float size, bool context, bool structure,
-                                          bool secondRow, bool secondRowStructure)
-{
-    setDithering(
-        {methods_.dithering.on, distance, size, context, structure, secondRow, secondRowStructure});
-}
-
-void RenderPipeline::setDithering(bool on)
-{
-    DitheringParameters dithering = methods_.dithering;
-    dithering.on = on;
-    setDithering(dithering);
-}
-
-void RenderPipeline::setMagicLampSettings(const float direction[3], float angleDifference,
-                                          float transferFactor, bool backside)
-{
-    MagicLampParameters magicLamp = methods_.magicLamp;
-    std::copy(direction, direction + 3, magicLamp.direction);
-    magicLamp.angleDifference = angleDifference;
-    magicLamp.transferFactor = transferFactor;
-    magicLamp.backside = backside;
-    setMagicLamp(magicLamp);
-}
-
-void RenderPipeline::setMagicLamp(bool on)
-{
-    MagicLampParameters magicLamp = methods_.magicLamp;
-    magicLamp.on = on;
-    setMagicLamp(magicLamp);
 }
 
 vtkRenderer* RenderPipeline::getRenderer() const

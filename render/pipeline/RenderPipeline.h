@@ -14,20 +14,23 @@
 // depth-of-field sample points are the pipeline's own and survive.
 //
 // The pose and the methods' settings are held as records (scene/records) and
-// handed to the kernel whole; the positional operations pack one record each.
+// handed to the kernel whole; a scene comes in at once through apply().
 // What the records hold is what the next picture shows, so a film can take
 // them, change them frame by frame and put them back.
 #pragma once
 
 #include "render/pipeline/RenderProgress.h"
+#include "scene/records/CameraParameters.h"
 #include "scene/records/MethodSettings.h"
 #include "scene/records/Pose.h"
 
 #include <vtkSmartPointer.h>
 
+#include <array>
 #include <functional>
 
 class QString;
+struct Scene;
 class VolumeRayCastCompositeFunction;
 class VolumeRayCastMapper;
 class vtkColorTransferFunction;
@@ -82,6 +85,12 @@ public:
     // whose gradients do not fit in memory.
     bool setVolume(vtkImageData* data, vtkColorTransferFunction* color,
                    vtkPiecewiseFunction* opacity, QString* error = nullptr);
+    // The whole scene of the volume this pipeline holds, at once: the
+    // transfer functions (sample values times `scalarScale`), the gradient
+    // and context curves over `curveAxisEnd` (the volume's maximum value),
+    // the pose, every method and, when the scene holds one, the camera. The
+    // one way a scene reaches a renderer; renders nothing.
+    void apply(const Scene& scene, double scalarScale, float curveAxisEnd);
     void setTransferFunctions(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity);
     void setGradientOpacity(vtkPiecewiseFunction* gradientOpacity);
 
@@ -89,13 +98,12 @@ public:
     // sample step and background.
     void setPose(const Pose& pose);
     const Pose& pose() const { return pose_; }
-    void setBackground(float red, float green, float blue);
-    // Adds (dx, dy, dz) degrees to the orientation; the rest is absolute.
-    void setView(int dx, int dy, int dz, double zoom, float sampleDistance, bool parallel);
     // Moves the camera to look along z at the point, keeping its z coordinate.
     void moveFocalPoint(double x, double y, double z);
-    double* getFocalPoint() const;
-    float* getOrientation() const;
+    std::array<double, 3> focalPoint() const;
+    // The camera as a record, and put back from one.
+    CameraParameters camera() const;
+    void placeCamera(const CameraParameters& camera);
     float getScalarMax() const { return scalarMax; }
 
     // Nudges the volume so the mapper casts anew and draws one frame.
@@ -118,10 +126,6 @@ public:
     // The direction in the record is in the view's frame.
     void setMagicLamp(const MagicLampParameters& magicLamp);
 
-    void setLenseThickness(double thickness);
-    double getLenseThickness() const { return methods_.depthOfField.lensThickness; }
-    void setSamplePoints(int points);
-    int getSamplePoints() const { return methods_.depthOfField.samplePoints; }
     // The ring (its passes reported to the progress) or random depth of
     // field with the camera's focal disk and the sample points. `cancelled`
     // is asked between passes: once it answers true the passes left are
@@ -130,18 +134,6 @@ public:
                             const std::function<bool()>& cancelled = {});
     // The ring with the given values, without status texts.
     void renderDepthOfFieldFrame(double lensThickness, int points);
-
-    void setFocusRegion(const float center[3], float radius);
-    void setFocusContextSettings(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity,
-                                 float transferCoefficient, float ksc, float kss, float kse,
-                                 float reductionOffset, float reductionFactor);
-    void setFocusContext(bool on);
-    void setDitheringSettings(float distance, float size, bool context, bool structure,
-                              bool secondRow, bool secondRowStructure);
-    void setDithering(bool on);
-    void setMagicLampSettings(const float direction[3], float angleDifference, float transferFactor,
-                              bool backside);
-    void setMagicLamp(bool on);
 
     vtkRenderer* getRenderer() const;
     vtkVolume* getVolume() const;

@@ -6,6 +6,7 @@
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/view/ViewGestures.h"
 #include "render/window/vtkQtOpenGLRenderWindow.h"
+#include "scene/model/Scene.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
@@ -98,12 +99,23 @@ void VTKBox::setGradientOpacity(vtkPiecewiseFunction* gradientOpacity)
 
 void VTKBox::setBackground(float red, float green, float blue)
 {
-    pipeline_.setBackground(red, green, blue);
+    Pose pose = pipeline_.pose();
+    pose.background[0] = red;
+    pose.background[1] = green;
+    pose.background[2] = blue;
+    pipeline_.setPose(pose);
 }
 
 void VTKBox::setView(int dx, int dy, int dz, double zoom, float sampleDistance, bool parallel)
 {
-    pipeline_.setView(dx, dy, dz, zoom, sampleDistance, parallel);
+    Pose pose = pipeline_.pose();
+    pose.rotation[0] += dx;
+    pose.rotation[1] += dy;
+    pose.rotation[2] += dz;
+    pose.zoom = zoom;
+    pose.sampleStep = sampleDistance;
+    pose.parallel = parallel;
+    pipeline_.setPose(pose);
 }
 
 void VTKBox::setFocalPoint(double x, double y, double z)
@@ -113,6 +125,13 @@ void VTKBox::setFocalPoint(double x, double y, double z)
     pipeline_.moveFocalPoint(x, y, z);
     pipeline_.renderFrame();
     emit setRenderStatus(QString());
+}
+
+void VTKBox::apply(const Scene& scene, double scalarScale, float curveAxisEnd)
+{
+    pipeline_.apply(scene, scalarScale, curveAxisEnd);
+    if (scene.camera)
+        placeCamera(*scene.camera);
 }
 
 void VTKBox::placeCamera(const CameraParameters& camera)
@@ -125,18 +144,14 @@ void VTKBox::placeCamera(const CameraParameters& camera)
         const double size = bounds[2 * axis + 1] - bounds[2 * axis];
         framed = framed && std::abs(camera.focalPoint[axis] - centre) <= 1e-6 * (1.0 + size);
     }
-    velmora::camera::place(pipeline_.getRenderer()->GetActiveCamera(), camera);
+    pipeline_.placeCamera(camera);
     cameraFramed = framed;
 }
 
-double* VTKBox::getFocalPoint() const
+std::array<float, 3> VTKBox::getOrientation() const
 {
-    return pipeline_.getFocalPoint();
-}
-
-float* VTKBox::getOrientation() const
-{
-    return pipeline_.getOrientation();
+    const double* angles = pipeline_.pose().rotation;
+    return {float(angles[0]), float(angles[1]), float(angles[2])};
 }
 
 void VTKBox::render()
@@ -166,12 +181,16 @@ double VTKBox::lastFrameSeconds() const
 
 void VTKBox::setLenseThickness(double thickness)
 {
-    pipeline_.setLenseThickness(thickness);
+    DepthOfFieldParameters depthOfField = pipeline_.methods().depthOfField;
+    depthOfField.lensThickness = thickness;
+    pipeline_.setDepthOfField(depthOfField);
 }
 
 void VTKBox::setSamplePoints(int points)
 {
-    pipeline_.setSamplePoints(points);
+    DepthOfFieldParameters depthOfField = pipeline_.methods().depthOfField;
+    depthOfField.samplePoints = points;
+    pipeline_.setDepthOfField(depthOfField);
 }
 
 void VTKBox::renderDepthOfField(bool useRandomSamplePoints)
@@ -343,45 +362,64 @@ FilmOutcome VTKBox::renderMLAnimation(const MLAnimPoint* points, int count, cons
     });
 }
 
+// The loose-value forms below change one part of a method's record and hand
+// the record whole to the pipeline.
+
 void VTKBox::setFocusRegion(const float center[3], float radius)
 {
-    pipeline_.setFocusRegion(center, radius);
+    FocusContextParameters focusContext = pipeline_.methods().focusContext;
+    focusContext.region = FocusRegion {{center[0], center[1], center[2]}, radius};
+    pipeline_.setFocusContext(focusContext);
 }
 
 void VTKBox::setFocusContextSettings(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity,
                                      float transferCoefficient, float ksc, float kss, float kse,
                                      float reductionOffset, float reductionFactor)
 {
-    pipeline_.setFocusContextSettings(color, opacity, transferCoefficient, ksc, kss, kse,
-                                      reductionOffset, reductionFactor);
+    pipeline_.setContextFunctions(color, opacity);
+    FocusContextParameters focusContext = pipeline_.methods().focusContext;
+    focusContext.coefficients = {transferCoefficient, ksc, kss, kse, reductionOffset,
+                                 reductionFactor};
+    pipeline_.setFocusContext(focusContext);
 }
 
 void VTKBox::setFocusContext(bool on)
 {
-    pipeline_.setFocusContext(on);
+    FocusContextParameters focusContext = pipeline_.methods().focusContext;
+    focusContext.on = on;
+    pipeline_.setFocusContext(focusContext);
 }
 
 void VTKBox::setDitheringSettings(float distance, float size, bool context, bool structure,
                                   bool secondRow, bool secondRowStructure)
 {
-    pipeline_.setDitheringSettings(distance, size, context, structure, secondRow,
-                                   secondRowStructure);
+    pipeline_.setDithering({pipeline_.methods().dithering.on, distance, size, context, structure,
+                            secondRow, secondRowStructure});
 }
 
 void VTKBox::setDithering(bool on)
 {
-    pipeline_.setDithering(on);
+    DitheringParameters dithering = pipeline_.methods().dithering;
+    dithering.on = on;
+    pipeline_.setDithering(dithering);
 }
 
 void VTKBox::setMagicLampSettings(const float direction[3], float angleDifference,
                                   float transferFactor, bool backside)
 {
-    pipeline_.setMagicLampSettings(direction, angleDifference, transferFactor, backside);
+    MagicLampParameters magicLamp = pipeline_.methods().magicLamp;
+    std::copy(direction, direction + 3, magicLamp.direction);
+    magicLamp.angleDifference = angleDifference;
+    magicLamp.transferFactor = transferFactor;
+    magicLamp.backside = backside;
+    pipeline_.setMagicLamp(magicLamp);
 }
 
 void VTKBox::setMagicLamp(bool on)
 {
-    pipeline_.setMagicLamp(on);
+    MagicLampParameters magicLamp = pipeline_.methods().magicLamp;
+    magicLamp.on = on;
+    pipeline_.setMagicLamp(magicLamp);
 }
 
 void VTKBox::lampDirectionInVolumeFrame(const double orientation[3], const float direction[3],

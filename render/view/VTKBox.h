@@ -19,9 +19,8 @@
 // Long operations announce themselves through setRenderStatus(text) before
 // they start and clear it with an empty text when done.
 //
-// The getters getOrientation() and getFocalPoint() return new arrays that the
-// caller frees with delete[]. The pose and the methods' records, and the
-// pipeline's parts, are read through pipeline().
+// The pose and the methods' records, and the pipeline's parts, are read
+// through pipeline().
 //
 // The mouse and the keys turn and zoom the volume (no VTK interactor: the
 // camera stays, the volume turns, as the panel's sliders turn it). A left
@@ -59,6 +58,7 @@
 
 #include <vtkSmartPointer.h>
 
+struct Scene;
 class VolumeRayCastCompositeFunction;
 class VolumeRayCastMapper;
 class vtkColorTransferFunction;
@@ -113,13 +113,18 @@ public:
     // Moves the camera to look along z at the point, keeping the camera's z
     // coordinate, then renders.
     void setFocalPoint(double x, double y, double z);
-    double* getFocalPoint() const;
+    std::array<double, 3> getFocalPoint() const { return pipeline_.focalPoint(); }
+    // The whole scene at once (RenderPipeline::apply), its camera placed as
+    // placeCamera does; renders nothing.
+    void apply(const Scene& scene, double scalarScale, float curveAxisEnd);
     // Puts the camera where a session kept it. One whose focal point was
     // moved is the user's and stays through resizes; one standing where
     // framing puts it is framed anew at a new size, as a fresh volume's is.
     void placeCamera(const CameraParameters& camera);
     // The volume's orientation angles in degrees.
-    float* getOrientation() const;
+    std::array<float, 3> getOrientation() const;
+    // The camera as a record (what a session keeps of the framing).
+    CameraParameters camera() const { return pipeline_.camera(); }
     // Largest value of the volume's sample type, at most 4096: 255 for 8-bit
     // and 4096 for 16-bit data; 1 before a volume is loaded.
     float getScalarMax() const { return pipeline_.getScalarMax(); }
@@ -131,9 +136,9 @@ public:
     // disk; it and the number of sample points start at the main panel's
     // slider positions (0 and 2) and carry over to every new volume.
     void setLenseThickness(double thickness);
-    double getLenseThickness() const { return pipeline_.getLenseThickness(); }
+    double getLenseThickness() const { return pipeline_.methods().depthOfField.lensThickness; }
     void setSamplePoints(int points);
-    int getSamplePoints() const { return pipeline_.getSamplePoints(); }
+    int getSamplePoints() const { return pipeline_.methods().depthOfField.samplePoints; }
     // Shows the average of several views around the focal point: the ring
     // (the unmoved view, then samplePoints views turned on a cone) or
     // samplePoints randomly displaced views. Announces "Rendering Velmora"

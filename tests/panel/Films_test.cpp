@@ -194,7 +194,7 @@ TEST_F(FilmLaunch, AfterADitheringFilmThePanelsDitheringIsBack)
 
 TEST_F(FilmLaunch, DepthOfFieldFilmFollowsTheFocalPathAndPutsTheFocalPointBack)
 {
-    const std::unique_ptr<double[]> before(panel->view()->getFocalPoint());
+    const std::array<double, 3> before = panel->view()->getFocalPoint();
     DOFKeys keys;
     keys.focalPoints = {{16, 12, 10}, {16, 12, 4}};
     keys.frames = 3;
@@ -207,7 +207,7 @@ TEST_F(FilmLaunch, DepthOfFieldFilmFollowsTheFocalPathAndPutsTheFocalPointBack)
     EXPECT_EQ(editorName, QStringLiteral("Renderer - Animation Editor"));
     EXPECT_EQ(filmFiles(),
               QStringList({"animationSteps.txt", "pic000.jpg", "pic001.jpg", "pic002.jpg"}));
-    const std::unique_ptr<double[]> after(panel->view()->getFocalPoint());
+    const std::array<double, 3> after = panel->view()->getFocalPoint();
     for (int axis = 0; axis < 3; ++axis)
         EXPECT_DOUBLE_EQ(after[axis], before[axis]);
 }

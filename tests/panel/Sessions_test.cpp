@@ -3,6 +3,7 @@
 // window's picture, and a session that is refused changes nothing.
 #include "render/pipeline/CameraPlacement.h"
 #include "render/raycast/VolumeRayCastMapper.h"
+#include "render/window/vtkQtOpenGLRenderWindow.h"
 #include "tests/panel/PanelTestSupport.h"
 
 #include "scene/model/Scene.h"
@@ -11,7 +12,9 @@
 #include <QLabel>
 #include <QProcess>
 
+#include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
+#include <vtkCommand.h>
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPNGReader.h>
@@ -19,6 +22,8 @@
 
 #include <cstdlib>
 #include <memory>
+#include <utility>
+#include <vector>
 
 using namespace velmora::test;
 
@@ -182,6 +187,47 @@ TEST_F(Sessions, OpenSessionGivesTheViewTheSessionsSizeWhenTheScreenHasRoom)
     EXPECT_TRUE(dialogs.calls().isEmpty());
     EXPECT_FALSE(shownPicture(*fresh, freshSize).isEmpty());
     EXPECT_EQ(freshSize[0], size[0]);
+}
+
+// Opening a session draws no frame of another state on the way (the new
+// volume unturned, the methods off) and renders the full picture once;
+// Render afterwards finds nothing pending.
+TEST_F(Sessions, OpeningDrawsOnlyTheSessionsState)
+{
+    openAndSetUp();
+    const QString session = save();
+    const Scene saved = panel->scene();
+
+    const std::unique_ptr<viewWidgetImpl> fresh = freshPanel(800, 560);
+    // The pose and methods of every frame the window draws.
+    struct Frames {
+        const RenderPipeline* pipeline;
+        std::vector<std::pair<Pose, MethodSettings>> drawn;
+    } frames {&fresh->view()->pipeline(), {}};
+    vtkNew<vtkCallbackCommand> onFrame;
+    onFrame->SetClientData(&frames);
+    onFrame->SetCallback([](vtkObject*, unsigned long, void* client, void*) {
+        auto* f = static_cast<Frames*>(client);
+        f->drawn.push_back({f->pipeline->pose(), f->pipeline->methods()});
+    });
+    fresh->view()->GetRenderWindow()->AddObserver(vtkCommand::StartEvent, onFrame);
+    QSignalSpy status(fresh->view(), &VTKBox::setRenderStatus);
+
+    ASSERT_TRUE(fresh->openSession(session));
+    fresh->view()->GetRenderWindow()->RemoveObserver(onFrame);
+    ASSERT_FALSE(frames.drawn.empty());
+    for (const auto& [pose, methods] : frames.drawn) {
+        EXPECT_TRUE(pose == saved.pose);
+        EXPECT_TRUE(methods == saved.methods);
+    }
+    int fullRenders = 0;
+    for (const QList<QVariant>& call : status)
+        fullRenders += call.at(0).toString() == QLatin1String("Rendering Image");
+    EXPECT_EQ(fullRenders, 1);
+
+    status.clear();
+    find<QPushButton>(*fresh, "renderButtonGeneral")->click();
+    EXPECT_TRUE(status.isEmpty());
 }
 
 TEST_F(Sessions, AMovedFocalPointStaysThroughAResize)

@@ -1,7 +1,6 @@
 // velmora-render --session: a saved scene rendered headless gives the
 // picture the same settings give as options, at the view's size unless told
 // otherwise; a session that is refused renders nothing.
-#include "render/pipeline/CameraPlacement.h"
 #include "render/pipeline/RenderPipeline.h"
 #include "scene/files/SessionWriter.h"
 #include "tests/support/TestFixtures.h"
@@ -16,7 +15,6 @@
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPNGReader.h>
-#include <vtkRenderer.h>
 
 #include <gtest/gtest.h>
 
@@ -137,7 +135,7 @@ TEST_F(VelmoraRenderSession, TheSessionsCameraIsTheCameraUsed)
                                buildOpacityFunction(none, 1.0)));
     view.moveFocalPoint(12, 9, 4);
     Scene scene = optionsScene();
-    scene.camera = velmora::camera::parametersOf(view.getRenderer()->GetActiveCamera());
+    scene.camera = view.camera();
 
     ASSERT_EQ(render({"--session", writeSession(scene), "--output", "moved.png"}).exitCode, 0);
     ASSERT_EQ(

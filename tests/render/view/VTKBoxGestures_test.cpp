@@ -268,7 +268,11 @@ TEST_F(VTKBoxGestures, ResizeFramesTheVolumeAnewForTheNewSize)
     inMemory.setImageSize(240, 150);
     inMemory.setFrameDrawer([&inMemory] { inMemory.castInMemory(); });
     ASSERT_TRUE(inMemory.setVolume(volume, functions.color, functions.opacity));
-    inMemory.setView(20, -30, 0, 1.3, 1.0f, false);
+    Pose pose;
+    pose.rotation[0] = 20.0;
+    pose.rotation[1] = -30.0;
+    pose.zoom = 1.3;
+    inMemory.setPose(pose);
     inMemory.renderFrame();
     const unsigned char* rgb = inMemory.getMapper()->GetLastCompositedImage();
     ASSERT_NE(rgb, nullptr);

@@ -218,7 +218,7 @@ TEST_F(VTKBoxTest, SetViewAddsOrientationButZoomIsAbsolute)
     load(barWithMarker());
     view->setView(10, 0, 0, 1.0, 1.0f, false);
     view->setView(10, 0, 0, 1.0, 1.0f, false);
-    std::unique_ptr<float[]> orientation(view->getOrientation());
+    const std::array<float, 3> orientation = view->getOrientation();
     EXPECT_NEAR(orientation[0], 20.0f, 1e-4);
     EXPECT_NEAR(orientation[1], 0.0f, 1e-4);
     EXPECT_NEAR(orientation[2], 0.0f, 1e-4);
@@ -241,7 +241,7 @@ TEST_F(VTKBoxTest, TurnsPastNinetyDegreesKeepTheirSense)
     load(barWithMarker());
     view->setView(100, 20, 0, 1.0, 1.0f, false);
     view->setView(10, 0, 0, 1.0, 1.0f, false);
-    std::unique_ptr<float[]> orientation(view->getOrientation());
+    const std::array<float, 3> orientation = view->getOrientation();
     EXPECT_NEAR(orientation[0], 110.0f, 1e-4);
     EXPECT_NEAR(orientation[1], 20.0f, 1e-4);
 
@@ -358,7 +358,7 @@ TEST_F(VTKBoxTest, SetFocalPointKeepsTheCameraZAndRenders)
     EXPECT_DOUBLE_EQ(camera->GetPosition()[0], 20.0);
     EXPECT_DOUBLE_EQ(camera->GetPosition()[1], 30.0);
     EXPECT_DOUBLE_EQ(camera->GetPosition()[2], oldZ);
-    std::unique_ptr<double[]> focal(view->getFocalPoint());
+    const std::array<double, 3> focal = view->getFocalPoint();
     EXPECT_DOUBLE_EQ(focal[0], 20.0);
     EXPECT_DOUBLE_EQ(focal[1], 30.0);
     EXPECT_DOUBLE_EQ(focal[2], 10.0);
@@ -384,7 +384,7 @@ TEST_F(VTKBoxTest, SecondVolumeReplacesTheWholePipeline)
     EXPECT_NE(view->pipeline().getRenderer(), firstRenderer);
     EXPECT_NE(view->pipeline().getFunction(), firstFunction);
     // Pipeline settings start afresh; the background is the view's and stays.
-    std::unique_ptr<float[]> orientation(view->getOrientation());
+    const std::array<float, 3> orientation = view->getOrientation();
     EXPECT_FLOAT_EQ(orientation[0], 0.0f);
     EXPECT_DOUBLE_EQ(view->pipeline().getVolume()->GetScale()[0], 1.0);
     EXPECT_FALSE(view->pipeline().getRenderer()->GetActiveCamera()->GetParallelProjection());
@@ -475,7 +475,7 @@ TEST_F(VTKBoxTest, EveryRenderCastsAnew)
     view->render();
     EXPECT_EQ(mapper->GetNumberOfCasts(), before + 2);
     // The nudges cancel: the orientation is unchanged after two renders.
-    std::unique_ptr<float[]> orientation(view->getOrientation());
+    const std::array<float, 3> orientation = view->getOrientation();
     EXPECT_FLOAT_EQ(orientation[0], 0.0f);
 }
 

@@ -1,5 +1,8 @@
 // CPU ray cast mapper: generates one ray per pixel of the renderer's viewport,
-// clips it to the volume, hands it to a VolumeRayCastFunction kernel,
+// clips it to the volume (and to VTK's cropping region and clipping planes,
+// as VTK's own mappers honour them), hands it to a VolumeRayCastFunction
+// kernel (or, for the maximum, minimum and average intensity blend modes, to
+// an IntensityProjection),
 // composites the result over the background and draws it (or, cast without a
 // window, keeps it in memory).
 //
@@ -9,6 +12,8 @@
 // (camera rays, world-to-voxel transform, clipping), the parallel cast and an
 // optional accumulation of several casts for depth of field.
 #pragma once
+
+#include "render/raycast/CutAwayRegion.h"
 
 #include <vtkVolumeMapper.h>
 
@@ -133,6 +138,8 @@ private:
     void FillStaticInfo(vtkImageData* input, vtkVolume* volume, VolumeRayCastStaticInfo* info);
     bool SetUpGeometry(vtkRenderer* renderer, vtkVolume* volume, vtkImageData* input,
                        const int viewport[2]);
+    // The cropping region planes and the clipping planes in voxel coordinates.
+    CutAwayRegion CutAwayOf(vtkImageData* input, const double voxelToWorld[16]);
     void CastImage(const VolumeRayCastStaticInfo& info, const int viewport[2]);
     void FinishImage();
     void DisplayImage(vtkRenderer* renderer);

@@ -11,11 +11,8 @@
 IntensityProjection::IntensityProjection(ProjectionMode mode,
                                          const VolumeRayCastStaticInfo& staticInfo,
                                          const float* scalarOpacity)
-    : mode_(mode)
-    , info_(staticInfo)
-    , scalarOpacity_(scalarOpacity)
-{
-}
+    : mode_(mode), info_(staticInfo), scalarOpacity_(scalarOpacity)
+{ }
 
 template <typename Sample>
 float IntensityProjection::sampleAt(const Sample* data, const float position[3]) const
@@ -32,9 +29,9 @@ float IntensityProjection::sampleAt(const Sample* data, const float position[3])
     }
     const Sample* corner = data + cell[0] * step[0] + cell[1] * step[1] + cell[2] * step[2];
     if (info_.InterpolationType == VTK_NEAREST_INTERPOLATION) {
-        return static_cast<float>(corner[(fraction[0] >= 0.5f ? step[0] : 0)
-                                         + (fraction[1] >= 0.5f ? step[1] : 0)
-                                         + (fraction[2] >= 0.5f ? step[2] : 0)]);
+        return static_cast<float>(
+            corner[(fraction[0] >= 0.5f ? step[0] : 0) + (fraction[1] >= 0.5f ? step[1] : 0)
+                   + (fraction[2] >= 0.5f ? step[2] : 0)]);
     }
     const float x = fraction[0];
     const float y = fraction[1];
@@ -43,19 +40,17 @@ float IntensityProjection::sampleAt(const Sample* data, const float position[3])
         return static_cast<float>(corner[dx * step[0] + dy * step[1] + dz * step[2]]);
     };
     const float front = (at(0, 0, 0) * (1 - x) + at(1, 0, 0) * x) * (1 - y)
-                        + (at(0, 1, 0) * (1 - x) + at(1, 1, 0) * x) * y;
+        + (at(0, 1, 0) * (1 - x) + at(1, 1, 0) * x) * y;
     const float back = (at(0, 0, 1) * (1 - x) + at(1, 0, 1) * x) * (1 - y)
-                       + (at(0, 1, 1) * (1 - x) + at(1, 1, 1) * x) * y;
+        + (at(0, 1, 1) * (1 - x) + at(1, 1, 1) * x) * y;
     return front * (1 - z) + back * z;
 }
 
 template <typename Sample>
 float IntensityProjection::project(const Sample* data, const VolumeRayCastDynamicInfo& ray) const
 {
-    float position[3] = {ray.TransformedStart[0], ray.TransformedStart[1],
-                         ray.TransformedStart[2]};
-    float extreme =
-        mode_ == ProjectionMode::Minimum ? std::numeric_limits<float>::max() : -1.0f;
+    float position[3] = {ray.TransformedStart[0], ray.TransformedStart[1], ray.TransformedStart[2]};
+    float extreme = mode_ == ProjectionMode::Minimum ? std::numeric_limits<float>::max() : -1.0f;
     double sum = 0.0;
     for (int k = 0; k < ray.NumberOfStepsToTake; ++k) {
         const float value = sampleAt(data, position);
@@ -86,15 +81,14 @@ void IntensityProjection::castRay(VolumeRayCastDynamicInfo* ray) const
     if (ray->NumberOfStepsToTake <= 0 || info_.ArraySize <= 0) {
         return;
     }
-    const float value =
-        info_.ScalarDataType == VTK_UNSIGNED_SHORT
-            ? project(static_cast<const std::uint16_t*>(info_.ScalarDataPointer), *ray)
-            : project(static_cast<const std::uint8_t*>(info_.ScalarDataPointer), *ray);
+    const float value = info_.ScalarDataType == VTK_UNSIGNED_SHORT
+        ? project(static_cast<const std::uint16_t*>(info_.ScalarDataPointer), *ray)
+        : project(static_cast<const std::uint8_t*>(info_.ScalarDataPointer), *ray);
     const int index = std::clamp(static_cast<int>(value), 0, info_.ArraySize - 1);
     const float opacity = scalarOpacity_[index];
     for (int c = 0; c < 3; ++c) {
-        const float colour = info_.ColorChannels == 1 ? info_.GrayArray[index]
-                                                      : info_.RGBArray[3 * index + c];
+        const float colour =
+            info_.ColorChannels == 1 ? info_.GrayArray[index] : info_.RGBArray[3 * index + c];
         ray->Color[c] = colour * opacity;
     }
     ray->Color[3] = opacity;

@@ -78,7 +78,11 @@ TEST(CutAway, AgreesWithVtkFixedPointRayCaster)
         {"thin slab", true, {0, 47, 0, 39, 16, 20}, {}, composite},
         {"one voxel wide", true, {18, 19, 0, 39, 0, 35}, {}, composite},
         {"axis-aligned plane", false, {0, 47, 0, 39, 0, 35}, {{{0, 0, 18}, {0, 0, -1}}}, composite},
-        {"oblique plane", false, {0, 47, 0, 39, 0, 35}, {{{18, 18, 18}, {-1, -1, -0.5}}}, composite},
+        {"oblique plane",
+         false,
+         {0, 47, 0, 39, 0, 35},
+         {{{18, 18, 18}, {-1, -1, -0.5}}},
+         composite},
         {"two planes",
          false,
          {0, 47, 0, 39, 0, 35},
@@ -112,8 +116,8 @@ TEST(CutAway, AgreesWithVtkFixedPointRayCaster)
         const double psnr = ReferenceComparison::Psnr(ours, vtk);
         const double againstUncut = ReferenceComparison::Psnr(ours, vtkUncut);
         const double mirrored = ReferenceComparison::Psnr(ours, Mirrored(vtk, Width, Height));
-        std::printf("%s: PSNR %.2f dB (uncut %.2f dB, mirrored %.2f dB), %d pixels lit\n",
-                    cut.name, psnr, againstUncut, mirrored, LitPixels(ours));
+        std::printf("%s: PSNR %.2f dB (uncut %.2f dB, mirrored %.2f dB), %d pixels lit\n", cut.name,
+                    psnr, againstUncut, mirrored, LitPixels(ours));
         EXPECT_GT(psnr, 25.0);
         EXPECT_GT(psnr, mirrored + 3.0);
         if (cut.crop || !cut.planes.empty()) {
@@ -161,14 +165,18 @@ TEST(CutAway, CropOutsideTheVolumeShowsTheBackground)
 {
     const double spacing[3] = {1, 1, 1};
     vtkSmartPointer<vtkImageData> image = MakeSpheres(VTK_UNSIGNED_CHAR, spacing);
-    ReferenceComparison comparison(image, ReferenceComparison::MakeCtProperty(256.0), 64, 64,
-                                   0.5, 2);
-    const Cut outside {"outside", true, {60, 70, 0, 39, 0, 35}, {}, vtkVolumeMapper::COMPOSITE_BLEND};
+    ReferenceComparison comparison(image, ReferenceComparison::MakeCtProperty(256.0), 64, 64, 0.5,
+                                   2);
+    const Cut outside {
+        "outside", true, {60, 70, 0, 39, 0, 35}, {}, vtkVolumeMapper::COMPOSITE_BLEND};
     ApplyCut(outside, comparison.GetOurMapper());
     comparison.Render(ReferenceComparison::Ours);
     EXPECT_EQ(LitPixels(comparison.Capture()), 0);
     // A plane whose kept side misses the volume does the same.
-    const Cut beyond {"beyond", false, {0, 0, 0, 0, 0, 0}, {{{0, 0, 50}, {0, 0, 1}}},
+    const Cut beyond {"beyond",
+                      false,
+                      {0, 0, 0, 0, 0, 0},
+                      {{{0, 0, 50}, {0, 0, 1}}},
                       vtkVolumeMapper::COMPOSITE_BLEND};
     ApplyCut(beyond, comparison.GetOurMapper());
     comparison.Render(ReferenceComparison::Ours);

@@ -69,8 +69,8 @@ std::optional<ProjectionMode> ProjectionOf(int blendMode)
     }
 }
 
-// A plane n · (w - p) >= 0 of world points w, for voxel positions v with
-// w = A v + t: (A^T n) · v + n · (t - p) >= 0.
+// A plane n · (w - p) >= 0 of points w of a frame (the world's, or the
+// data's own), for voxel positions v with w = A v + t: (A^T n) · v + n · (t - p) >= 0.
 CutAwayPlane PlaneInVoxels(vtkPlane* plane, const double voxelToWorld[16])
 {
     const double* normal = plane->GetNormal();
@@ -111,6 +111,8 @@ struct VolumeRayCastMapper::Internals {
     int Threads = 0;
     int Casts = 0;
     bool RayStartJitter = false;
+
+    vtkSmartPointer<vtkPlaneCollection> DataClippingPlanes;
 
     bool Accumulate = false;
     ImageAccumulator Accumulator;
@@ -250,6 +252,19 @@ bool VolumeRayCastMapper::GetRayStartJitter() const
 int VolumeRayCastMapper::GetNumberOfCasts() const
 {
     return Impl->Casts;
+}
+
+void VolumeRayCastMapper::SetDataClippingPlanes(vtkPlaneCollection* planes)
+{
+    if (Impl->DataClippingPlanes != planes) {
+        Impl->DataClippingPlanes = planes;
+        Modified();
+    }
+}
+
+vtkPlaneCollection* VolumeRayCastMapper::GetDataClippingPlanes()
+{
+    return Impl->DataClippingPlanes;
 }
 
 void VolumeRayCastMapper::SetAccumulate(bool on)
@@ -461,12 +476,13 @@ bool VolumeRayCastMapper::SetUpGeometry(vtkRenderer* renderer, vtkVolume* volume
     vtkMatrix4x4::Multiply4x4(volume->GetMatrix()->GetData(), voxelToPhysical, voxelToWorld);
 
     Impl->Geometry.setJitter(Impl->RayStartJitter);
-    Impl->Geometry.setCutAway(CutAwayOf(input, voxelToWorld));
+    Impl->Geometry.setCutAway(CutAwayOf(input, voxelToPhysical, voxelToWorld));
     return Impl->Geometry.setUp(worldToNdc, voxelToWorld, input->GetDimensions(), viewport,
                                 Impl->SampleDistance);
 }
 
-CutAwayRegion VolumeRayCastMapper::CutAwayOf(vtkImageData* input, const double voxelToWorld[16])
+CutAwayRegion VolumeRayCastMapper::CutAwayOf(vtkImageData* input, const double voxelToPhysical[16],
+                                             const double voxelToWorld[16])
 {
     CutAwayRegion region;
     if (Cropping) {
@@ -485,18 +501,23 @@ CutAwayRegion VolumeRayCastMapper::CutAwayOf(vtkImageData* input, const double v
             region.upper[i] = std::max(a, b);
         }
     }
-    if (ClippingPlanes) {
-        const int count = ClippingPlanes->GetNumberOfItems();
-        if (count > CutAwayRegion::MostPlanes) {
-            vtkWarningMacro("Only the first " << CutAwayRegion::MostPlanes << " of " << count
-                                              << " clipping planes are used.");
-        }
-        for (int p = 0; p < std::min(count, CutAwayRegion::MostPlanes); ++p) {
-            region.planes[region.planeCount++] =
-                PlaneInVoxels(ClippingPlanes->GetItem(p), voxelToWorld);
-        }
-    }
+    AddPlanes(ClippingPlanes, voxelToWorld, &region);
+    AddPlanes(Impl->DataClippingPlanes, voxelToPhysical, &region);
     return region;
+}
+
+void VolumeRayCastMapper::AddPlanes(vtkPlaneCollection* planes, const double voxelToFrame[16],
+                                    CutAwayRegion* region)
+{
+    const int count = planes ? planes->GetNumberOfItems() : 0;
+    for (int p = 0; p < count; ++p) {
+        if (region->planeCount == CutAwayRegion::MostPlanes) {
+            vtkWarningMacro("Only " << CutAwayRegion::MostPlanes
+                                    << " clipping planes are used; the others are left out.");
+            return;
+        }
+        region->planes[region->planeCount++] = PlaneInVoxels(planes->GetItem(p), voxelToFrame);
+    }
 }
 
 void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const int viewport[2])

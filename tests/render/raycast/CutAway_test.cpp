@@ -3,15 +3,21 @@
 // two pictures agree as closely as the plain composite pictures do, and
 // clearly less with the cut left out, so a cut that is ignored, misplaced or
 // mirrored fails.
+#include "render/raycast/VolumeRayCastCompositeFunction.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "tests/reference/ReferenceComparison.h"
 #include "tests/render/SphereVolume.h"
 
 #include <vtkFixedPointVolumeRayCastMapper.h>
 #include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPlane.h>
+#include <vtkPlaneCollection.h>
 #include <vtkPointData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
+#include <vtkVolume.h>
 #include <vtkVolumeMapper.h>
 #include <vtkVolumeProperty.h>
 
@@ -20,6 +26,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -181,4 +188,76 @@ TEST(CutAway, CropOutsideTheVolumeShowsTheBackground)
     ApplyCut(beyond, comparison.GetOurMapper());
     comparison.Render(ReferenceComparison::Ours);
     EXPECT_EQ(LitPixels(comparison.Capture()), 0);
+}
+
+namespace {
+
+// Our mapper's cast of the spheres, the volume turned and moved, with one
+// clipping plane given in the world's frame or in the data's own frame.
+std::vector<unsigned char> CastTurnedSpheres(const Plane& plane, bool inDataFrame)
+{
+    const double spacing[3] = {1.0, 1.2, 0.8};
+    vtkNew<VolumeRayCastMapper> mapper;
+    mapper->SetInputData(MakeSpheres(VTK_UNSIGNED_CHAR, spacing));
+    vtkNew<VolumeRayCastCompositeFunction> kernel;
+    mapper->SetVolumeRayCastFunction(kernel);
+    mapper->SetSampleDistance(0.5);
+    vtkNew<vtkPlane> cut;
+    cut->SetOrigin(plane.point[0], plane.point[1], plane.point[2]);
+    cut->SetNormal(plane.normal[0], plane.normal[1], plane.normal[2]);
+    vtkNew<vtkPlaneCollection> planes;
+    planes->AddItem(cut);
+    vtkNew<vtkVolume> volume;
+    volume->SetOrientation(25.0, 40.0, 10.0);
+    volume->SetPosition(3.0, -2.0, 1.0);
+    if (inDataFrame) {
+        mapper->SetDataClippingPlanes(planes);
+    } else {
+        // The same plane carried into the world by the volume's matrix.
+        vtkMatrix4x4* matrix = volume->GetMatrix();
+        const double point[4] = {plane.point[0], plane.point[1], plane.point[2], 1.0};
+        double world[4];
+        matrix->MultiplyPoint(point, world);
+        const double normal[4] = {plane.normal[0], plane.normal[1], plane.normal[2], 0.0};
+        double turned[4];
+        matrix->MultiplyPoint(normal, turned);
+        cut->SetOrigin(world);
+        cut->SetNormal(turned);
+        mapper->SetClippingPlanes(planes);
+    }
+    volume->SetMapper(mapper);
+    volume->SetProperty(ReferenceComparison::MakeCtProperty(256.0));
+    vtkNew<vtkRenderer> renderer;
+    renderer->AddVolume(volume);
+    vtkNew<vtkRenderWindow> window;
+    window->SetOffScreenRendering(1);
+    window->SetSize(96, 80);
+    window->AddRenderer(renderer);
+    renderer->ResetCamera();
+    window->Render();
+    int size[2];
+    mapper->GetLastImageSize(size);
+    return {mapper->GetLastImage(), mapper->GetLastImage() + size_t(size[0]) * size[1] * 4};
+}
+
+} // namespace
+
+// A plane in the data's own frame cuts the turned volume where the same plane
+// carried into the world by the volume's matrix does.
+TEST(CutAway, DataFramePlanesTurnWithTheVolume)
+{
+    const Plane plane {{18, 20, 14}, {0.3, -1, 0.6}};
+    const std::vector<unsigned char> inData = CastTurnedSpheres(plane, true);
+    const std::vector<unsigned char> inWorld = CastTurnedSpheres(plane, false);
+    const Plane flipped {{18, 20, 14}, {-0.3, 1, -0.6}};
+    const std::vector<unsigned char> otherSide = CastTurnedSpheres(flipped, true);
+    ASSERT_FALSE(inData.empty());
+    EXPECT_GT(std::count_if(inData.begin(), inData.end(), [](unsigned char v) { return v > 20; }),
+              200);
+    int differing = 0;
+    for (size_t i = 0; i < inData.size(); ++i) {
+        differing += std::abs(int(inData[i]) - int(inWorld[i])) > 1 ? 1 : 0;
+    }
+    EXPECT_LE(differing, int(inData.size() / 500)); // rounding of the carried plane only
+    EXPECT_NE(inData, otherSide);
 }

@@ -20,12 +20,14 @@
 #pragma once
 
 #include "render/pipeline/RenderProgress.h"
+#include "scene/records/CutAway.h"
 #include "scene/records/MethodSettings.h"
 #include "scene/records/Pose.h"
 
 #include <vtkSmartPointer.h>
 
 #include <functional>
+#include <string>
 
 class QString;
 class VolumeRayCastCompositeFunction;
@@ -143,6 +145,12 @@ public:
                               bool backside);
     void setMagicLamp(bool on);
 
+    // The crop box, the clip planes and the projection. Settings that cannot
+    // give a picture of this volume (CutAway::problem) are refused: false,
+    // the reason in *reason, and the settings in force stay.
+    bool setCutAway(const CutAway& cutAway, std::string* reason = nullptr);
+    const CutAway& cutAway() const { return cutAway_; }
+
     vtkRenderer* getRenderer() const;
     vtkVolume* getVolume() const;
     VolumeRayCastMapper* getMapper() const;
@@ -186,6 +194,7 @@ private:
     float spacing[3] = {0.0f, 0.0f, 0.0f};
     Pose pose_;
     MethodSettings methods_;
+    CutAway cutAway_;
     // Whether the kernel's mask was built for methods_.dithering's lattice
     // on this volume.
     bool ditheringMaskCurrent = false;

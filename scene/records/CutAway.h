@@ -78,9 +78,9 @@ private:
     static std::string planeProblem(const ClipPlane& plane, const int dimensions[3],
                                     const double spacing[3])
     {
-        const double length = std::sqrt(plane.normal[0] * plane.normal[0]
-                                        + plane.normal[1] * plane.normal[1]
-                                        + plane.normal[2] * plane.normal[2]);
+        const double length =
+            std::sqrt(plane.normal[0] * plane.normal[0] + plane.normal[1] * plane.normal[1]
+                      + plane.normal[2] * plane.normal[2]);
         for (double v : plane.point) {
             if (!std::isfinite(v)) {
                 return "its point is not a finite position";

@@ -40,21 +40,27 @@ TEST(CutAwaySettings, ProblemsNameTheValue)
         {"whole box", Cropped(CutAway::wholeBox(Dimensions)), ""},
         {"one voxel", Cropped({5, 5, 0, 47, 0, 31}), ""},
         {"crossed x", Cropped({10, 9, 0, 47, 0, 31}), "the crop bounds x 10 9"},
-        {"y past the end", Cropped({0, 63, 0, 48, 0, 31}), "the crop bounds y 0 48 are not within 0 to 47"},
+        {"y past the end", Cropped({0, 63, 0, 48, 0, 31}),
+         "the crop bounds y 0 48 are not within 0 to 47"},
         {"negative z", Cropped({0, 63, 0, 47, -1, 31}), "the crop bounds z -1 31"},
-        {"crossed but uncropped", [] {
+        {"crossed but uncropped",
+         [] {
              CutAway cut = Cropped({10, 9, 0, 0, 0, 0});
              cut.cropping = false;
              return cut;
          }(),
          ""},
         {"plane through the middle", Clipped({{16, 24, 32}, {0, 0, 1}}), ""},
-        {"zero normal", Clipped({{16, 24, 32}, {0, 0, 0}}), "clip plane 1: its normal has no direction"},
-        {"keeps nothing", Clipped({{0, 0, 63}, {0, 0, 1}}), "clip plane 1: it keeps nothing of the volume"},
+        {"zero normal", Clipped({{16, 24, 32}, {0, 0, 0}}),
+         "clip plane 1: its normal has no direction"},
+        {"keeps nothing", Clipped({{0, 0, 63}, {0, 0, 1}}),
+         "clip plane 1: it keeps nothing of the volume"},
         // The far corners lie at 63 * 0.5 = 31.5 mm on x; the plane through it keeps it.
         {"keeps one face", Clipped({{31.5, 0, 0}, {1, 0, 0}}), ""},
-        {"not a number", Clipped({{std::nan(""), 0, 0}, {1, 0, 0}}), "its point is not a finite position"},
-        {"seven planes", [] {
+        {"not a number", Clipped({{std::nan(""), 0, 0}, {1, 0, 0}}),
+         "its point is not a finite position"},
+        {"seven planes",
+         [] {
              CutAway cut;
              cut.planes.assign(7, ClipPlane {});
              return cut;

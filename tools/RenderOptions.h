@@ -6,6 +6,7 @@
 
 #include "core/text/NumberText.h"
 #include "render/pipeline/RenderPipeline.h"
+#include "scene/records/CutAway.h"
 #include "scene/records/MethodSettings.h"
 #include "scene/records/Pose.h"
 #include "transfer/presets/TransferPresets.h"
@@ -19,6 +20,7 @@
 #include <cmath>
 #include <functional>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace velmora::cli {
@@ -52,6 +54,9 @@ struct RenderOptions {
     std::optional<float> focusRadius;
     std::optional<std::array<int, 3>> contextColor;
     std::optional<FocusContextCoefficients> focusContextCoefficients;
+    // The crop box, the clip planes and the projection; checked against the
+    // volume once it is open.
+    CutAway cutAway;
 };
 
 // Largest image side, the view's and the program's own.
@@ -211,6 +216,52 @@ inline bool readLampDirection(const ValueReader& reader, RenderOptions& o, QStri
     return true;
 }
 
+// The projections by their command-line names.
+inline const std::array<std::pair<const char*, Projection>, 4>& projectionNames()
+{
+    static const std::array<std::pair<const char*, Projection>, 4> names = {
+        {{"composite", Projection::Composite},
+         {"mip", Projection::Maximum},
+         {"minip", Projection::Minimum},
+         {"average", Projection::Average}}};
+    return names;
+}
+
+inline bool readProjection(const ValueReader& reader, RenderOptions& o, QString* error)
+{
+    for (const auto& [name, projection] : projectionNames()) {
+        if (reader.text(0) == QLatin1String(name)) {
+            o.cutAway.projection = projection;
+            return true;
+        }
+    }
+    *error = QStringLiteral("--mode expects composite, mip, minip or average, not \"%1\"")
+                 .arg(reader.text(0));
+    return false;
+}
+
+inline bool readClipPlane(const ValueReader& reader, RenderOptions& o, QString* error)
+{
+    float values[6];
+    if (!readAnyNumbers(reader, values, error))
+        return false;
+    if (values[3] == 0.0f && values[4] == 0.0f && values[5] == 0.0f) {
+        *error = QStringLiteral("--clip expects a normal with a direction, not 0 0 0");
+        return false;
+    }
+    if (o.cutAway.planes.size() == static_cast<size_t>(CutAway::MostPlanes)) {
+        *error = QStringLiteral("--clip may be given at most %1 times").arg(CutAway::MostPlanes);
+        return false;
+    }
+    ClipPlane plane;
+    for (int i = 0; i < 3; ++i) {
+        plane.point[i] = values[i];
+        plane.normal[i] = values[3 + i];
+    }
+    o.cutAway.planes.push_back(plane);
+    return true;
+}
+
 inline const std::vector<OptionSpec>& optionTable()
 {
     using O = RenderOptions;
@@ -292,6 +343,24 @@ inline const std::vector<OptionSpec>& optionTable()
          [](O& o, const R& r, QString* e) {
              return readNumbers(r, 0.0, 1.0, o.pose.background, e);
          }},
+
+        {"--crop", "X0 X1 Y0 Y1 Z0 Z1",
+         "Keep only the box between these voxel indices (inclusive, within the volume).",
+         [](O& o, const R& r, QString* e) {
+             int box[6];
+             if (!readIntegers(r, 0, 1 << 30, box, e))
+                 return false;
+             std::copy(box, box + 6, o.cutAway.crop.begin());
+             return o.cutAway.cropping = true;
+         }},
+        {"--clip", "PX PY PZ NX NY NZ",
+         "Cut the volume at the plane through the point (millimetres from voxel 0) and keep "
+         "the side the normal points to; up to 6 times.",
+         [](O& o, const R& r, QString* e) { return readClipPlane(r, o, e); }},
+        {"--mode", "MODE",
+         "Projection along the rays: composite (default), mip, minip or average; the "
+         "methods apply to composite only.",
+         [](O& o, const R& r, QString* e) { return readProjection(r, o, e); }},
 
         {"--focus-context", "", "Switch Focus+Context on.",
          [](O& o, const R&, QString*) { return o.methods.focusContext.on = true; }},

@@ -16,7 +16,10 @@
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkImageData.h>
+#include <vtkNew.h>
 #include <vtkPiecewiseFunction.h>
+#include <vtkPlane.h>
+#include <vtkPlaneCollection.h>
 #include <vtkRenderer.h>
 #include <vtkVolume.h>
 #include <vtkVolumeProperty.h>
@@ -59,6 +62,21 @@ bool volumeAcceptable(vtkImageData* data, QString* reason)
         return false;
     }
     return true;
+}
+
+int blendModeOf(Projection projection)
+{
+    switch (projection) {
+    case Projection::Maximum:
+        return vtkVolumeMapper::MAXIMUM_INTENSITY_BLEND;
+    case Projection::Minimum:
+        return vtkVolumeMapper::MINIMUM_INTENSITY_BLEND;
+    case Projection::Average:
+        return vtkVolumeMapper::AVERAGE_INTENSITY_BLEND;
+    case Projection::Composite:
+        break;
+    }
+    return vtkVolumeMapper::COMPOSITE_BLEND;
 }
 
 // Small enough to leave every pixel unchanged, large enough to mark the
@@ -118,7 +136,8 @@ void RenderPipeline::castPicture(int width, int height, bool depthOfField,
     imageSize[1] = height;
     framesInMemory_ = true;
     drawFrame_ = [this] { castInMemory(); };
-    if (depthOfField) {
+    // Depth of field, like every illustrative method, applies to compositing only.
+    if (depthOfField && cutAway_.projection == Projection::Composite) {
         renderDepthOfField(useRandomSamplePoints, progress, cancelled);
     } else {
         turnLampWithVolume();
@@ -240,6 +259,10 @@ void RenderPipeline::apply(const Scene& scene, double scalarScale, float curveAx
                         contextOpacity);
     setPose(scene.pose);
     setMethods(scene.methods);
+    // Whoever built the scene checked the cut against the volume
+    // (CutAway::problem); one that does not fit leaves the whole volume.
+    if (!setCutAway(scene.cutAway))
+        setCutAway(CutAway {});
     if (scene.camera)
         placeCamera(*scene.camera);
 }
@@ -318,6 +341,44 @@ void RenderPipeline::setDepthOfField(const DepthOfFieldParameters& depthOfField)
 {
     methods_.depthOfField = depthOfField;
     renderer->GetActiveCamera()->SetFocalDisk(depthOfField.lensThickness);
+}
+
+bool RenderPipeline::setCutAway(const CutAway& cutAway, std::string* reason)
+{
+    const double spacingMm[3] = {spacing[0], spacing[1], spacing[2]};
+    const std::string problem = cutAway.problem(dimensions, spacingMm);
+    if (!problem.empty()) {
+        if (reason) {
+            *reason = problem;
+        }
+        return false;
+    }
+    cutAway_ = cutAway;
+    // The volume's own frame has its origin at voxel 0; the mapper's
+    // cropping planes and data clipping planes are in the image's
+    // coordinates, which start at the image's origin.
+    double origin[3] = {0, 0, 0};
+    if (vtkImageData* image = vtkImageData::SafeDownCast(mapper->GetInput())) {
+        image->GetOrigin(origin);
+    }
+    double bounds[6];
+    for (int i = 0; i < 6; ++i) {
+        bounds[i] = origin[i / 2] + cutAway.crop[i] * spacingMm[i / 2];
+    }
+    mapper->SetCropping(cutAway.cropping);
+    mapper->SetCroppingRegionPlanes(bounds);
+    mapper->SetCroppingRegionFlagsToSubVolume();
+    vtkNew<vtkPlaneCollection> planes;
+    for (const ClipPlane& kept : cutAway.planes) {
+        vtkNew<vtkPlane> plane;
+        plane->SetOrigin(origin[0] + kept.point[0], origin[1] + kept.point[1],
+                         origin[2] + kept.point[2]);
+        plane->SetNormal(kept.normal.data());
+        planes->AddItem(plane);
+    }
+    mapper->SetDataClippingPlanes(planes);
+    mapper->SetBlendMode(blendModeOf(cutAway.projection));
+    return true;
 }
 
 void RenderPipeline::renderDepthOfField(bool useRandomSamplePoints, const RenderProgress& progress,

@@ -21,6 +21,7 @@
 
 #include "render/pipeline/RenderProgress.h"
 #include "scene/records/CameraParameters.h"
+#include "scene/records/CutAway.h"
 #include "scene/records/MethodSettings.h"
 #include "scene/records/Pose.h"
 
@@ -28,6 +29,7 @@
 
 #include <array>
 #include <functional>
+#include <string>
 
 class QString;
 struct Scene;
@@ -88,7 +90,7 @@ public:
     // The whole scene of the volume this pipeline holds, at once: the
     // transfer functions (sample values times `scalarScale`), the gradient
     // and context curves over `curveAxisEnd` (the volume's maximum value),
-    // the pose, every method and, when the scene holds one, the camera. The
+    // the pose, every method, the cut-away and, when the scene holds one, the camera. The
     // one way a scene reaches a renderer; renders nothing.
     void apply(const Scene& scene, double scalarScale, float curveAxisEnd);
     void setTransferFunctions(vtkColorTransferFunction* color, vtkPiecewiseFunction* opacity);
@@ -135,6 +137,12 @@ public:
     // The ring with the given values, without status texts.
     void renderDepthOfFieldFrame(double lensThickness, int points);
 
+    // The crop box, the clip planes and the projection. Settings that cannot
+    // give a picture of this volume (CutAway::problem) are refused: false,
+    // the reason in *reason, and the settings in force stay.
+    bool setCutAway(const CutAway& cutAway, std::string* reason = nullptr);
+    const CutAway& cutAway() const { return cutAway_; }
+
     vtkRenderer* getRenderer() const;
     vtkVolume* getVolume() const;
     VolumeRayCastMapper* getMapper() const;
@@ -178,6 +186,7 @@ private:
     float spacing[3] = {0.0f, 0.0f, 0.0f};
     Pose pose_;
     MethodSettings methods_;
+    CutAway cutAway_;
     // Whether the kernel's mask was built for methods_.dithering's lattice
     // on this volume.
     bool ditheringMaskCurrent = false;

@@ -55,6 +55,10 @@ bool RayCastGeometry::setUp(const double worldToNdc[16], const double voxelToWor
     if (dimensions[0] < 2 || dimensions[1] < 2 || dimensions[2] < 2) {
         return false;
     }
+    for (int i = 0; i < 3; ++i) {
+        keptLower_[i] = std::max(0.0, cutAway_.lower[i]);
+        keptUpper_[i] = std::min(dimensions[i] - 1.0, cutAway_.upper[i]);
+    }
     vtkMatrix4x4::DeepCopy(worldToNdc_, worldToNdc);
     vtkMatrix4x4::DeepCopy(voxelToWorld_, voxelToWorld);
     double ndcToWorld[16];
@@ -72,14 +76,27 @@ bool RayCastGeometry::setUp(const double worldToNdc[16], const double voxelToWor
     return true;
 }
 
+bool RayCastGeometry::keepsAnything() const
+{
+    for (int i = 0; i < 3; ++i) {
+        if (!(keptLower_[i] <= keptUpper_[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
 void RayCastGeometry::computeImageBounds()
 {
+    if (!keepsAnything()) {
+        return;
+    }
     double lo[2] = {std::numeric_limits<double>::max(), std::numeric_limits<double>::max()};
     double hi[2] = {-lo[0], -lo[1]};
     for (int corner = 0; corner < 8; ++corner) {
-        const double voxel[4] = {(corner & 1) ? dimensions_[0] - 1.0 : 0.0,
-                                 (corner & 2) ? dimensions_[1] - 1.0 : 0.0,
-                                 (corner & 4) ? dimensions_[2] - 1.0 : 0.0, 1.0};
+        const double voxel[4] = {(corner & 1) ? keptUpper_[0] : keptLower_[0],
+                                 (corner & 2) ? keptUpper_[1] : keptLower_[1],
+                                 (corner & 4) ? keptUpper_[2] : keptLower_[2], 1.0};
         double world[4];
         double ndc[4];
         vtkMatrix4x4::MultiplyPoint(voxelToWorld_, voxel, world);
@@ -124,15 +141,16 @@ bool RayCastGeometry::clipToVolume(const double start[3], const double increment
     double first = -std::numeric_limits<double>::infinity();
     double last = std::numeric_limits<double>::infinity();
     for (int i = 0; i < 3; ++i) {
-        const double hi = dimensions_[i] - 1.0;
+        const double lo = keptLower_[i];
+        const double hi = keptUpper_[i];
         if (increment[i] == 0.0) {
-            if (start[i] < 0.0 || start[i] > hi) {
+            if (start[i] < lo || start[i] > hi) {
                 return false;
             }
             continue;
         }
         const double inverse = 1.0 / increment[i];
-        double a = (0.0 - start[i]) * inverse;
+        double a = (lo - start[i]) * inverse;
         double b = (hi - start[i]) * inverse;
         if (a > b) {
             std::swap(a, b);
@@ -142,7 +160,33 @@ bool RayCastGeometry::clipToVolume(const double start[3], const double increment
     }
     *enter = first;
     *exit = last;
-    return first <= last;
+    return first <= last && clipToPlanes(start, increment, enter, exit);
+}
+
+bool RayCastGeometry::clipToPlanes(const double start[3], const double increment[3], double* enter,
+                                   double* exit) const
+{
+    for (int p = 0; p < cutAway_.planeCount; ++p) {
+        const CutAwayPlane& plane = cutAway_.planes[p];
+        const double atStart = plane.normal[0] * start[0] + plane.normal[1] * start[1]
+            + plane.normal[2] * start[2] + plane.offset;
+        const double perStep = plane.normal[0] * increment[0] + plane.normal[1] * increment[1]
+            + plane.normal[2] * increment[2];
+        if (perStep == 0.0) {
+            if (atStart < 0.0) {
+                return false;
+            }
+            continue;
+        }
+        // The kept side begins (or ends) where the plane's function crosses 0.
+        const double crossing = -atStart / perStep;
+        if (perStep > 0.0) {
+            *enter = std::max(*enter, crossing);
+        } else {
+            *exit = std::min(*exit, crossing);
+        }
+    }
+    return *enter <= *exit;
 }
 
 double RayCastGeometry::jitterOffset(int x, int y)

@@ -7,7 +7,10 @@
 // per axis. Samples are a fixed world distance apart. The bounds allow for the
 // rounding of a kernel that walks the ray by repeated float additions, so no
 // sample can ever land on a cell whose far corners lie outside the data.
+// A cut-away region (crop box and clip planes) shortens the rays further.
 #pragma once
+
+#include "render/raycast/CutAwayRegion.h"
 
 struct VolumeRayCastDynamicInfo;
 
@@ -44,6 +47,13 @@ public:
     // well spread over [0, 1) between neighbouring pixels.
     static double jitterOffset(int x, int y);
 
+    // What of the volume the rays see (by default all of it); takes effect
+    // at the next setUp. Pixels that cannot see the kept box are not cast.
+    void setCutAway(const CutAwayRegion& region) { cutAway_ = region; }
+    const CutAwayRegion& cutAway() const { return cutAway_; }
+    // Whether the crop box, within the data's cells, keeps anything.
+    bool keepsAnything() const;
+
     // The clipped ray through pixel (x, y); Steps is 0 when it misses.
     RaySegment traceRay(int x, int y) const;
 
@@ -60,6 +70,8 @@ private:
     void computeImageBounds();
     bool clipToVolume(const double start[3], const double increment[3], double* enter,
                       double* exit) const;
+    bool clipToPlanes(const double start[3], const double increment[3], double* enter,
+                      double* exit) const;
 
     bool valid_ = false;
     bool jitter_ = false;
@@ -69,6 +81,10 @@ private:
     double nearBase_[4] = {}; // ndcToVoxel_ applied to (0, 0, -1, 1)
     double farBase_[4] = {}; // and to (0, 0, 1, 1)
     int dimensions_[3] = {0, 0, 0};
+    CutAwayRegion cutAway_;
+    // The crop box within the data's cells: [0, n - 1] per axis uncropped.
+    double keptLower_[3] = {0, 0, 0};
+    double keptUpper_[3] = {0, 0, 0};
     int viewportSize_[2] = {0, 0};
     double sampleDistance_ = 1.0;
     int boundsOrigin_[2] = {0, 0};

@@ -3,6 +3,7 @@
 #include "render/raycast/FusedGradientEstimator.h"
 #include "render/raycast/ImageAccumulator.h"
 #include "render/raycast/ImageCompositing.h"
+#include "render/raycast/IntensityProjection.h"
 #include "render/raycast/RayCastGeometry.h"
 #include "render/raycast/ThreadLimit.h"
 #include "render/raycast/VolumeRayCastFunction.h"
@@ -17,6 +18,8 @@
 #include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkObjectFactory.h>
+#include <vtkPlane.h>
+#include <vtkPlaneCollection.h>
 #include <vtkPointData.h>
 #include <vtkRenderWindow.h>
 #include <vtkRenderer.h>
@@ -28,6 +31,7 @@
 #include <algorithm>
 #include <cmath>
 #include <new>
+#include <optional>
 #include <vector>
 
 vtkStandardNewMacro(VolumeRayCastMapper);
@@ -48,6 +52,37 @@ constexpr double MostSamplesPerVoxel = 1000.0;
 double SmallestSpacing(const double spacing[3])
 {
     return std::min({std::abs(spacing[0]), std::abs(spacing[1]), std::abs(spacing[2])});
+}
+
+// The projection a blend mode asks for; none for compositing.
+std::optional<ProjectionMode> ProjectionOf(int blendMode)
+{
+    switch (blendMode) {
+    case vtkVolumeMapper::MAXIMUM_INTENSITY_BLEND:
+        return ProjectionMode::Maximum;
+    case vtkVolumeMapper::MINIMUM_INTENSITY_BLEND:
+        return ProjectionMode::Minimum;
+    case vtkVolumeMapper::AVERAGE_INTENSITY_BLEND:
+        return ProjectionMode::Average;
+    default:
+        return std::nullopt;
+    }
+}
+
+// A plane n · (w - p) >= 0 of points w of a frame (the world's, or the
+// data's own), for voxel positions v with w = A v + t: (A^T n) · v + n · (t - p) >= 0.
+CutAwayPlane PlaneInVoxels(vtkPlane* plane, const double voxelToWorld[16])
+{
+    const double* normal = plane->GetNormal();
+    const double* point = plane->GetOrigin();
+    CutAwayPlane kept;
+    kept.offset = 0.0;
+    for (int i = 0; i < 3; ++i) {
+        kept.normal[i] = normal[0] * voxelToWorld[i] + normal[1] * voxelToWorld[4 + i]
+            + normal[2] * voxelToWorld[8 + i];
+        kept.offset += normal[i] * (voxelToWorld[4 * i + 3] - point[i]);
+    }
+    return kept;
 }
 
 } // namespace
@@ -76,6 +111,8 @@ struct VolumeRayCastMapper::Internals {
     int Threads = 0;
     int Casts = 0;
     bool RayStartJitter = false;
+
+    vtkSmartPointer<vtkPlaneCollection> DataClippingPlanes;
 
     bool Accumulate = false;
     ImageAccumulator Accumulator;
@@ -215,6 +252,19 @@ bool VolumeRayCastMapper::GetRayStartJitter() const
 int VolumeRayCastMapper::GetNumberOfCasts() const
 {
     return Impl->Casts;
+}
+
+void VolumeRayCastMapper::SetDataClippingPlanes(vtkPlaneCollection* planes)
+{
+    if (Impl->DataClippingPlanes != planes) {
+        Impl->DataClippingPlanes = planes;
+        Modified();
+    }
+}
+
+vtkPlaneCollection* VolumeRayCastMapper::GetDataClippingPlanes()
+{
+    return Impl->DataClippingPlanes;
 }
 
 void VolumeRayCastMapper::SetAccumulate(bool on)
@@ -374,6 +424,7 @@ void VolumeRayCastMapper::FillStaticInfo(vtkImageData* input, vtkVolume* volume,
     info->ColorChannels = property->GetColorChannels();
 
     info->CorrectedScalarOpacityArray = volume->GetCorrectedScalarOpacityArray();
+    info->ScalarOpacityArray = volume->GetScalarOpacityArray();
     info->RGBArray = volume->GetRGBArray();
     info->GrayArray = volume->GetGrayArray();
     info->ArraySize = static_cast<int>(volume->GetArraySize());
@@ -425,8 +476,48 @@ bool VolumeRayCastMapper::SetUpGeometry(vtkRenderer* renderer, vtkVolume* volume
     vtkMatrix4x4::Multiply4x4(volume->GetMatrix()->GetData(), voxelToPhysical, voxelToWorld);
 
     Impl->Geometry.setJitter(Impl->RayStartJitter);
+    Impl->Geometry.setCutAway(CutAwayOf(input, voxelToPhysical, voxelToWorld));
     return Impl->Geometry.setUp(worldToNdc, voxelToWorld, input->GetDimensions(), viewport,
                                 Impl->SampleDistance);
+}
+
+CutAwayRegion VolumeRayCastMapper::CutAwayOf(vtkImageData* input, const double voxelToPhysical[16],
+                                             const double voxelToWorld[16])
+{
+    CutAwayRegion region;
+    if (Cropping) {
+        if (CroppingRegionFlags != VTK_CROP_SUBVOLUME) {
+            vtkWarningMacro("Only the sub-volume cropping region is supported; the crop keeps "
+                            "the box between the cropping planes.");
+        }
+        // The planes are in the data's coordinates: origin plus index times spacing.
+        const double* origin = input->GetOrigin();
+        const double* spacing = input->GetSpacing();
+        const int* extent = input->GetExtent();
+        for (int i = 0; i < 3; ++i) {
+            double a = (CroppingRegionPlanes[2 * i] - origin[i]) / spacing[i] - extent[2 * i];
+            double b = (CroppingRegionPlanes[2 * i + 1] - origin[i]) / spacing[i] - extent[2 * i];
+            region.lower[i] = std::min(a, b);
+            region.upper[i] = std::max(a, b);
+        }
+    }
+    AddPlanes(ClippingPlanes, voxelToWorld, &region);
+    AddPlanes(Impl->DataClippingPlanes, voxelToPhysical, &region);
+    return region;
+}
+
+void VolumeRayCastMapper::AddPlanes(vtkPlaneCollection* planes, const double voxelToFrame[16],
+                                    CutAwayRegion* region)
+{
+    const int count = planes ? planes->GetNumberOfItems() : 0;
+    for (int p = 0; p < count; ++p) {
+        if (region->planeCount == CutAwayRegion::MostPlanes) {
+            vtkWarningMacro("Only " << CutAwayRegion::MostPlanes
+                                    << " clipping planes are used; the others are left out.");
+            return;
+        }
+        region->planes[region->planeCount++] = PlaneInVoxels(planes->GetItem(p), voxelToFrame);
+    }
 }
 
 void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const int viewport[2])
@@ -442,6 +533,10 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
     const int* size = d.CastSize;
     const VolumeRayCastFunction* function = d.Function;
     const RayCastGeometry& geometry = d.Geometry;
+    std::optional<IntensityProjection> projection;
+    if (const std::optional<ProjectionMode> mode = ProjectionOf(GetBlendMode())) {
+        projection.emplace(*mode, info, info.ScalarOpacityArray);
+    }
     float* floats = d.CastImage.data();
 
     // Square tiles keep neighbouring rays, which read neighbouring voxels,
@@ -468,7 +563,13 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
                     std::fill(ray.Color, ray.Color + 4, 0.0f);
                     outputs[count++] = (static_cast<size_t>(y) * size[0] + x) * 4;
                 }
-                function->CastRays(rays, count, &info);
+                if (projection) {
+                    for (int n = 0; n < count; ++n) {
+                        projection->castRay(rays + n);
+                    }
+                } else {
+                    function->CastRays(rays, count, &info);
+                }
                 for (int n = 0; n < count; ++n) {
                     std::copy(rays[n].Color, rays[n].Color + 4, floats + outputs[n]);
                 }

@@ -1,5 +1,8 @@
 // CPU ray cast mapper: generates one ray per pixel of the renderer's viewport,
-// clips it to the volume, hands it to a VolumeRayCastFunction kernel,
+// clips it to the volume (and to VTK's cropping region and clipping planes,
+// as VTK's own mappers honour them), hands it to a VolumeRayCastFunction
+// kernel (or, for the maximum, minimum and average intensity blend modes, to
+// an IntensityProjection),
 // composites the result over the background and draws it (or, cast without a
 // window, keeps it in memory).
 //
@@ -10,6 +13,8 @@
 // optional accumulation of several casts for depth of field.
 #pragma once
 
+#include "render/raycast/CutAwayRegion.h"
+
 #include <vtkVolumeMapper.h>
 
 #include <memory>
@@ -17,6 +22,7 @@
 class VolumeRayCastFunction;
 class vtkEncodedGradientShader;
 class vtkImageData;
+class vtkPlaneCollection;
 class vtkRenderer;
 class vtkVolume;
 class vtkWindow;
@@ -60,6 +66,14 @@ public:
 
     // Images cast so far: every Render casts anew.
     int GetNumberOfCasts() const;
+
+    // Clipping planes in the data's own coordinates (origin plus index times
+    // spacing) rather than the world's: they turn and move with the volume,
+    // so a cut stays on the anatomy whatever the pose. They apply together
+    // with VTK's world clipping planes (SetClippingPlanes); six planes in all
+    // are used. Null or empty: none.
+    void SetDataClippingPlanes(vtkPlaneCollection* planes);
+    vtkPlaneCollection* GetDataClippingPlanes();
 
     // Depth of field accumulation: while on, every cast adds its premultiplied
     // RGBA image into a float buffer and the displayed image is the average of
@@ -133,6 +147,11 @@ private:
     void FillStaticInfo(vtkImageData* input, vtkVolume* volume, VolumeRayCastStaticInfo* info);
     bool SetUpGeometry(vtkRenderer* renderer, vtkVolume* volume, vtkImageData* input,
                        const int viewport[2]);
+    // The cropping region planes and the clipping planes in voxel coordinates.
+    CutAwayRegion CutAwayOf(vtkImageData* input, const double voxelToPhysical[16],
+                            const double voxelToWorld[16]);
+    void AddPlanes(vtkPlaneCollection* planes, const double voxelToFrame[16],
+                   CutAwayRegion* region);
     void CastImage(const VolumeRayCastStaticInfo& info, const int viewport[2]);
     void FinishImage();
     void DisplayImage(vtkRenderer* renderer);

@@ -27,6 +27,7 @@ struct VolumeRayCastStaticInfo {
 
     // Classification tables, indexed by integer scalar value, ArraySize entries.
     const float* CorrectedScalarOpacityArray = nullptr; // already corrected for the sample distance
+    const float* ScalarOpacityArray = nullptr; // as the function gives it (the projections' table)
     const float* RGBArray = nullptr; // 3 floats per value
     const float* GrayArray = nullptr; // 1 float per value
     int ArraySize = 0; // table length L

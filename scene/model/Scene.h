@@ -5,6 +5,7 @@
 #pragma once
 
 #include "scene/records/CameraParameters.h"
+#include "scene/records/CutAway.h"
 #include "scene/records/MethodSettings.h"
 #include "scene/records/Pose.h"
 #include "transfer/model/CurvePoint.h"
@@ -29,6 +30,9 @@ struct Scene {
 
     Pose pose;
     MethodSettings methods;
+    // The crop box, the clip planes and the projection (all of the volume,
+    // composite, by default).
+    CutAway cutAway;
 
     // The view the picture was made in: its size in pixels and, once the
     // volume has been framed, the camera (none: frame the volume anew).

@@ -5,6 +5,7 @@
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/raycast/VolumeRayCastRecords.h"
 #include "tests/reference/ReferenceComparison.h"
+#include "tests/render/SphereVolume.h"
 
 #include <vtkCallbackCommand.h>
 #include <vtkCamera.h>
@@ -697,46 +698,6 @@ TEST(VolumeRayCastMapper, RefusesSampleDistancesThatAreNotPositive)
 // Nested spheres (a faint shell around a dense core) left of centre and a
 // dense knob up and right: a misplaced, mirrored or wrongly spaced image
 // scores far lower.
-static vtkSmartPointer<vtkImageData> MakeSpheres(int type, const double spacing[3])
-{
-    auto image = vtkSmartPointer<vtkImageData>::New();
-    image->SetDimensions(48, 40, 36);
-    image->SetSpacing(spacing[0], spacing[1], spacing[2]);
-    image->AllocateScalars(type, 1);
-    const double full = type == VTK_UNSIGNED_CHAR ? 255.0 : 4095.0;
-    vtkDataArray* scalars = image->GetPointData()->GetScalars();
-    vtkIdType id = 0;
-    for (int z = 0; z < 36; ++z) {
-        for (int y = 0; y < 40; ++y) {
-            for (int x = 0; x < 48; ++x, ++id) {
-                const double r = std::sqrt((x - 18.0) * (x - 18.0) + (y - 18.0) * (y - 18.0)
-                                           + (z - 18.0) * (z - 18.0));
-                const double knob = std::sqrt((x - 37.0) * (x - 37.0) + (y - 29.0) * (y - 29.0)
-                                              + (z - 12.0) * (z - 12.0));
-                double f = r < 7 ? 0.9 : (r < 13 ? 0.35 : 0.0);
-                f = knob < 7 ? 0.9 : f;
-                scalars->SetComponent(id, 0, std::round(f * full));
-            }
-        }
-    }
-    return image;
-}
-
-// Left-right mirror of an RGB image.
-static std::vector<unsigned char> Mirrored(const std::vector<unsigned char>& rgb, int width,
-                                           int height)
-{
-    std::vector<unsigned char> out(rgb.size());
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            for (int ch = 0; ch < 3; ++ch) {
-                out[(y * width + x) * 3 + ch] = rgb[(y * width + (width - 1 - x)) * 3 + ch];
-            }
-        }
-    }
-    return out;
-}
-
 // With all methods off our image agrees with VTK's own CPU ray caster: far
 // closer than to VTK's image mirrored, which is what a misplaced, mirrored or
 // wrongly spaced volume would score.

@@ -84,8 +84,8 @@ void SliderValueBox::refuse(const QString& typed)
     // The box is restored before the message: the box losing the focus to
     // the message ends the edit once more, and then finds nothing typed.
     showSliderValue(false);
-    const QString range = QStringLiteral("%1 to %2").arg(readOut(slider_->minimum()),
-                                                          readOut(slider_->maximum()));
+    const QString range =
+        QStringLiteral("%1 to %2").arg(readOut(slider_->minimum()), readOut(slider_->maximum()));
     DialogService::instance().warning(
         dialogParent_, rendererCaption(),
         QStringLiteral("%1: \"%2\" is not a value from %3. It stays %4.")

@@ -2,6 +2,7 @@
 
 #include "ui_viewWidget.h"
 
+#include "panel/CutAwayTab.h"
 #include "panel/DepthOfFieldTab.h"
 #include "panel/DitheringTab.h"
 #include "panel/FilmLaunches.h"
@@ -114,8 +115,11 @@ viewWidgetImpl::viewWidgetImpl(QWidget* parent, const char* name, Qt::WindowFlag
       focusContext_(std::make_unique<FocusContextTab>(*context_)),
       dithering_(std::make_unique<DitheringTab>(*context_)),
       magicLamp_(std::make_unique<MagicLampTab>(*context_)),
-      films_(std::make_unique<FilmLaunches>(*context_, *focusContext_, *dithering_, *magicLamp_))
+      films_(std::make_unique<FilmLaunches>(*context_, *focusContext_, *dithering_, *magicLamp_)),
+      cutAway_(std::make_unique<CutAwayTab>(*context_))
 {
+    connect(cutAway_.get(), &CutAwayTab::renderRequested, this,
+            &viewWidgetImpl::renderButtonClicked);
     ui->openEditorButton->setEnabled(false);
     bindValueBoxes();
     renewValues();
@@ -201,6 +205,7 @@ void viewWidgetImpl::bindValueBoxes()
 void viewWidgetImpl::setControlsEnabled(bool on)
 {
     QWidget* const controls[] = {
+        cutAway_->page(),
         ui->backgroundColorButton,
         ui->setFocusButton,
         ui->DOFAnimationButton,
@@ -374,6 +379,7 @@ void viewWidgetImpl::resetControls()
     setDOF(false);
     dithering_->resetControls();
     magicLamp_->resetControls();
+    cutAway_->resetControls();
     for (const char* method : {"DOF_", "FC_", "Dith_", "ML_"})
         setMethodBoxes(method, false);
     renewValues();
@@ -394,6 +400,7 @@ Scene viewWidgetImpl::scene() const
     scene.methods.focusContext = focusContext_->parameters();
     scene.methods.dithering = dithering_->parameters();
     scene.methods.magicLamp = magicLamp_->parameters();
+    scene.cutAway = cutAway_->parameters();
     return scene;
 }
 
@@ -458,6 +465,7 @@ void viewWidgetImpl::saveGFButtonClicked()
 void viewWidgetImpl::renderButtonClicked()
 {
     bool changed = general_->apply();
+    changed = cutAway_->apply() || changed;
     // The context colour and curve show wherever a method draws the context.
     const bool contextShows = focusContext_->isOn() || magicLamp_->isOn()
         || (dithering_->isOn() && dithering_->parameters().context);
@@ -646,6 +654,7 @@ void viewWidgetImpl::showScene(const Scene& session)
     depthOfField_->showParameters(methods.depthOfField);
     dithering_->showParameters(methods.dithering);
     magicLamp_->showParameters(methods.magicLamp);
+    cutAway_->showParameters(session.cutAway);
     setDOF(methods.depthOfField.on);
     setFC(methods.focusContext.on);
     setDith(methods.dithering.on);

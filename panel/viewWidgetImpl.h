@@ -24,6 +24,7 @@ class FilmLaunches;
 class FocusContextTab;
 class GeneralTab;
 class MagicLampTab;
+class CutAwayTab;
 class SliderValueBox;
 class VTKBox;
 struct LoadedVolume;
@@ -138,6 +139,7 @@ private:
     std::unique_ptr<DitheringTab> dithering_;
     std::unique_ptr<MagicLampTab> magicLamp_;
     std::unique_ptr<FilmLaunches> films_;
+    std::unique_ptr<CutAwayTab> cutAway_;
     std::vector<std::unique_ptr<SliderValueBox>> valueBoxes_;
     // The General tab's controls follow the mouse in the view.
     bool followingView_ = false;

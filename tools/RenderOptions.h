@@ -216,24 +216,13 @@ inline bool readLampDirection(const ValueReader& reader, RenderOptions& o, QStri
     return true;
 }
 
-// The projections by their command-line names.
-inline const std::array<std::pair<const char*, Projection>, 4>& projectionNames()
-{
-    static const std::array<std::pair<const char*, Projection>, 4> names = {
-        {{"composite", Projection::Composite},
-         {"mip", Projection::Maximum},
-         {"minip", Projection::Minimum},
-         {"average", Projection::Average}}};
-    return names;
-}
-
 inline bool readProjection(const ValueReader& reader, RenderOptions& o, QString* error)
 {
-    for (const auto& [name, projection] : projectionNames()) {
-        if (reader.text(0) == QLatin1String(name)) {
-            o.cutAway.projection = projection;
-            return true;
-        }
+    const QByteArray name = reader.text(0).toUtf8();
+    if (const std::optional<Projection> projection =
+            projectionNamed(std::string_view(name.constData(), size_t(name.size())))) {
+        o.cutAway.projection = *projection;
+        return true;
     }
     *error = QStringLiteral("--mode expects composite, mip, minip or average, not \"%1\"")
                  .arg(reader.text(0));

@@ -150,8 +150,15 @@ bool setUpView(RenderPipeline& view, const RenderOptions& options, const LoadedV
     } else {
         scene.pose = options.pose;
         scene.methods = methodsOf(options, loaded.scene);
+        scene.cutAway = options.cutAway;
     }
     const OpenedVolume& volume = loaded.volume;
+    const double spacing[3] = {scene.spacing[0], scene.spacing[1], scene.spacing[2]};
+    if (const std::string problem = scene.cutAway.problem(scene.dimensions, spacing);
+        !problem.empty()) {
+        *error = QString::fromStdString(problem);
+        return false;
+    }
     if (!view.setVolume(volume.image,
                         buildColorTransferFunction(scene.transferFunctions, volume.scalarScale),
                         buildOpacityFunction(scene.transferFunctions, volume.scalarScale), error))

@@ -16,6 +16,7 @@
 #include <vtkCamera.h>
 #include <vtkColorTransferFunction.h>
 #include <vtkImageData.h>
+#include <vtkMatrix4x4.h>
 #include <vtkNew.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkPlane.h>
@@ -379,6 +380,28 @@ bool RenderPipeline::setCutAway(const CutAway& cutAway, std::string* reason)
     mapper->SetDataClippingPlanes(planes);
     mapper->SetBlendMode(blendModeOf(cutAway.projection));
     return true;
+}
+
+ClipPlane RenderPipeline::planeFacingViewer() const
+{
+    ClipPlane plane;
+    vtkCamera* camera = renderer->GetActiveCamera();
+    double towardsScene[4] = {0, 0, 0, 0};
+    for (int i = 0; i < 3; ++i)
+        towardsScene[i] = camera->GetFocalPoint()[i] - camera->GetPosition()[i];
+    // World directions reach the data's frame through the inverse of the
+    // volume's matrix (its turn and scale).
+    vtkNew<vtkMatrix4x4> worldToData;
+    vtkMatrix4x4::Invert(volume->GetMatrix(), worldToData);
+    double inData[4];
+    worldToData->MultiplyPoint(towardsScene, inData);
+    const double length =
+        std::sqrt(inData[0] * inData[0] + inData[1] * inData[1] + inData[2] * inData[2]);
+    for (int i = 0; i < 3; ++i) {
+        plane.point[i] = (dimensions[i] - 1) * double(spacing[i]) / 2.0;
+        plane.normal[i] = length > 0.0 ? inData[i] / length : (i == 2 ? 1.0 : 0.0);
+    }
+    return plane;
 }
 
 void RenderPipeline::renderDepthOfField(bool useRandomSamplePoints, const RenderProgress& progress,

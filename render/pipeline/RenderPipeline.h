@@ -142,6 +142,10 @@ public:
     // the reason in *reason, and the settings in force stay.
     bool setCutAway(const CutAway& cutAway, std::string* reason = nullptr);
     const CutAway& cutAway() const { return cutAway_; }
+    // A plane through the volume's centre whose kept side faces away from
+    // the camera, in the volume's own frame (millimetres from voxel 0): what
+    // "clip from the viewer's side" cuts with, whatever the pose.
+    ClipPlane planeFacingViewer() const;
 
     vtkRenderer* getRenderer() const;
     vtkVolume* getVolume() const;

@@ -100,6 +100,12 @@ public:
     }
     void setDithering(const DitheringParameters& dithering) { pipeline_.setDithering(dithering); }
     void setMagicLamp(const MagicLampParameters& magicLamp) { pipeline_.setMagicLamp(magicLamp); }
+    // The crop box, clip planes and projection; false with the reason when
+    // they cannot give a picture of this volume (RenderPipeline::setCutAway).
+    bool setCutAway(const CutAway& cutAway, std::string* reason)
+    {
+        return pipeline_.setCutAway(cutAway, reason);
+    }
     // Depth of field as the panel has it: lens, sample points, whether it is
     // on and whether the views are random; the full picture follows it.
     void setDepthOfField(const DepthOfFieldParameters& depthOfField)

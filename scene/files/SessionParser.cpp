@@ -2,6 +2,7 @@
 
 #include "animation/keys/KeyPointFileReader.h"
 #include "core/text/NumberText.h"
+#include "scene/files/CutAwayLines.h"
 #include "transfer/model/CurveRules.h"
 
 #include <QBuffer>
@@ -128,6 +129,12 @@ bool SessionParser::takeLine(const QByteArray& text)
         return takeCurvePoint(line.value, &scene_.gradientCurve, "gradient");
     if (line.key == kContextPointKey)
         return takeCurvePoint(line.value, &scene_.contextCurve, "context");
+    if (CutAwayLines::holds(line.key)) {
+        QString refused;
+        return (CutAwayLines::repeats(line.key) || once(line.key))
+            && (CutAwayLines::take(line.key, line.value, &scene_.cutAway, &refused)
+                || fail(lineNumber_, refused));
+    }
     for (const SettingField& field : settingFields())
         if (line.key == field.key)
             return once(line.key) && takeSetting(field, line.value);
@@ -343,6 +350,10 @@ bool SessionParser::checkComplete()
                                                            "all together or not at all)")
                                           : QString()));
     }
+    const double spacing[3] = {scene_.spacing[0], scene_.spacing[1], scene_.spacing[2]};
+    if (const std::string problem = scene_.cutAway.problem(scene_.dimensions, spacing);
+        !problem.empty())
+        return fail(endLine, QString::fromStdString(problem));
     if (scene_.gradientCurve.isEmpty())
         scene_.gradientCurve = velmora::curverules::defaultGradientCurve();
     if (scene_.contextCurve.isEmpty())

@@ -1,6 +1,7 @@
 #include "scene/files/SessionWriter.h"
 
 #include "animation/keys/KeyPointFileWriter.h"
+#include "scene/files/CutAwayLines.h"
 #include "scene/files/SessionFormat.h"
 #include "scene/model/Scene.h"
 
@@ -132,6 +133,7 @@ QByteArray SessionWriter::format(const Scene& scene, const QString& sessionFolde
     for (const session::SettingField& field : session::settingFields())
         if (!field.camera || scene.camera)
             text += settingLine(field, scene);
+    text += session::CutAwayLines::format(scene.cutAway);
     for (const TransferFunction& f : scene.transferFunctions)
         text += transferFunctionLine(f);
     text += curveLines(session::kGradientPointKey, scene.gradientCurve);

@@ -8,10 +8,36 @@
 
 #include <array>
 #include <cmath>
+#include <optional>
 #include <string>
+#include <string_view>
+#include <utility>
 #include <vector>
 
 enum class Projection { Composite, Maximum, Minimum, Average };
+
+// The projections' names in sessions and on the command line.
+inline constexpr std::array<std::pair<Projection, const char*>, 4> projectionNames = {
+    {{Projection::Composite, "composite"},
+     {Projection::Maximum, "mip"},
+     {Projection::Minimum, "minip"},
+     {Projection::Average, "average"}}};
+
+inline const char* projectionName(Projection projection)
+{
+    for (const auto& [value, name] : projectionNames)
+        if (value == projection)
+            return name;
+    return "composite";
+}
+
+inline std::optional<Projection> projectionNamed(std::string_view text)
+{
+    for (const auto& [value, name] : projectionNames)
+        if (text == name)
+            return value;
+    return std::nullopt;
+}
 
 struct ClipPlane {
     std::array<double, 3> point {0, 0, 0};

@@ -122,6 +122,30 @@ TEST_F(VelmoraRenderSession, SessionGivesThePictureOfItsSettingsAtTheViewSize)
     EXPECT_EQ(got, expected);
 }
 
+// The crop box, clip planes and projection come with the session and give
+// the picture the same options give.
+TEST_F(VelmoraRenderSession, TheSessionsCutIsTheCutUsed)
+{
+    Scene scene = optionsScene();
+    scene.methods.focusContext.on = false;
+    scene.cutAway.cropping = true;
+    scene.cutAway.crop = {0, 20, 0, 23, 2, 19};
+    scene.cutAway.planes.push_back(ClipPlane {{16, 12, 10}, {-1, 0.5, 0.25}});
+    scene.cutAway.projection = Projection::Maximum;
+    ASSERT_EQ(render({"--session", writeSession(scene), "--output", "cut.png"}).exitCode, 0);
+    const QStringList cut = split("--size 64 48 --rotate 20 30 0 --zoom 1.25 --crop 0 20 0 23 2 19 "
+                                  "--clip 16 12 10 -1 0.5 0.25 --mode mip --output options.png");
+    const ToolRun fromOptions = render(cut + QStringList {volume});
+    ASSERT_EQ(fromOptions.exitCode, 0) << fromOptions.err.toStdString();
+    const QStringList uncut = split("--size 64 48 --rotate 20 30 0 --zoom 1.25 --output uncut.png");
+    ASSERT_EQ(render(uncut + QStringList {volume}).exitCode, 0);
+
+    const QByteArray fromSession = pixels("cut.png");
+    ASSERT_FALSE(fromSession.isEmpty());
+    EXPECT_EQ(fromSession, pixels("options.png"));
+    EXPECT_NE(fromSession, pixels("uncut.png"));
+}
+
 TEST_F(VelmoraRenderSession, TheSessionsCameraIsTheCameraUsed)
 {
     // The camera as the window leaves it after the focal point was moved.

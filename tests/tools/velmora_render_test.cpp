@@ -150,6 +150,11 @@ TEST(RenderOptions, BadCommandLinesGiveOneLineNamingTheProblem)
         {"a.raw --lamp-direction 0 0 0", "--lamp-direction"},
         {"a.raw --lamp-angle 91", "--lamp-angle"},
         {"a.raw --lamp-transfer -0.1", "--lamp-transfer"},
+        {"a.raw --crop 0 1 2", "--crop expects X0 X1 Y0 Y1 Z0 Z1"},
+        {"a.raw --crop 0 9 -1 9 0 9", "--crop expects whole numbers from 0"},
+        {"a.raw --clip 1 2 3 0 0 0", "--clip expects a normal with a direction"},
+        {"a.raw --clip 1 2 3 0 0 inf", "--clip"},
+        {"a.raw --mode max", "--mode expects composite, mip, minip or average, not \"max\""},
     };
     for (const Case& c : cases) {
         RenderOptions o;

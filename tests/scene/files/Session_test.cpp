@@ -52,6 +52,11 @@ Scene unusualScene(const QString& volumePath)
     camera.viewAngle = 29.5;
     camera.parallelScale = 123.456789012;
     scene.camera = camera;
+    scene.cutAway.cropping = true;
+    scene.cutAway.crop = {0, 3, 1, 2, 0, 3};
+    scene.cutAway.planes.push_back(ClipPlane {{1.0 / 3.0, 2.0, 4.5}, {0.25, -1.0, 1e-3}});
+    scene.cutAway.planes.push_back(ClipPlane {{0, 0, 0}, {1, 1, 1}});
+    scene.cutAway.projection = Projection::Maximum;
 
     TransferFunction skin;
     skin.name = QStringLiteral("skin  and bone % 2 "); // spaces and a % kept
@@ -113,6 +118,7 @@ void expectScenesEqual(const Scene& read, const Scene& written)
     EXPECT_TRUE(read.pose == written.pose);
     EXPECT_TRUE(read.methods == written.methods);
     EXPECT_TRUE(read.camera == written.camera);
+    EXPECT_TRUE(read.cutAway == written.cutAway);
     EXPECT_TRUE(read.transferFunctions == written.transferFunctions);
     expectCurvesEqual(read.gradientCurve, written.gradientCurve);
     expectCurvesEqual(read.contextCurve, written.contextCurve);
@@ -194,7 +200,7 @@ TEST(SessionFile, TurnsBeyondHalfACircleAreWrittenAsTheSameTurn)
     EXPECT_DOUBLE_EQ(reader.scene().pose.rotation[2], 5.0);
 }
 
-TEST(SessionFile, CameraAndCurvesMayBeLeftOut)
+TEST(SessionFile, CameraCurvesAndCutAwayMayBeLeftOut)
 {
     ScratchDir dir;
     touch(dir.path("v.raw"));
@@ -202,12 +208,18 @@ TEST(SessionFile, CameraAndCurvesMayBeLeftOut)
     scene.camera.reset();
     scene.gradientCurve.clear();
     scene.contextCurve.clear();
+    scene.cutAway = CutAway {};
     const WrittenSession session = writeSession(scene, dir.path("s.vsession"));
     EXPECT_FALSE(session.text.contains("camera"));
+    // Sessions written before there was a cut-away read as before.
+    EXPECT_FALSE(session.text.contains("\ncrop "));
+    EXPECT_FALSE(session.text.contains("\nclip-plane "));
+    EXPECT_FALSE(session.text.contains("\nprojection "));
 
     SessionReader reader(session.path);
     ASSERT_TRUE(reader.read()) << reader.errorMessage().toStdString();
     EXPECT_FALSE(reader.scene().camera.has_value());
+    EXPECT_TRUE(reader.scene().cutAway == CutAway {});
     expectCurvesEqual(reader.scene().gradientCurve, velmora::curverules::defaultGradientCurve());
     expectCurvesEqual(reader.scene().contextCurve, velmora::curverules::defaultContextCurve());
 }
@@ -318,6 +330,26 @@ TEST(SessionFile, BadSessionsAreRefusedWithTheirLine)
           [](QByteArray t) { return replaceLine(t, "gradient-point", "gradient-point 1.5 0"); },
           "gradient-point expects x from 0 to 1"},
          lineOf(good, "gradient-point")},
+        {{"crop beyond the volume",
+          [](QByteArray t) { return replaceLine(t, "crop", "crop 0 4 0 3 0 3"); },
+          "the crop bounds x 0 4 are not within 0 to 3"},
+         endLine},
+        {{"crop not whole",
+          [](QByteArray t) { return replaceLine(t, "crop", "crop 0 1.5 0 3 0 3"); },
+          "\"crop\" expects six whole voxel indices, not \"0 1.5 0 3 0 3\""},
+         lineOf(good, "crop")},
+        {{"crop twice",
+          [](QByteArray t) { return t.replace("\nend\n", "\ncrop 0 3 0 3 0 3\nend\n"); },
+          "\"crop\" is given twice"},
+         endLine},
+        {{"clip plane without a direction",
+          [](QByteArray t) { return replaceLine(t, "clip-plane", "clip-plane 1 1 1 0 0 0"); },
+          "clip plane 1: its normal has no direction"},
+         endLine},
+        {{"unknown projection",
+          [](QByteArray t) { return replaceLine(t, "projection", "projection max"); },
+          "\"projection\" expects composite, mip, minip or average, not \"max\""},
+         lineOf(good, "projection")},
         {{"text after the end", [](QByteArray t) { return t + "zoom 1\n"; },
           "text after the end line"},
          lines + 1},

@@ -290,6 +290,7 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
         DialogService::instance().information(this, rendererCaption(),
                                               missingTransferFunctionsText(loaded));
     emit volumeOpened(loaded.volume.shownName);
+    emit fileOpened(fileName);
     return true;
 }
 
@@ -598,6 +599,7 @@ bool viewWidgetImpl::openSession(const QString& fileName)
     showScene(session);
     setFileStatus(loaded.volume.shownName + QStringLiteral(" loaded"));
     emit volumeOpened(loaded.volume.shownName);
+    emit fileOpened(fileName);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "animation/keys/DOFPath.h"
 #include "animation/keys/KeyFrameValues.h"
 #include "animation/keys/KeyPointFileReader.h"
+#include "core/Version.h"
 #include "render/capture/VtkFailureWatch.h"
 #include "render/capture/WindowImageWriter.h"
 #include "render/pipeline/FilmFolder.h"
@@ -534,6 +535,10 @@ int main(int argc, char** argv)
         || !velmora::cli::parseRenderOptions(arguments, &options, &error)) {
         printLine(stderr, error);
         return ExitUsage;
+    }
+    if (options.version) {
+        velmora::version::print("velmora-render");
+        return EXIT_SUCCESS;
     }
     if (options.listPresets) {
         const QStringList shortNames = velmora::presets::shortNames();

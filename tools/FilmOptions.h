@@ -21,7 +21,7 @@ struct FilmOptions {
     std::optional<std::array<int, 2>> frames;
     // An MP4 video of the frames, written after them; empty: none.
     QString video;
-    std::optional<int> framesPerSecond;
+    std::optional<video::FrameRate> framesPerSecond;
 
     bool enabled() const { return !keyPointFile.isEmpty(); }
 };
@@ -75,10 +75,14 @@ inline const std::array<FilmOptionSpec, 5>& filmOptionTable()
          "Also write the film's frames as an MP4 video (H.264; odd sizes are padded to even "
          "ones) once every frame is written. The frames stay.",
          [](F& f, const R& r, QString*) { return !(f.video = r.text(0)).isEmpty(); }},
-        {"--fps", "N", "Frames per second of the --video, 1 to 120 (default 25).",
+        {"--fps", "N",
+         "Frames per second of the --video, 1 to 120, fractions too: 29.97 (taken as "
+         "30000/1001) or 30000/1001 (default 25).",
          [](F& f, const R& r, QString* e) {
-             f.framesPerSecond =
-                 r.integer(0, video::kMinFramesPerSecond, video::kMaxFramesPerSecond, e);
+             QString reason;
+             f.framesPerSecond = video::parseFrameRate(r.text(0), &reason);
+             if (!f.framesPerSecond)
+                 *e = QStringLiteral("--fps expects %1").arg(reason);
              return f.framesPerSecond.has_value();
          }},
     }};

@@ -438,15 +438,15 @@ bool writeFilmVideo(const FilmOptions& film, const velmora::keys::KeyPoints& key
     const int last = schedule.last < 0 ? framesTotal - 1 : std::min(schedule.last, framesTotal - 1);
     const QStringList frames =
         velmora::film::framePaths(film.outputDir, std::max(0, schedule.first), last, digits);
-    const int framesPerSecond =
-        film.framesPerSecond.value_or(velmora::video::kDefaultFramesPerSecond);
-    if (!velmora::cli::writeFilmVideoThroughModule(frames, film.video, framesPerSecond, error))
+    const velmora::video::FrameRate rate =
+        film.framesPerSecond.value_or(velmora::video::FrameRate {});
+    if (!velmora::cli::writeFilmVideoThroughModule(frames, film.video, rate, error))
         return false;
     printLine(stdout,
               QStringLiteral("wrote the video %1 (%2 frames, %3 per second)")
                   .arg(film.video)
                   .arg(frames.size())
-                  .arg(framesPerSecond));
+                  .arg(rate.text()));
     return true;
 }
 

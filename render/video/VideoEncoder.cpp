@@ -47,7 +47,7 @@ struct VideoEncoder::Contexts {
     int width = 0;
     int height = 0;
     int64_t nextPts = 0;
-    int framesPerSecond = 0; // the film's, as the file's timestamps say
+    velmora::video::FrameRate rate; // the film's, as the file's timestamps say
     std::vector<unsigned char> padded; // the RGB frame at the padded size
 
     ~Contexts()
@@ -65,8 +65,8 @@ struct VideoEncoder::Contexts {
 VideoEncoder::VideoEncoder() = default;
 VideoEncoder::~VideoEncoder() = default;
 
-bool VideoEncoder::open(const QByteArray& fileName, int width, int height, int framesPerSecond,
-                        QString* reason)
+bool VideoEncoder::open(const QByteArray& fileName, int width, int height,
+                        velmora::video::FrameRate rate, QString* reason)
 {
     contexts_ = std::make_unique<Contexts>();
     Contexts& c = *contexts_;
@@ -101,7 +101,7 @@ bool VideoEncoder::open(const QByteArray& fileName, int width, int height, int f
     c.codec->width = paddedWidth;
     c.codec->height = paddedHeight;
     c.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    c.framesPerSecond = framesPerSecond;
+    c.rate = rate;
     c.codec->time_base = AVRational {1, kRateControlFramesPerSecond};
     c.codec->framerate = AVRational {kRateControlFramesPerSecond, 1};
     c.codec->color_range = AVCOL_RANGE_MPEG;
@@ -117,8 +117,8 @@ bool VideoEncoder::open(const QByteArray& fileName, int width, int height, int f
         return false;
     }
     avcodec_parameters_from_context(c.stream->codecpar, c.codec);
-    c.stream->time_base = AVRational {1, framesPerSecond};
-    c.stream->avg_frame_rate = AVRational {framesPerSecond, 1};
+    c.stream->time_base = AVRational {rate.denominator, rate.numerator};
+    c.stream->avg_frame_rate = AVRational {rate.numerator, rate.denominator};
 
     c.frame->format = AV_PIX_FMT_YUV420P;
     c.frame->width = paddedWidth;
@@ -180,8 +180,9 @@ bool VideoEncoder::encode(bool flush, QString* reason)
         return false;
     }
     while ((result = avcodec_receive_packet(c.codec, c.packet)) >= 0) {
-        // The encoder counts frames; one frame lasts 1/framesPerSecond.
-        av_packet_rescale_ts(c.packet, AVRational {1, c.framesPerSecond}, c.stream->time_base);
+        // The encoder counts frames; one frame lasts denominator/numerator seconds.
+        av_packet_rescale_ts(c.packet, AVRational {c.rate.denominator, c.rate.numerator},
+                             c.stream->time_base);
         c.packet->stream_index = c.stream->index;
         result = av_interleaved_write_frame(c.format, c.packet);
         if (result < 0) {

@@ -30,9 +30,11 @@ TEST(VideoOptions, BelongToAFilmWithAVideo)
         {"--video f.mp4 v.raw", "--video applies only to --film"},
         {"--film f.vkp --output-dir out --fps 10 v.raw", "--fps applies only to --video"},
         {"--film f.vkp --output-dir out --video f.mp4 --fps 0 v.raw",
-         "--fps expects whole numbers from 1 to 120"},
+         "--fps expects a frame rate from 1 to 120"},
         {"--film f.vkp --output-dir out --video f.mp4 --fps 121 v.raw",
-         "--fps expects whole numbers from 1 to 120"},
+         "--fps expects a frame rate from 1 to 120"},
+        {"--film f.vkp --output-dir out --video f.mp4 --fps 29,97 v.raw",
+         "--fps expects a frame rate from 1 to 120"},
     };
     for (const auto& c : bad) {
         QStringList arguments = split(c[0]);
@@ -41,6 +43,14 @@ TEST(VideoOptions, BelongToAFilmWithAVideo)
         EXPECT_FALSE(velmora::cli::takeFilmOptions(&arguments, &film, &error)) << c[0];
         EXPECT_TRUE(error.startsWith(QLatin1String(c[1]))) << c[0] << " -> " << error.toStdString();
     }
+    // A fractional rate, as NTSC's exact fraction.
+    QStringList arguments = split("--film f.vkp --output-dir out --video f.mp4 --fps 29.97 v.raw");
+    velmora::cli::FilmOptions film;
+    QString error;
+    ASSERT_TRUE(velmora::cli::takeFilmOptions(&arguments, &film, &error)) << error.toStdString();
+    ASSERT_TRUE(film.framesPerSecond);
+    EXPECT_EQ(film.framesPerSecond->numerator, 30000);
+    EXPECT_EQ(film.framesPerSecond->denominator, 1001);
 }
 
 // A Magic Lamp film of twelve frames: the lamp sweeps while the volume turns.

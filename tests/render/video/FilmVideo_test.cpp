@@ -150,6 +150,20 @@ TEST(FilmVideo, QualityIsVisuallyLosslessAndTheSameAtEveryRate)
     EXPECT_NEAR(lowest[0], lowest[2], 0.5) << "the quality follows the frame rate";
 }
 
+TEST(FilmVideo, FractionalRatesKeepEveryFrameOnItsTime)
+{
+    ScratchDir dir;
+    const QStringList frames = writeFrames(dir.path(""), 6, 64, 48);
+    QString error;
+    ASSERT_TRUE(velmora::video::writeFilmVideo(frames, dir.path("film.mp4"),
+                                               velmora::video::FrameRate {30000, 1001}, &error))
+        << error.toStdString();
+    const DecodedVideo video = decodeVideo(dir.path("film.mp4"));
+    ASSERT_TRUE(video.ok);
+    EXPECT_DOUBLE_EQ(video.framesPerSecond, 30000.0 / 1001.0);
+    EXPECT_EQ(video.frames.size(), 6u);
+}
+
 TEST(FilmVideo, EvenFramesKeepTheirSize)
 {
     ScratchDir dir;

@@ -1,17 +1,26 @@
 #include "app/velmoraMainWindow.h"
 
+#include "app/AboutText.h"
+#include "app/DroppedPath.h"
+#include "app/RecentFiles.h"
+#include "app/RecentFilesMenu.h"
 #include "panel/viewWidgetImpl.h"
+#include "platform/DialogService.h"
 #include "render/view/VTKBox.h"
+#include "scene/files/SessionFormat.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSettings>
 
 namespace {
 
@@ -19,6 +28,7 @@ const QString iconPath = QStringLiteral("icons/file_open64x64.png");
 const QString caption = QStringLiteral("Velmora");
 // Small enough for a 1366 x 768 laptop screen with its panel and title bar.
 constexpr QSize smallestWindow(1024, 700);
+const QString geometryKey = QStringLiteral("window/geometry");
 
 } // namespace
 
@@ -35,6 +45,7 @@ velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::Wind
     if (name && *name)
         setObjectName(QString::fromUtf8(name));
     setWindowTitle(caption);
+    setWindowIcon(applicationIcon());
 
     auto* frame = new QFrame(this);
     frame->setObjectName(QStringLiteral("frame"));
@@ -58,6 +69,8 @@ velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::Wind
     connect(viewWidget_, &viewWidgetImpl::volumeOpened, this,
             [this](const QString& volumeName) { setWindowTitle(caption + " - " + volumeName); });
     connect(viewWidget_->view(), &VTKBox::workingChanged, this, &velmoraMainWindow::setWorking);
+    connect(viewWidget_, &viewWidgetImpl::fileOpened, this, &velmora::recent::add);
+    setAcceptDrops(true);
     // The settings column scrolls, so the window may be smaller than the
     // panel would like; never larger than a laptop screen allows.
     setMinimumSize(minimumSizeHint().boundedTo(smallestWindow));
@@ -65,11 +78,12 @@ velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::Wind
 
 void velmoraMainWindow::setWorking(bool working)
 {
+    working_ = working;
     for (QAction* action : waitingActions_)
         action->setEnabled(!working);
     if (!working && exitWhenIdle_) {
         // After the work's own call has returned: the window goes with it.
-        QMetaObject::invokeMethod(qApp, &QApplication::quit, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, &velmoraMainWindow::quit, Qt::QueuedConnection);
     }
 }
 
@@ -80,6 +94,12 @@ void velmoraMainWindow::exitProgram()
         viewWidget_->view()->cancelWork();
         return;
     }
+    quit();
+}
+
+void velmoraMainWindow::quit()
+{
+    rememberWindow();
     QApplication::quit();
 }
 
@@ -90,7 +110,44 @@ void velmoraMainWindow::closeEvent(QCloseEvent* event)
         exitProgram();
         return;
     }
+    rememberWindow();
     QWidget::closeEvent(event);
+}
+
+bool velmoraMainWindow::openPath(const QString& path)
+{
+    if (path.endsWith(QLatin1String(velmora::session::kExtension), Qt::CaseInsensitive))
+        return viewWidget_->openSession(path);
+    return viewWidget_->openVolume(path);
+}
+
+void velmoraMainWindow::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (!working_ && !velmora::app::droppedPath(event->mimeData()).isEmpty())
+        event->acceptProposedAction();
+}
+
+void velmoraMainWindow::dropEvent(QDropEvent* event)
+{
+    const QString path = velmora::app::droppedPath(event->mimeData());
+    if (path.isEmpty() || working_)
+        return;
+    event->acceptProposedAction();
+    // Once the drop has returned, so the program the file came from is not
+    // held while the volume loads.
+    QMetaObject::invokeMethod(
+        this, [this, path] { openPath(path); }, Qt::QueuedConnection);
+}
+
+bool velmoraMainWindow::restoreWindow()
+{
+    const QByteArray geometry = QSettings().value(geometryKey).toByteArray();
+    return !geometry.isEmpty() && restoreGeometry(geometry);
+}
+
+void velmoraMainWindow::rememberWindow() const
+{
+    QSettings().setValue(geometryKey, saveGeometry());
 }
 
 velmoraMainWindow::~velmoraMainWindow()
@@ -104,6 +161,15 @@ QIcon velmoraMainWindow::openIcon()
         return QIcon(iconPath);
     initResources();
     return QIcon(QStringLiteral(":/") + iconPath);
+}
+
+QIcon velmoraMainWindow::applicationIcon()
+{
+    initResources();
+    QIcon icon;
+    for (int size : {16, 32, 48, 64, 128, 256})
+        icon.addFile(QStringLiteral(":/icons/velmora_%1.png").arg(size), QSize(size, size));
+    return icon;
 }
 
 void velmoraMainWindow::buildMenu()
@@ -130,8 +196,12 @@ void velmoraMainWindow::buildMenu()
     exit->setObjectName(QStringLiteral("exit"));
     exit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
 
+    auto* recent = new RecentFilesMenu(this);
+    connect(recent, &RecentFilesMenu::openRequested, this, &velmoraMainWindow::openPath);
+
     auto* menu = new QMenu(this);
     menu->addAction(open);
+    menu->addMenu(recent);
     menu->addAction(save);
     menu->addSeparator();
     menu->addAction(openSession);
@@ -143,6 +213,7 @@ void velmoraMainWindow::buildMenu()
     auto* menuBar = new QMenuBar(this);
     menuBar->addMenu(menu);
     layout()->setMenuBar(menuBar);
+    buildHelpMenu();
     // Shortcuts work wherever the focus is in the window, menu open or not.
     addActions({open, save, openSession, saveSession, exit});
 
@@ -151,5 +222,18 @@ void velmoraMainWindow::buildMenu()
     connect(saveSession, &QAction::triggered, viewWidget_, &viewWidgetImpl::saveSession);
     connect(save, &QAction::triggered, viewWidget_, &viewWidgetImpl::saveImage);
     connect(exit, &QAction::triggered, this, &velmoraMainWindow::exitProgram);
-    waitingActions_ = {open, save, openSession, saveSession};
+    waitingActions_ = {open, recent->menuAction(), save, openSession, saveSession};
+}
+
+void velmoraMainWindow::buildHelpMenu()
+{
+    auto* about = new QAction(QStringLiteral("&About Velmora"), this);
+    about->setObjectName(QStringLiteral("about"));
+    connect(about, &QAction::triggered, this, [this] {
+        DialogService::instance().information(this, QStringLiteral("About Velmora"),
+                                              velmora::app::aboutText());
+    });
+    auto* help = new QMenu(QStringLiteral("&Help"), this);
+    help->addAction(about);
+    qobject_cast<QMenuBar*>(layout()->menuBar())->addMenu(help);
 }

@@ -1,6 +1,9 @@
-// The program's one top-level window: the "&File" menu above a frame that
-// holds the main panel. The menu's "&Open..." and "&Save Image..." reach the
-// panel; "Exit" ends the program. The caption names the open volume.
+// The program's one top-level window: the "&File" and "&Help" menus above a
+// frame that holds the main panel. The menu's "&Open..." and "&Save Image..."
+// reach the panel; "Exit" ends the program. The caption names the open volume.
+// What was opened lately is offered under File > Open Recent, a file or folder
+// dropped onto the window is opened, and the window's place and size are kept
+// for the next run (in the user's settings, QSettings).
 #pragma once
 
 #include <QList>
@@ -8,6 +11,8 @@
 
 class QAction;
 class QCloseEvent;
+class QDragEnterEvent;
+class QDropEvent;
 
 class viewWidgetImpl;
 
@@ -25,23 +30,43 @@ public:
     // cancelled first and the program ends once it has stopped.
     void exitProgram();
 
+    // Opens a volume (a file or a DICOM folder) or, for a .vsession file, a
+    // session, as File > Open and File > Open Session do; true when shown.
+    bool openPath(const QString& path);
+
+    // The place, size and state (maximized or not) of the last run's window;
+    // false, leaving the window as it is, when none is kept.
+    bool restoreWindow();
+    // Keeps them for the next run; done whenever the program ends.
+    void rememberWindow() const;
+
     // The menu icon: icons/file_open64x64.png of the working directory when
     // that file exists, else the copy built into the program.
     static QIcon openIcon();
+    // The program's own icon (icons/velmora_*.png, built in) at every size.
+    static QIcon applicationIcon();
 
 protected:
     // Closing the window during long work cancels it first, as Exit does.
     void closeEvent(QCloseEvent* event) override;
+    // One file or folder may be dropped while no long work runs.
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
 
 private:
     void buildMenu();
+    void buildHelpMenu();
+    // Ends the event loop, keeping the window's place first.
+    void quit();
     // While long work runs, the File menu's opens and saves wait: an open
     // would change the view under the work, a save would keep a pose or a
     // picture the work is passing through.
     void setWorking(bool working);
 
     viewWidgetImpl* viewWidget_ = nullptr;
-    QList<QAction*> waitingActions_; // all but Exit
+    QList<QAction*> waitingActions_; // all but Exit and About
+    // Long work runs (the view said so): opens, saves and drops wait.
+    bool working_ = false;
     // Exit or close was asked for while work ran: end once it has stopped.
     bool exitWhenIdle_ = false;
 };

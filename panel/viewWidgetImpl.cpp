@@ -302,6 +302,7 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
         DialogService::instance().information(this, rendererCaption(),
                                               missingTransferFunctionsText(loaded));
     emit volumeOpened(loaded.volume.shownName);
+    emit fileOpened(fileName);
     return true;
 }
 
@@ -609,6 +610,7 @@ bool viewWidgetImpl::openSession(const QString& fileName)
     showScene(session);
     setFileStatus(loaded.volume.shownName + QStringLiteral(" loaded"));
     emit volumeOpened(loaded.volume.shownName);
+    emit fileOpened(fileName);
     return true;
 }
 

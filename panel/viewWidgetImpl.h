@@ -60,6 +60,9 @@ public:
     bool openSession(const QString& fileName);
 
 signals:
+    // A volume or session was opened and is shown; the path is the one asked
+    // for (the volume's file or folder, or the session file).
+    void fileOpened(const QString& path);
     // A volume was opened and is shown; the name is the path's last part
     // (for a DICOM series, the folder's name).
     void volumeOpened(const QString& name);

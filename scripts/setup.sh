@@ -12,6 +12,7 @@ PACKAGES=(
   xvfb xauth libgl1-mesa-dri
   openmpi-bin libopenmpi-dev
   libavformat-dev libavcodec-dev libswscale-dev
+  desktop-file-utils help2man shared-mime-info
 )
 
 missing=()

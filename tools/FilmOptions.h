@@ -21,7 +21,10 @@ struct FilmOptions {
     std::optional<std::array<int, 2>> frames;
     // An MP4 video of the frames, written after them; empty: none.
     QString video;
-    std::optional<int> framesPerSecond;
+    std::optional<video::FrameRate> framesPerSecond;
+    // A folder of frames already written, made into the --output video; no
+    // film is rendered.
+    QString videoFrom;
 
     bool enabled() const { return !keyPointFile.isEmpty(); }
 };
@@ -38,11 +41,11 @@ struct FilmOptionSpec {
     bool (*apply)(FilmOptions&, const ValueReader&, QString*);
 };
 
-inline const std::array<FilmOptionSpec, 5>& filmOptionTable()
+inline const std::array<FilmOptionSpec, 6>& filmOptionTable()
 {
     using F = FilmOptions;
     using R = ValueReader;
-    static const std::array<FilmOptionSpec, 5> table = {{
+    static const std::array<FilmOptionSpec, 6> table = {{
         {"--film", "FILE",
          "Render the film of a key-point file saved by an animation editor: one JPEG per "
          "frame and the log animationSteps.txt, as the program writes them. The volume's "
@@ -75,10 +78,19 @@ inline const std::array<FilmOptionSpec, 5>& filmOptionTable()
          "Also write the film's frames as an MP4 video (H.264; odd sizes are padded to even "
          "ones) once every frame is written. The frames stay.",
          [](F& f, const R& r, QString*) { return !(f.video = r.text(0)).isEmpty(); }},
-        {"--fps", "N", "Frames per second of the --video, 1 to 120 (default 25).",
+        {"--video-from", "DIR",
+         "Make the MP4 video --output FILE.mp4 of the frames already in DIR (pic0000.jpg, "
+         "pic0001.jpg, ... as a film writes them, none missing) and exit; no volume is "
+         "needed. --fps sets the rate.",
+         [](F& f, const R& r, QString*) { return !(f.videoFrom = r.text(0)).isEmpty(); }},
+        {"--fps", "N",
+         "Frames per second of the --video, 1 to 120, fractions too: 29.97 (taken as "
+         "30000/1001) or 30000/1001 (default 25).",
          [](F& f, const R& r, QString* e) {
-             f.framesPerSecond =
-                 r.integer(0, video::kMinFramesPerSecond, video::kMaxFramesPerSecond, e);
+             QString reason;
+             f.framesPerSecond = video::parseFrameRate(r.text(0), &reason);
+             if (!f.framesPerSecond)
+                 *e = QStringLiteral("--fps expects %1").arg(reason);
              return f.framesPerSecond.has_value();
          }},
     }};
@@ -95,14 +107,19 @@ inline bool takeFilmOptions(QStringList* arguments, FilmOptions* options, QStrin
 {
     if (!detail::takeOptions(detail::filmOptionTable(), arguments, options, error))
         return false;
-    if (options->enabled() && options->outputDir.isEmpty())
+    if (options->enabled() && !options->videoFrom.isEmpty())
+        *error = QStringLiteral("--video-from makes a video of frames already written; leave "
+                                "out --film");
+    else if (options->enabled() && options->outputDir.isEmpty())
         *error = QStringLiteral("--film needs --output-dir DIR for the frames");
     else if (!options->enabled() && (!options->outputDir.isEmpty() || options->frames))
         *error = QStringLiteral("--output-dir and --frames apply only to --film");
     else if (!options->enabled() && !options->video.isEmpty())
         *error = QStringLiteral("--video applies only to --film");
-    else if (options->video.isEmpty() && options->framesPerSecond)
-        *error = QStringLiteral("--fps applies only to --video");
+    else if (!options->videoFrom.isEmpty() && !options->video.isEmpty())
+        *error = QStringLiteral("--video-from writes its video to --output, not --video");
+    else if (options->video.isEmpty() && options->videoFrom.isEmpty() && options->framesPerSecond)
+        *error = QStringLiteral("--fps applies only to --video and --video-from");
     else
         return true;
     return false;

@@ -4,6 +4,8 @@
 // looked for in the program's own folder only, never on a search path.
 #pragma once
 
+#include "render/video/FrameRate.h"
+
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -14,7 +16,8 @@
 
 namespace velmora::cli {
 
-using FilmVideoWriter = bool (*)(const QStringList*, const QString*, int, QString*);
+// Frames, video, the frame rate's numerator and denominator, the message.
+using FilmVideoWriter = bool (*)(const QStringList*, const QString*, int, int, QString*);
 
 // The module's entry point; null with a reason when it cannot be loaded.
 inline FilmVideoWriter loadFilmVideoWriter(QString* reason)
@@ -38,7 +41,7 @@ inline FilmVideoWriter loadFilmVideoWriter(QString* reason)
 
 // velmora::video::writeFilmVideo through the module, with its messages.
 inline bool writeFilmVideoThroughModule(const QStringList& framePaths, const QString& videoPath,
-                                        int framesPerSecond, QString* error)
+                                        velmora::video::FrameRate rate, QString* error)
 {
     QString reason;
     const FilmVideoWriter writer = loadFilmVideoWriter(&reason);
@@ -46,7 +49,7 @@ inline bool writeFilmVideoThroughModule(const QStringList& framePaths, const QSt
         *error = QStringLiteral("cannot write the video %1: %2").arg(videoPath, reason);
         return false;
     }
-    return writer(&framePaths, &videoPath, framesPerSecond, error);
+    return writer(&framePaths, &videoPath, rate.numerator, rate.denominator, error);
 }
 
 } // namespace velmora::cli

@@ -8,10 +8,11 @@
 #include <type_traits>
 
 extern "C" __attribute__((visibility("default"))) bool
-velmora_write_film_video(const QStringList* framePaths, const QString* videoPath,
-                         int framesPerSecond, QString* error)
+velmora_write_film_video(const QStringList* framePaths, const QString* videoPath, int rateNumerator,
+                         int rateDenominator, QString* error)
 {
-    return velmora::video::writeFilmVideo(*framePaths, *videoPath, framesPerSecond, error);
+    return velmora::video::writeFilmVideo(*framePaths, *videoPath, {rateNumerator, rateDenominator},
+                                          error);
 }
 
 // The loader's declaration of the entry point, checked against the definition.

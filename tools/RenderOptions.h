@@ -27,6 +27,7 @@ namespace velmora::cli {
 
 struct RenderOptions {
     bool help = false;
+    bool version = false;
     bool listPresets = false;
     QString volumePath;
     // A built-in preset's name in place of the .TFF and .GOF companions; empty: none.
@@ -258,6 +259,8 @@ inline const std::vector<OptionSpec>& optionTable()
     static const std::vector<OptionSpec> table = {
         {"--help", "", "Show this help and exit.",
          [](O& o, const R&, QString*) { return o.help = true; }},
+        {"--version", "", "Show the version and the licence and exit.",
+         [](O& o, const R&, QString*) { return o.version = true; }},
         {"--list-presets", "", "List the built-in presets (short name and name) and exit.",
          [](O& o, const R&, QString*) { return o.listPresets = true; }},
         {"--preset", "NAME",
@@ -525,7 +528,7 @@ inline bool parseRenderOptions(const QStringList& arguments, RenderOptions* opti
             return false;
         i += count;
     }
-    if (!parsed.help && !parsed.listPresets && parsed.volumePath.isEmpty()) {
+    if (!parsed.help && !parsed.version && !parsed.listPresets && parsed.volumePath.isEmpty()) {
         *error = QStringLiteral("no volume file given (see --help)");
         return false;
     }

@@ -1,5 +1,6 @@
 // Writes a synthetic CT-like phantom volume as a raw file named by the
 // volume naming rules, for tests, benchmarks and first runs.
+#include "core/Version.h"
 #include "render/capture/OutputFile.h"
 #include "transfer/files/GradientFunctionWriter.h"
 #include "transfer/files/TransferFunctionWriter.h"
@@ -39,6 +40,7 @@ const char* const Usage =
     "                        and phantom.GOF (surfaces stand out) beside the volume:\n"
     "                        the companion files the program loads with it\n"
     "  --help                show this help\n"
+    "  --version             show the version and the licence\n"
     "\n"
     "Example: velmora-generate --size 256 --bits 16 --output-dir /tmp\n"
     "  writes /tmp/phantom_256x256x256.dat\n";
@@ -50,6 +52,7 @@ struct Options {
     QString outputDir = ".";
     bool companions = false;
     bool help = false;
+    bool version = false;
 };
 
 class ArgumentError {
@@ -110,6 +113,8 @@ Options parse(int argc, char** argv)
         const QString option = args.takeOption();
         if (option == "--help" || option == "-h") {
             options.help = true;
+        } else if (option == "--version") {
+            options.version = true;
         } else if (option == "--size") {
             const int n = args.takeInt(option);
             options.dimensions[0] = options.dimensions[1] = options.dimensions[2] = n;
@@ -252,6 +257,10 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         std::fputs(Usage, stdout);
+        return 0;
+    }
+    if (options.version) {
+        velmora::version::print("velmora-generate");
         return 0;
     }
 

@@ -9,6 +9,7 @@
 #include "animation/keys/DOFPath.h"
 #include "animation/keys/KeyFrameValues.h"
 #include "animation/keys/KeyPointFileReader.h"
+#include "core/Version.h"
 #include "render/capture/VtkFailureWatch.h"
 #include "render/capture/WindowImageWriter.h"
 #include "render/pipeline/FilmFolder.h"
@@ -426,6 +427,42 @@ bool prepareFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
 // The video of the film's frames, once every process has written its own
 // (the count above was summed over all of them). A video that cannot be
 // written fails the run like a frame that cannot; the frames stay.
+// The frames as the video at the film options' rate, and the line saying so.
+bool writeVideo(const QStringList& frames, const QString& video, const FilmOptions& film,
+                QString* error)
+{
+    const velmora::video::FrameRate rate =
+        film.framesPerSecond.value_or(velmora::video::FrameRate {});
+    if (!velmora::cli::writeFilmVideoThroughModule(frames, video, rate, error))
+        return false;
+    printLine(stdout,
+              QStringLiteral("wrote the video %1 (%2 frames, %3 per second)")
+                  .arg(video)
+                  .arg(frames.size())
+                  .arg(rate.text()));
+    return true;
+}
+
+// --video-from DIR --output FILE.mp4: the frames on disk as a video, with
+// nothing rendered; the arguments left must be the --output and nothing else.
+int videoFromFrames(const FilmOptions& film, const QStringList& rest)
+{
+    if (rest.size() != 2 || rest.first() != QLatin1String("--output")) {
+        printLine(stderr,
+                  QStringLiteral("--video-from DIR takes --output FILE.mp4 and --fps N, and "
+                                 "nothing else"));
+        return ExitUsage;
+    }
+    QStringList frames;
+    QString error;
+    if (!velmora::film::existingFramePaths(film.videoFrom, &frames, &error)
+        || !writeVideo(frames, rest.last(), film, &error)) {
+        printLine(stderr, error);
+        return ExitFailure;
+    }
+    return EXIT_SUCCESS;
+}
+
 bool writeFilmVideo(const FilmOptions& film, const velmora::keys::KeyPoints& keys,
                     const FilmSchedule& schedule, int framesTotal, QString* error)
 {
@@ -435,16 +472,7 @@ bool writeFilmVideo(const FilmOptions& film, const velmora::keys::KeyPoints& key
     const int last = schedule.last < 0 ? framesTotal - 1 : std::min(schedule.last, framesTotal - 1);
     const QStringList frames =
         velmora::film::framePaths(film.outputDir, std::max(0, schedule.first), last, digits);
-    const int framesPerSecond =
-        film.framesPerSecond.value_or(velmora::video::kDefaultFramesPerSecond);
-    if (!velmora::cli::writeFilmVideoThroughModule(frames, film.video, framesPerSecond, error))
-        return false;
-    printLine(stdout,
-              QStringLiteral("wrote the video %1 (%2 frames, %3 per second)")
-                  .arg(film.video)
-                  .arg(frames.size())
-                  .arg(framesPerSecond));
-    return true;
+    return writeVideo(frames, film.video, film, error);
 }
 
 // A film of key points into the output folder. Each process reports its own
@@ -527,11 +555,17 @@ int main(int argc, char** argv)
         }
         arguments = velmora::cli::sessionArguments(session.scene(), arguments);
     }
-    if (!velmora::cli::takeDepthOfFieldOptions(&arguments, &dof, &error)
-        || !velmora::cli::takeFilmOptions(&arguments, &film, &error)
-        || !velmora::cli::parseRenderOptions(arguments, &options, &error)) {
+    const bool filmOptionsRead = velmora::cli::takeDepthOfFieldOptions(&arguments, &dof, &error)
+        && velmora::cli::takeFilmOptions(&arguments, &film, &error);
+    if (filmOptionsRead && !film.videoFrom.isEmpty())
+        return videoFromFrames(film, arguments);
+    if (!filmOptionsRead || !velmora::cli::parseRenderOptions(arguments, &options, &error)) {
         printLine(stderr, error);
         return ExitUsage;
+    }
+    if (options.version) {
+        velmora::version::print("velmora-render");
+        return EXIT_SUCCESS;
     }
     if (options.listPresets) {
         const QStringList shortNames = velmora::presets::shortNames();

@@ -1,8 +1,11 @@
 #include "render/pipeline/FilmFolder.h"
 
 #include <QByteArray>
+#include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QMap>
+#include <QRegularExpression>
 #include <QTemporaryFile>
 
 namespace velmora::film {
@@ -62,6 +65,40 @@ QString checkWritable(const QString& folder)
                                           "be full (%1)")
                                .arg(reason));
     return QString();
+}
+
+bool existingFramePaths(const QString& folder, QStringList* paths, QString* error)
+{
+    const QDir dir(folder);
+    if (!dir.exists()) {
+        *error = QStringLiteral("cannot read the frames: %1 is not a folder").arg(folder);
+        return false;
+    }
+    static const QRegularExpression frameName(QStringLiteral("^pic([0-9]{1,9})\\.jpg$"));
+    QMap<int, QString> frames;
+    for (const QString& name : dir.entryList({QStringLiteral("pic*.jpg")}, QDir::Files)) {
+        const QRegularExpressionMatch match = frameName.match(name);
+        if (match.hasMatch())
+            frames.insert(match.captured(1).toInt(), dir.filePath(name));
+    }
+    if (frames.isEmpty()) {
+        *error = QStringLiteral("no frames (pic0000.jpg, pic0001.jpg, ...) in %1").arg(folder);
+        return false;
+    }
+    const int first = frames.firstKey();
+    const int last = frames.lastKey();
+    for (int frame = first; frame <= last; ++frame) {
+        if (!frames.contains(frame)) {
+            *error = QStringLiteral("frame %1 is missing from %2 (frames %3 to %4 are there)")
+                         .arg(frame)
+                         .arg(folder)
+                         .arg(first)
+                         .arg(last);
+            return false;
+        }
+    }
+    *paths = frames.values();
+    return true;
 }
 
 } // namespace velmora::film

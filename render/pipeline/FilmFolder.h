@@ -29,6 +29,12 @@ QString pathInFolder(const QString& folder, const QString& name);
 // The paths of the frames first ... last, in order.
 QStringList framePaths(const QString& folder, int first, int last, int digits);
 
+// The frames already in `folder` (picN.jpg with any number of digits), in
+// frame order, into *paths. False with a sentence naming the folder when it
+// cannot be read, holds no frames, or lacks a frame between its first and
+// last (a video would jump there).
+bool existingFramePaths(const QString& folder, QStringList* paths, QString* error);
+
 // Tries to create a file of the frames' size class under a fresh name inside
 // `folder` (removed again). Empty when it can be written, else a sentence
 // that names the folder and the reason (missing, not a folder, not writable,

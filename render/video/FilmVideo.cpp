@@ -73,7 +73,7 @@ private:
     int height_ = 0;
 };
 
-bool encodeFrames(const QStringList& framePaths, const QByteArray& fileName, int framesPerSecond,
+bool encodeFrames(const QStringList& framePaths, const QByteArray& fileName, FrameRate rate,
                   QString* reason)
 {
     vtkSmartPointer<vtkImageData> first = readFrame(framePaths.first(), reason);
@@ -82,7 +82,7 @@ bool encodeFrames(const QStringList& framePaths, const QByteArray& fileName, int
     int dimensions[3];
     first->GetDimensions(dimensions);
     VideoEncoder encoder;
-    if (!encoder.open(fileName, dimensions[0], dimensions[1], framesPerSecond, reason))
+    if (!encoder.open(fileName, dimensions[0], dimensions[1], rate, reason))
         return false;
     FrameFeeder feeder(encoder);
     feeder.setSize(dimensions[0], dimensions[1]);
@@ -98,7 +98,7 @@ bool encodeFrames(const QStringList& framePaths, const QByteArray& fileName, int
 
 } // namespace
 
-bool writeFilmVideo(const QStringList& framePaths, const QString& videoPath, int framesPerSecond,
+bool writeFilmVideo(const QStringList& framePaths, const QString& videoPath, FrameRate rate,
                     QString* error)
 {
     QString reason;
@@ -106,8 +106,7 @@ bool writeFilmVideo(const QStringList& framePaths, const QString& videoPath, int
         reason = QStringLiteral("the film has no frames");
     OutputFile output(videoPath);
     const bool written = reason.isEmpty() && output.prepare(framePaths, &reason)
-        && encodeFrames(framePaths, output.scratchName(), framesPerSecond, &reason)
-        && output.commit(&reason);
+        && encodeFrames(framePaths, output.scratchName(), rate, &reason) && output.commit(&reason);
     if (!written)
         *error = QStringLiteral("cannot write the video %1: %2").arg(videoPath, reason);
     return written;

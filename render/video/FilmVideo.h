@@ -3,6 +3,8 @@
 // wrote them. The frames stay where they are.
 #pragma once
 
+#include "render/video/FrameRate.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -15,16 +17,17 @@ inline const QString& filmVideoName()
     return name;
 }
 
-// Frames per second of a film video when none is given, and the range taken.
-constexpr int kDefaultFramesPerSecond = 25;
-constexpr int kMinFramesPerSecond = 1;
-constexpr int kMaxFramesPerSecond = 120;
-
 // Reads the frames in order (all of one size) and writes the video; the
 // file is put in place only when complete (render/capture/OutputFile), so a
 // failure leaves what stood there. False with a one-line message naming the
 // file and the reason.
-bool writeFilmVideo(const QStringList& framePaths, const QString& videoPath, int framesPerSecond,
+bool writeFilmVideo(const QStringList& framePaths, const QString& videoPath, FrameRate rate,
                     QString* error);
+// The same at a whole number of frames per second.
+inline bool writeFilmVideo(const QStringList& framePaths, const QString& videoPath,
+                           int framesPerSecond, QString* error)
+{
+    return writeFilmVideo(framePaths, videoPath, FrameRate {framesPerSecond, 1}, error);
+}
 
 } // namespace velmora::video

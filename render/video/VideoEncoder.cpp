@@ -24,6 +24,13 @@ QString ffmpegReason(int error)
 // Visually lossless for rendered pictures; the frames stay for anyone who
 // needs them exactly.
 constexpr const char* kConstantRateFactor = "18";
+// x264's rate control gives a frame bits by how long it is shown, so at 120
+// frames per second each frame would get a fifth of what it gets at 25 (and
+// lose some 4 dB), at 1 a great deal more. Films are looked at frame by frame
+// as much as played: the encoder is told this one rate, whatever the film's,
+// so every rate gets the quality the rate factor gives at 25; the file's own
+// timestamps carry the film's rate, which is what players follow.
+constexpr int kRateControlFramesPerSecond = 25;
 constexpr size_t kScalerSlack = 64;
 
 } // namespace
@@ -40,6 +47,7 @@ struct VideoEncoder::Contexts {
     int width = 0;
     int height = 0;
     int64_t nextPts = 0;
+    velmora::video::FrameRate rate; // the film's, as the file's timestamps say
     std::vector<unsigned char> padded; // the RGB frame at the padded size
 
     ~Contexts()
@@ -57,8 +65,8 @@ struct VideoEncoder::Contexts {
 VideoEncoder::VideoEncoder() = default;
 VideoEncoder::~VideoEncoder() = default;
 
-bool VideoEncoder::open(const QByteArray& fileName, int width, int height, int framesPerSecond,
-                        QString* reason)
+bool VideoEncoder::open(const QByteArray& fileName, int width, int height,
+                        velmora::video::FrameRate rate, QString* reason)
 {
     contexts_ = std::make_unique<Contexts>();
     Contexts& c = *contexts_;
@@ -93,8 +101,9 @@ bool VideoEncoder::open(const QByteArray& fileName, int width, int height, int f
     c.codec->width = paddedWidth;
     c.codec->height = paddedHeight;
     c.codec->pix_fmt = AV_PIX_FMT_YUV420P;
-    c.codec->time_base = AVRational {1, framesPerSecond};
-    c.codec->framerate = AVRational {framesPerSecond, 1};
+    c.rate = rate;
+    c.codec->time_base = AVRational {1, kRateControlFramesPerSecond};
+    c.codec->framerate = AVRational {kRateControlFramesPerSecond, 1};
     c.codec->color_range = AVCOL_RANGE_MPEG;
     c.codec->colorspace = AVCOL_SPC_SMPTE170M;
     if (c.format->oformat->flags & AVFMT_GLOBALHEADER)
@@ -108,8 +117,8 @@ bool VideoEncoder::open(const QByteArray& fileName, int width, int height, int f
         return false;
     }
     avcodec_parameters_from_context(c.stream->codecpar, c.codec);
-    c.stream->time_base = c.codec->time_base;
-    c.stream->avg_frame_rate = c.codec->framerate;
+    c.stream->time_base = AVRational {rate.denominator, rate.numerator};
+    c.stream->avg_frame_rate = AVRational {rate.numerator, rate.denominator};
 
     c.frame->format = AV_PIX_FMT_YUV420P;
     c.frame->width = paddedWidth;
@@ -171,7 +180,9 @@ bool VideoEncoder::encode(bool flush, QString* reason)
         return false;
     }
     while ((result = avcodec_receive_packet(c.codec, c.packet)) >= 0) {
-        av_packet_rescale_ts(c.packet, c.codec->time_base, c.stream->time_base);
+        // The encoder counts frames; one frame lasts denominator/numerator seconds.
+        av_packet_rescale_ts(c.packet, AVRational {c.rate.denominator, c.rate.numerator},
+                             c.stream->time_base);
         c.packet->stream_index = c.stream->index;
         result = av_interleaved_write_frame(c.format, c.packet);
         if (result < 0) {

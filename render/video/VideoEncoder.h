@@ -4,6 +4,8 @@
 // repeating the last column and row.
 #pragma once
 
+#include "render/video/FrameRate.h"
+
 #include <QByteArray>
 #include <QString>
 
@@ -21,7 +23,7 @@ public:
 
     // Opens the file (in the file system's own bytes) for frames of the
     // given size. False with a lower-case reason on failure.
-    bool open(const QByteArray& fileName, int width, int height, int framesPerSecond,
+    bool open(const QByteArray& fileName, int width, int height, velmora::video::FrameRate rate,
               QString* reason);
     // One frame of width x height RGB pixels, rows top to bottom, `rowBytes`
     // apart.

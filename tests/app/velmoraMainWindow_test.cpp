@@ -47,16 +47,17 @@ TEST_F(MainWindowTest, FileMenuHoldsOpenSaveSeparatorExit)
     for (QAction* action : menu->actions())
         entries << (action->isSeparator() ? QString("-") : action->text());
     EXPECT_EQ(entries,
-              QStringList({"&Open...", "&Save Image...", "-", "Open Session...", "Save Session...",
-                           "-", "Exit"}));
+              QStringList({"&Open...", "Open &Recent", "&Save Image...", "-", "Open Session...",
+                           "Save Session...", "-", "Exit"}));
     const QList<QAction*> actions = menu->actions();
     EXPECT_EQ(actions[0]->shortcut(), QKeySequence("Ctrl+O"));
-    EXPECT_EQ(actions[1]->shortcut(), QKeySequence("Ctrl+S"));
-    EXPECT_EQ(actions[3]->shortcut(), QKeySequence("Ctrl+Shift+O"));
-    EXPECT_EQ(actions[4]->shortcut(), QKeySequence("Ctrl+Shift+S"));
-    EXPECT_EQ(actions[6]->shortcut(), QKeySequence("Ctrl+Q"));
+    EXPECT_NE(actions[1]->menu(), nullptr);
+    EXPECT_EQ(actions[2]->shortcut(), QKeySequence("Ctrl+S"));
+    EXPECT_EQ(actions[4]->shortcut(), QKeySequence("Ctrl+Shift+O"));
+    EXPECT_EQ(actions[5]->shortcut(), QKeySequence("Ctrl+Shift+S"));
+    EXPECT_EQ(actions[7]->shortcut(), QKeySequence("Ctrl+Q"));
     EXPECT_FALSE(actions[0]->icon().isNull());
-    EXPECT_TRUE(actions[1]->icon().isNull());
+    EXPECT_TRUE(actions[2]->icon().isNull());
     EXPECT_EQ(window->windowTitle(), "Velmora");
 }
 

@@ -29,10 +29,14 @@ TEST(VideoOptions, BelongToAFilmWithAVideo)
     const char* bad[][2] = {
         {"--video f.mp4 v.raw", "--video applies only to --film"},
         {"--film f.vkp --output-dir out --fps 10 v.raw", "--fps applies only to --video"},
+        {"--film f.vkp --output-dir out --video-from out", "--video-from makes a video"},
+        {"--video-from out --video f.mp4", "--video applies only to --film"},
         {"--film f.vkp --output-dir out --video f.mp4 --fps 0 v.raw",
-         "--fps expects whole numbers from 1 to 120"},
+         "--fps expects a frame rate from 1 to 120"},
         {"--film f.vkp --output-dir out --video f.mp4 --fps 121 v.raw",
-         "--fps expects whole numbers from 1 to 120"},
+         "--fps expects a frame rate from 1 to 120"},
+        {"--film f.vkp --output-dir out --video f.mp4 --fps 29,97 v.raw",
+         "--fps expects a frame rate from 1 to 120"},
     };
     for (const auto& c : bad) {
         QStringList arguments = split(c[0]);
@@ -41,6 +45,14 @@ TEST(VideoOptions, BelongToAFilmWithAVideo)
         EXPECT_FALSE(velmora::cli::takeFilmOptions(&arguments, &film, &error)) << c[0];
         EXPECT_TRUE(error.startsWith(QLatin1String(c[1]))) << c[0] << " -> " << error.toStdString();
     }
+    // A fractional rate, as NTSC's exact fraction.
+    QStringList arguments = split("--film f.vkp --output-dir out --video f.mp4 --fps 29.97 v.raw");
+    velmora::cli::FilmOptions film;
+    QString error;
+    ASSERT_TRUE(velmora::cli::takeFilmOptions(&arguments, &film, &error)) << error.toStdString();
+    ASSERT_TRUE(film.framesPerSecond);
+    EXPECT_EQ(film.framesPerSecond->numerator, 30000);
+    EXPECT_EQ(film.framesPerSecond->denominator, 1001);
 }
 
 // A Magic Lamp film of twelve frames: the lamp sweeps while the volume turns.
@@ -113,6 +125,38 @@ TEST_F(VelmoraRenderVideo, FilmBecomesAVideoOfItsFrames)
         ASSERT_EQ(width, 63);
         ASSERT_EQ(height, 47);
     }
+}
+
+// Frames already on disk (a film split over a farm, say) become a video
+// without a volume; a folder with a frame missing is refused, not shortened.
+TEST_F(VelmoraRenderVideo, VideoFromFramesOnDisk)
+{
+    ASSERT_EQ(run(scratch.path("film.mp4")).exitCode, 0);
+    const QString again = scratch.path("again.mp4");
+    ToolRun result = velmora::test::runTool(
+        "velmora-render", {"--video-from", frames, "--fps", "29.97", "--output", again});
+    ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+    EXPECT_TRUE(result.out.contains("12 frames, 29.97 per second")) << result.out.toStdString();
+    const velmora::test::DecodedVideo video = velmora::test::decodeVideo(again);
+    ASSERT_TRUE(video.ok);
+    EXPECT_DOUBLE_EQ(video.framesPerSecond, 30000.0 / 1001.0);
+    ASSERT_EQ(video.frames.size(), 12u);
+    EXPECT_GE(velmora::test::framePsnr(video, 11, frames + "/pic0011.jpg"), 35.0);
+
+    ASSERT_TRUE(QFile::remove(frames + "/pic0005.jpg"));
+    const QString gap = scratch.path("gap.mp4");
+    result = velmora::test::runTool("velmora-render", {"--video-from", frames, "--output", gap});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("frame 5 is missing")) << result.err.toStdString();
+    EXPECT_FALSE(QFile::exists(gap));
+    result = velmora::test::runTool("velmora-render",
+                                    {"--video-from", scratch.path("none"), "--output", gap});
+    EXPECT_EQ(result.exitCode, 1);
+    EXPECT_TRUE(result.err.contains("is not a folder")) << result.err.toStdString();
+    // Only --output and --fps go with it.
+    result =
+        velmora::test::runTool("velmora-render", {"--video-from", frames, "--output", gap, volume});
+    EXPECT_EQ(result.exitCode, 2);
 }
 
 TEST_F(VelmoraRenderVideo, VideoThatCannotBeWrittenIsReportedAndTheFramesStay)

@@ -4,6 +4,7 @@
 // File > Open Session would. Nothing else is
 // parsed (Qt's own options, such as -platform, are Qt's).
 #include "app/velmoraMainWindow.h"
+#include "core/files/TerminationSignals.h"
 #include "panel/viewWidgetImpl.h"
 #include "scene/files/SessionFormat.h"
 
@@ -33,6 +34,7 @@ bool displayAvailable(int argc, char** argv)
 
 int main(int argc, char** argv)
 {
+    velmora::TerminationSignals::install();
     if (!displayAvailable(argc, argv)) {
         std::fprintf(stderr,
                      "velmora: no display (DISPLAY is not set); run it on a desktop or "

@@ -4,6 +4,10 @@
 // looked for in the program's own folder only, never on a search path.
 #pragma once
 
+#include "core/files/OutputFile.h"
+#include "render/video/FilmVideo.h"
+
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -14,7 +18,7 @@
 
 namespace velmora::cli {
 
-using FilmVideoWriter = bool (*)(const QStringList*, const QString*, int, QString*);
+using FilmVideoWriter = bool (*)(const QStringList*, const QByteArray*, int, QString*);
 
 // The module's entry point; null with a reason when it cannot be loaded.
 inline FilmVideoWriter loadFilmVideoWriter(QString* reason)
@@ -27,7 +31,7 @@ inline FilmVideoWriter loadFilmVideoWriter(QString* reason)
     const QString path = folder + QLatin1Char('/') + QStringLiteral(VELMORA_FILM_VIDEO_MODULE);
     void* module = ::dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (module)
-        writer = reinterpret_cast<FilmVideoWriter>(::dlsym(module, "velmora_write_film_video"));
+        writer = reinterpret_cast<FilmVideoWriter>(::dlsym(module, "velmora_encode_film_video"));
     if (!writer) {
         const char* why = ::dlerror();
         *reason = QStringLiteral("the video writer %1 could not be loaded (%2)")
@@ -36,17 +40,20 @@ inline FilmVideoWriter loadFilmVideoWriter(QString* reason)
     return writer;
 }
 
-// velmora::video::writeFilmVideo through the module, with its messages.
+// velmora::video::writeFilmVideo with the encoding done by the module: the
+// same output rule (OutputFile) and messages.
 inline bool writeFilmVideoThroughModule(const QStringList& framePaths, const QString& videoPath,
                                         int framesPerSecond, QString* error)
 {
     QString reason;
-    const FilmVideoWriter writer = loadFilmVideoWriter(&reason);
-    if (!writer) {
-        *error = QStringLiteral("cannot write the video %1: %2").arg(videoPath, reason);
-        return false;
-    }
-    return writer(&framePaths, &videoPath, framesPerSecond, error);
+    OutputFile output(videoPath);
+    const FilmVideoWriter encode = loadFilmVideoWriter(&reason);
+    const bool written = encode && output.prepare(framePaths, &reason)
+        && encode(&framePaths, &output.scratchName(), framesPerSecond, &reason)
+        && output.commit(&reason);
+    if (!written)
+        *error = video::videoFailure(videoPath, reason);
+    return written;
 }
 
 } // namespace velmora::cli

@@ -21,10 +21,22 @@ constexpr int kMinFramesPerSecond = 1;
 constexpr int kMaxFramesPerSecond = 120;
 
 // Reads the frames in order (all of one size) and writes the video; the
-// file is put in place only when complete (render/capture/OutputFile), so a
-// failure leaves what stood there. False with a one-line message naming the
-// file and the reason.
+// file follows the program's output rule (core/files/OutputFile: checked
+// first, never an input or one of the frames, put in place only when
+// complete, so a failure leaves what stood there). False with a one-line
+// message naming the file and the reason.
 bool writeFilmVideo(const QStringList& framePaths, const QString& videoPath, int framesPerSecond,
                     QString* error);
+
+// The encoding alone, into `fileName` as it is (the scratch file of an
+// OutputFile); false with the reason.
+bool encodeFilmVideo(const QStringList& framePaths, const QByteArray& fileName, int framesPerSecond,
+                     QString* reason);
+
+// writeFilmVideo's message for a video that could not be written.
+inline QString videoFailure(const QString& videoPath, const QString& reason)
+{
+    return QStringLiteral("cannot write the video %1: %2").arg(videoPath, reason);
+}
 
 } // namespace velmora::video

@@ -684,16 +684,32 @@ TEST(VelmoraRenderNames, FileNamesAreBytes)
         << "no output with the volume's own bytes";
 }
 
-TEST(VelmoraRenderNames, StandardOutputGetsTheImageAlone)
+// Standard output is a file name like any other: a pipe is refused before
+// anything is rendered (nobody may be reading it), a file it was redirected
+// to gets the image.
+TEST(VelmoraRenderNames, StandardOutputIsWrittenOnlyWhenItIsAFile)
 {
     velmora::test::ScratchDir dir;
     putFile(dir.path("head_32x24x20.raw"), phantomBytes());
     const ToolRun r = velmora::test::runTool(
         "velmora-render", {"--size", "24", "24", "--output", "/dev/stdout", "head_32x24x20.raw"},
         dir.path(QString()));
-    EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
-    EXPECT_TRUE(r.outBytes.startsWith(QByteArray("II*\0", 4)));
-    EXPECT_TRUE(r.err.contains("wrote /dev/stdout"));
+    EXPECT_EQ(r.exitCode, 1) << r.err.toStdString();
+    EXPECT_TRUE(r.err.contains("cannot write /dev/stdout: that is a FIFO")) << r.err.toStdString();
+    EXPECT_TRUE(r.outBytes.isEmpty());
+
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path(QString()));
+    shell.start(
+        "sh",
+        {"-c",
+         QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render --size 24 24 "
+                                          "--output /dev/stdout head_32x24x20.raw > out.tif")});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    QFile image(dir.path("out.tif"));
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(image.read(4) == QByteArray("II*\0", 4));
 }
 
 } // namespace

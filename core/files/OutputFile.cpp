@@ -1,6 +1,8 @@
-#include "render/capture/OutputFile.h"
+#include "core/files/OutputFile.h"
 
-#include <QDir>
+#include "core/files/ProtectedInputs.h"
+#include "core/files/ScratchFiles.h"
+
 #include <QFile>
 
 #include <cerrno>
@@ -22,12 +24,7 @@ QByteArray folderOf(const QByteArray& path)
     return slash == 0 ? QByteArrayLiteral("/") : path.left(slash);
 }
 
-bool sameFile(const struct stat& a, const struct stat& b)
-{
-    return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
-}
-
-bool writeAll(int fd, const char* data, ssize_t size)
+bool writeAll(int fd, const char* data, qint64 size)
 {
     while (size > 0) {
         const ssize_t written = ::write(fd, data, static_cast<size_t>(size));
@@ -48,10 +45,24 @@ mode_t modeForNewFile()
     return 0666 & ~mask;
 }
 
+// Why a file of this type cannot be the target; empty for a regular file.
+QString refusedType(mode_t mode)
+{
+    if (S_ISDIR(mode))
+        return QStringLiteral("that is a folder");
+    if (S_ISFIFO(mode))
+        return QStringLiteral("that is a FIFO (named pipe), not a regular file");
+    if (S_ISCHR(mode) || S_ISBLK(mode))
+        return QStringLiteral("that is a device, not a regular file");
+    if (!S_ISREG(mode))
+        return QStringLiteral("that is not a regular file");
+    return QString();
+}
+
 } // namespace
 
-OutputFile::OutputFile(const QString& fileName)
-    : fileName_(fileName), target_(QFile::encodeName(fileName))
+OutputFile::OutputFile(const QString& fileName, unsigned replaceable)
+    : fileName_(fileName), target_(QFile::encodeName(fileName)), replaceable_(replaceable)
 { }
 
 OutputFile::~OutputFile()
@@ -83,7 +94,7 @@ QString OutputFile::reasonFor(int error)
     }
 }
 
-bool OutputFile::prepare(const QStringList& protectedFiles, QString* reason)
+bool OutputFile::prepare(const QStringList& alsoProtected, QString* reason)
 {
     if (target_.isEmpty()) {
         *reason = QStringLiteral("no file name was given");
@@ -91,7 +102,7 @@ bool OutputFile::prepare(const QStringList& protectedFiles, QString* reason)
     }
     if (::stat(target_.constData(), &status_) == 0) {
         exists_ = true;
-        if (!checkExistingTarget(protectedFiles, reason))
+        if (!checkExistingTarget(alsoProtected, reason))
             return false;
     } else if (errno != ENOENT) {
         *reason = reasonFor(errno);
@@ -103,36 +114,29 @@ bool OutputFile::prepare(const QStringList& protectedFiles, QString* reason)
             return false;
         }
     }
-    // Encoded beside a file it replaces, so the rename stays on one file
-    // system; for a device or pipe anywhere private.
-    return createScratch(direct_ ? QFile::encodeName(QDir::tempPath()) : folderOf(target_), reason);
+    // Beside the file it replaces, so the rename stays on one file system.
+    const QByteArray folder = folderOf(target_);
+    return checkFolder(folder, reason) && createScratch(folder, reason);
 }
 
-bool OutputFile::isProtected(const QStringList& protectedFiles, QString* reason) const
+QString OutputFile::problem(const QString& fileName, unsigned replaceable,
+                            const QStringList& alsoProtected)
 {
-    for (const QString& input : protectedFiles) {
-        struct stat inputStatus;
-        if (!input.isEmpty() && ::stat(QFile::encodeName(input).constData(), &inputStatus) == 0
-            && sameFile(inputStatus, status_)) {
-            *reason = QStringLiteral("that is the input file \"") + input + QStringLiteral("\"");
-            return true;
-        }
-    }
-    return false;
+    OutputFile probe(fileName, replaceable);
+    QString reason;
+    return probe.prepare(alsoProtected, &reason) ? QString() : reason;
 }
 
-bool OutputFile::checkExistingTarget(const QStringList& protectedFiles, QString* reason)
+bool OutputFile::checkExistingTarget(const QStringList& alsoProtected, QString* reason)
 {
-    if (isProtected(protectedFiles, reason))
-        return false;
-    if (S_ISDIR(status_.st_mode)) {
-        *reason = QStringLiteral("that is a folder");
+    const QString input = velmora::ProtectedInputs::match(status_, replaceable_, alsoProtected);
+    if (!input.isEmpty()) {
+        *reason = QStringLiteral("that is the input file \"") + input + QStringLiteral("\"");
         return false;
     }
-    if (!S_ISREG(status_.st_mode)) {
-        direct_ = true;
-        return true;
-    }
+    *reason = refusedType(status_.st_mode);
+    if (!reason->isEmpty())
+        return false;
     // Write-protected also for root, who may write anywhere: a file without
     // any write permission was protected on purpose.
     if (::access(target_.constData(), W_OK) != 0 && errno != EACCES) {
@@ -151,18 +155,32 @@ bool OutputFile::checkExistingTarget(const QStringList& protectedFiles, QString*
     return true;
 }
 
+bool OutputFile::checkFolder(const QByteArray& folder, QString* reason) const
+{
+    struct stat folderStatus;
+    if (::stat(folder.constData(), &folderStatus) != 0) {
+        *reason = errno == ENOENT ? QStringLiteral("the folder does not exist") : reasonFor(errno);
+        return false;
+    }
+    if (!S_ISDIR(folderStatus.st_mode)) {
+        *reason = QStringLiteral("a part of the path is not a folder");
+        return false;
+    }
+    return true;
+}
+
 bool OutputFile::createScratch(const QByteArray& folder, QString* reason)
 {
     QByteArray pattern = folder + "/.velmora-XXXXXX";
     scratchFd_ = ::mkostemp(pattern.data(), O_CLOEXEC);
     if (scratchFd_ < 0) {
-        const int error = errno;
-        struct stat folderStatus;
-        const bool folderMissing = ::stat(folder.constData(), &folderStatus) != 0;
-        *reason = folderMissing ? QStringLiteral("the folder does not exist") : reasonFor(error);
+        // A folder that exists but takes no files (/proc) says ENOENT too.
+        *reason = errno == ENOENT ? QStringLiteral("no file can be created in that folder")
+                                  : reasonFor(errno);
         return false;
     }
     scratch_ = pattern;
+    scratchSlot_ = velmora::ScratchFiles::remember(scratch_);
     return true;
 }
 
@@ -172,37 +190,20 @@ bool OutputFile::commit(QString* reason)
         *reason = QStringLiteral("nothing was prepared");
         return false;
     }
-    const bool placed = direct_ ? copyIntoTarget(reason) : renameOverTarget(reason);
+    const bool placed = renameOverTarget(reason);
     removeScratch();
     return placed;
 }
 
-bool OutputFile::copyIntoTarget(QString* reason)
+bool OutputFile::writeWhole(const QByteArray& contents, QString* reason)
 {
-    const int target = ::open(target_.constData(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-    if (target < 0) {
+    if (!prepare(reason))
+        return false;
+    if (!writeAll(scratchFd_, contents.constData(), contents.size()) || ::fsync(scratchFd_) != 0) {
         *reason = reasonFor(errno);
         return false;
     }
-    bool copied = ::lseek(scratchFd_, 0, SEEK_SET) == 0;
-    char buffer[65536];
-    while (copied) {
-        const ssize_t got = ::read(scratchFd_, buffer, sizeof buffer);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got <= 0) {
-            copied = got == 0;
-            break;
-        }
-        copied = writeAll(target, buffer, got);
-    }
-    const int error = errno;
-    if (::close(target) != 0 && copied) {
-        copied = false;
-    }
-    if (!copied)
-        *reason = reasonFor(error);
-    return copied;
+    return commit(reason);
 }
 
 bool OutputFile::renameOverTarget(QString* reason)
@@ -220,7 +221,9 @@ bool OutputFile::renameOverTarget(QString* reason)
         *reason = reasonFor(errno);
         return false;
     }
-    scratch_.clear(); // it is the target now
+    velmora::ScratchFiles::forget(scratchSlot_); // it is the target now
+    scratchSlot_ = -1;
+    scratch_.clear();
     return true;
 }
 
@@ -232,6 +235,8 @@ void OutputFile::removeScratch()
     }
     if (!scratch_.isEmpty()) {
         ::unlink(scratch_.constData());
+        velmora::ScratchFiles::forget(scratchSlot_);
+        scratchSlot_ = -1;
         scratch_.clear();
     }
 }

@@ -42,21 +42,30 @@ QString windowName(Display* display, Window window)
     return result;
 }
 
-// The top-level window with this caption, or 0.
-Window findWindow(Display* display, const QString& caption)
+// The window with this caption below `below`, or 0. Searched through the
+// whole tree: a window manager puts the program's window inside a frame of
+// its own.
+Window findWindowBelow(Display* display, Window below, const QString& caption)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    if (XQueryTree(display, below, &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count && !found; ++i) {
             if (windowName(display, children[i]) == caption)
                 found = children[i];
+            else
+                found = findWindowBelow(display, children[i], caption);
         }
         XFree(children);
     }
     return found;
+}
+
+Window findWindow(Display* display, const QString& caption)
+{
+    return findWindowBelow(display, DefaultRootWindow(display), caption);
 }
 
 // Asks the window to close, as a window manager's close button does.

@@ -44,8 +44,8 @@ QByteArray bytesOf(const QString& path)
 QStringList scratchFilesIn(const QString& folder)
 {
     QStringList found;
-    const QFileInfoList entries = QDir(folder).entryInfoList(
-        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot);
+    const QFileInfoList entries = QDir(folder).entryInfoList(QDir::AllEntries | QDir::Hidden
+                                                             | QDir::System | QDir::NoDotAndDotDot);
     for (const QFileInfo& entry : entries) {
         if (entry.fileName().startsWith(QLatin1String(".velmora-")))
             found << entry.filePath();
@@ -125,7 +125,8 @@ struct RunFolder {
 
     QStringList video(const QString& output, const QString& from) const
     {
-        return {"--size", "24", "16", "--film", keys, "--output-dir", film, "--video", output, from};
+        return {"--size",       "24", "16",      "--film", keys,
+                "--output-dir", film, "--video", output,   from};
     }
     QStringList video(const QString& output) const { return video(output, volume); }
 };
@@ -214,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](RunFolder& f) {
                         const QString keys = f.film + "/animationSteps.txt";
                         QFile::rename(f.keys, keys);
-                        return QStringList {"--size", "24",   "16",   "--film",
+                        return QStringList {"--size", "24",           "16",   "--film",
                                             keys,     "--output-dir", f.film, f.volume};
                     },
                     "film", "that is the input file", "film/animationSteps.txt"},
@@ -267,14 +268,12 @@ TEST(OutputRule, AFilmStoppedBySigtermSaysSoInItsLog)
     QProcess process;
     process.setWorkingDirectory(run.path(""));
     process.start(QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render"),
-                  {"--size", "96", "64", "--film", run.keys, "--output-dir", run.film,
-                   run.volume});
+                  {"--size", "96", "64", "--film", run.keys, "--output-dir", run.film, run.volume});
     ASSERT_TRUE(process.waitForStarted());
     QElapsedTimer waited;
     waited.start();
     while (framesIn(run.film).size() < 2 && waited.elapsed() < 60000
-           && !process.waitForFinished(5)) {
-    }
+           && !process.waitForFinished(5)) { }
     ASSERT_EQ(process.state(), QProcess::Running)
         << "the film ended before the signal: " << process.readAllStandardError().toStdString();
     process.terminate(); // SIGTERM
@@ -288,8 +287,10 @@ TEST(OutputRule, AFilmStoppedBySigtermSaysSoInItsLog)
     const int written = framesIn(run.film).size();
     EXPECT_LT(written, total);
     const QByteArray log = bytesOf(run.film + "/animationSteps.txt");
-    EXPECT_TRUE(log.endsWith(
-        QStringLiteral("The film stopped after %1 of %2 frames.\n").arg(written).arg(total).toUtf8()))
+    EXPECT_TRUE(log.endsWith(QStringLiteral("The film stopped after %1 of %2 frames.\n")
+                                 .arg(written)
+                                 .arg(total)
+                                 .toUtf8()))
         << log.right(200).toStdString() << err.toStdString();
     EXPECT_EQ(scratchFilesIn(run.path("")), QStringList());
     EXPECT_TRUE(err.contains(QLatin1String("interrupted"))) << err.toStdString();

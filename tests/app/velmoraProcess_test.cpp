@@ -2,6 +2,8 @@
 // display. The window is found through the X server by its caption, its
 // 3D view is read from the screen once the volume is drawn, and closing it
 // as a window manager would must end the program with exit code 0.
+#include "scene/files/SessionWriter.h"
+#include "scene/loader/VolumeLoader.h"
 #include "tests/support/TestFixtures.h"
 #include "tests/tools/ToolRun.h"
 #include "tests/volume/VolumeFixtures.h"
@@ -166,6 +168,25 @@ TEST(VelmoraProcess, ShowsADicomSeriesFolderGivenOnTheCommandLine)
         dir.path("chest"));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     showAndClose(dir.path("chest"), "Velmora - chest");
+}
+
+// A session whose view is far smaller than the maximized window: the
+// window shows the volume at once, never a black view.
+TEST(VelmoraProcess, ShowsASessionWithASmallView)
+{
+    ScratchDir dir;
+    const QString volume = generatedPhantom(dir);
+    ASSERT_FALSE(volume.isEmpty());
+    LoadedVolume loaded;
+    QString error;
+    ASSERT_EQ(velmora::VolumeLoader::load(volume, &loaded, &error), VolumeOpener::NoError)
+        << error.toStdString();
+    Scene scene = loaded.scene;
+    scene.viewSize[0] = 160;
+    scene.viewSize[1] = 160;
+    const QString session = dir.path("small.vsession");
+    ASSERT_TRUE(SessionWriter(session).write(scene, &error)) << error.toStdString();
+    showAndClose(session, "Velmora - phantom_64x64x64.raw");
 }
 
 TEST(VelmoraProcess, SaysSoInOneLineWithoutADisplay)

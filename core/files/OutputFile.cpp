@@ -159,7 +159,7 @@ bool OutputFile::checkFolder(const QByteArray& folder, QString* reason) const
 {
     struct stat folderStatus;
     if (::stat(folder.constData(), &folderStatus) != 0) {
-        *reason = errno == ENOENT ? QStringLiteral("the folder does not exist") : reasonFor(errno);
+        *reason = reasonFor(errno); // ENOENT: the folder does not exist
         return false;
     }
     if (!S_ISDIR(folderStatus.st_mode)) {

@@ -6,7 +6,10 @@
 // Qt's).
 #include "app/velmoraMainWindow.h"
 #include "core/Version.h"
+#include "core/files/TerminationSignals.h"
+#include "panel/viewWidgetImpl.h"
 #include "platform/FolderMemoryDialogService.h"
+#include "scene/files/SessionFormat.h"
 
 #include <QApplication>
 #include <QSurfaceFormat>
@@ -70,6 +73,7 @@ int main(int argc, char** argv)
 {
     if (printedInformation(argc, argv))
         return 0;
+    velmora::TerminationSignals::install();
     if (!displayAvailable(argc, argv)) {
         std::fprintf(stderr,
                      "velmora: no display (DISPLAY is not set); run it on a desktop or "

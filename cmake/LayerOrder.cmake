@@ -6,6 +6,7 @@
 set(VELMORA_LAYER_ORDER
   # basics and records
   core
+  core/files
   core/text
   scene/records
   platform

@@ -61,7 +61,8 @@ QWidget* CutAwayTab::buildCropGroup()
     const char* axes[] = {"x", "y", "z"};
     for (int i = 0; i < 6; ++i) {
         bounds_[i] = new QSpinBox(group);
-        bounds_[i]->setObjectName(QStringLiteral("Cut_%1%2").arg(QLatin1String(axes[i / 2])).arg(i % 2));
+        bounds_[i]->setObjectName(
+            QStringLiteral("Cut_%1%2").arg(QLatin1String(axes[i / 2])).arg(i % 2));
         if (i % 2 == 0)
             grid->addWidget(new QLabel(QString::fromLatin1(axes[i / 2]), group), 1 + i / 2, 0);
         grid->addWidget(bounds_[i], 1 + i / 2, 1 + i % 2);
@@ -175,7 +176,8 @@ bool CutAwayTab::apply()
         return false;
     std::string reason;
     if (!context_.view.setCutAway(next, &reason)) {
-        context_.warn(QStringLiteral("The cut cannot be used: %1.").arg(QString::fromStdString(reason)));
+        context_.warn(
+            QStringLiteral("The cut cannot be used: %1.").arg(QString::fromStdString(reason)));
         showParameters(context_.view.pipeline().cutAway());
         return false;
     }
@@ -185,7 +187,8 @@ bool CutAwayTab::apply()
 void CutAwayTab::clipFromViewer()
 {
     if (planes_.size() >= static_cast<size_t>(CutAway::MostPlanes)) {
-        context_.warn(QStringLiteral("At most %1 clip planes can be used.").arg(CutAway::MostPlanes));
+        context_.warn(
+            QStringLiteral("At most %1 clip planes can be used.").arg(CutAway::MostPlanes));
         return;
     }
     // The depth of the last plane becomes part of it before the next comes.

@@ -4,6 +4,8 @@
 #include "animation/editors/DithAnimationEditorImpl.h"
 #include "animation/editors/FCAnimationEditorImpl.h"
 #include "animation/editors/MLAnimationEditorImpl.h"
+#include "core/files/OutputFile.h"
+#include "core/files/TerminationSignals.h"
 #include "panel/DitheringTab.h"
 #include "panel/FocusContextTab.h"
 #include "panel/MagicLampTab.h"
@@ -13,8 +15,11 @@
 #include "render/video/FilmVideo.h"
 #include "render/view/VTKBox.h"
 
+#include <QCoreApplication>
+
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <type_traits>
 #include <variant>
@@ -71,13 +76,36 @@ QString FilmLaunches::askFolder()
     const QString folder = DialogService::instance().getExistingDirectoryWithChoice(
         context_.dialogParent, QStringLiteral("Choose a directory"), start,
         QStringLiteral("get existing directory"), &video_);
-    if (!folder.isEmpty())
-        lastFolder_ = folder;
-    return folder;
+    if (folder.isEmpty())
+        return folder;
+    lastFolder_ = folder;
+    // The video's place is checked before the film, not found wrong after it.
+    const QString video = velmora::film::pathInFolder(folder, velmora::video::filmVideoName());
+    const QString problem = video_.checked ? OutputFile::problem(video) : QString();
+    if (problem.isEmpty())
+        return folder;
+    warnVideo(velmora::video::videoFailure(video, problem), QString());
+    return QString();
+}
+
+void FilmLaunches::warnVideo(QString error, const QString& framesFolder)
+{
+    if (!error.isEmpty())
+        error[0] = error[0].toUpper();
+    error += QLatin1Char('.');
+    if (!framesFolder.isEmpty())
+        error += QStringLiteral("\nThe frames are in ") + framesFolder + QLatin1Char('.');
+    context_.warn(error);
 }
 
 void FilmLaunches::finish(const FilmOutcome& outcome, const QString& folder, int frameDigits)
 {
+    // A terminating signal stopped the film: the program ends as asked,
+    // without a box nobody may be there to close.
+    if (velmora::TerminationSignals::stopRequested()) {
+        QCoreApplication::exit(EXIT_FAILURE);
+        return;
+    }
     if (!outcome.ok) {
         if (!outcome.cancelled)
             context_.warn(outcome.message);
@@ -97,11 +125,8 @@ void FilmLaunches::writeVideo(const QString& folder, int frames, int frameDigits
         velmora::film::pathInFolder(folder, velmora::video::filmVideoName()), video_.number,
         &error);
     emit view.setRenderStatus(QString());
-    if (!written) {
-        if (!error.isEmpty())
-            error[0] = error[0].toUpper();
-        context_.warn(error + QStringLiteral(".\nThe frames are in ") + folder + QLatin1Char('.'));
-    }
+    if (!written)
+        warnVideo(error, folder);
 }
 
 template <class Editor, class Film>

@@ -51,11 +51,14 @@ private:
     // The pose the view shows, not slider values not yet rendered.
     void startPose(KeyPose& start) const;
     // Starts in the last film's folder, else in the volume's; the video
-    // choice beside it starts as the last film left it.
+    // choice beside it starts as the last film left it. Empty, after a
+    // warning, when the video was asked for and cannot be written there.
     QString askFolder();
     // The failure of the film, or its video when one was asked for.
     void finish(const FilmOutcome& outcome, const QString& folder, int frameDigits);
     void writeVideo(const QString& folder, int frames, int frameDigits);
+    // The video's failure as a sentence; with the frames' folder when they stay.
+    void warnVideo(QString error, const QString& framesFolder);
     // Runs the key-point editor; once accepted, asks for the folder and
     // renders the film of its points there.
     template <class Editor, class Film>

@@ -2,6 +2,7 @@
 
 #include "ui_viewWidget.h"
 
+#include "core/files/ProtectedInputs.h"
 #include "panel/CutAwayTab.h"
 #include "panel/DepthOfFieldTab.h"
 #include "panel/DitheringTab.h"
@@ -351,8 +352,9 @@ void viewWidgetImpl::takeVolume(const LoadedVolume& loaded)
     c.transferFunctionFile = volume.transferFunctionFile();
     c.gradientFunctionFile = volume.gradientFile();
     c.focusContextFile = volume.focusContextFile();
-    // Save Image must never replace the volume or a companion.
-    view()->setInputFiles(loaded.inputFiles);
+    // No output may replace the volume or a companion (nor, until a session
+    // is opened, a session).
+    velmora::VolumeLoader::protectInputs(loaded);
 
     setControlsEnabled(true);
     resetControls();
@@ -606,6 +608,7 @@ bool viewWidgetImpl::openSession(const QString& fileName)
     if (!showVolume(loaded))
         return false;
     takeVolume(loaded);
+    velmora::ProtectedInputs::set(velmora::SessionInput, {fileName});
     films_->setKeyPointLists(reader.keyPointLists());
     showScene(session);
     setFileStatus(loaded.volume.shownName + QStringLiteral(" loaded"));

@@ -4,8 +4,11 @@
 // looked for in the program's own folder only, never on a search path.
 #pragma once
 
+#include "core/files/OutputFile.h"
+#include "render/video/FilmVideo.h"
 #include "render/video/FrameRate.h"
 
+#include <QByteArray>
 #include <QFileInfo>
 #include <QString>
 #include <QStringList>
@@ -16,8 +19,9 @@
 
 namespace velmora::cli {
 
-// Frames, video, the frame rate's numerator and denominator, the message.
-using FilmVideoWriter = bool (*)(const QStringList*, const QString*, int, int, QString*);
+// Frames, the scratch file to encode into, the frame rate's numerator and
+// denominator, the reason of a failure.
+using FilmVideoWriter = bool (*)(const QStringList*, const QByteArray*, int, int, QString*);
 
 // The module's entry point; null with a reason when it cannot be loaded.
 inline FilmVideoWriter loadFilmVideoWriter(QString* reason)
@@ -30,7 +34,7 @@ inline FilmVideoWriter loadFilmVideoWriter(QString* reason)
     const QString path = folder + QLatin1Char('/') + QStringLiteral(VELMORA_FILM_VIDEO_MODULE);
     void* module = ::dlopen(path.toLocal8Bit().constData(), RTLD_NOW | RTLD_LOCAL);
     if (module)
-        writer = reinterpret_cast<FilmVideoWriter>(::dlsym(module, "velmora_write_film_video"));
+        writer = reinterpret_cast<FilmVideoWriter>(::dlsym(module, "velmora_encode_film_video"));
     if (!writer) {
         const char* why = ::dlerror();
         *reason = QStringLiteral("the video writer %1 could not be loaded (%2)")
@@ -39,17 +43,20 @@ inline FilmVideoWriter loadFilmVideoWriter(QString* reason)
     return writer;
 }
 
-// velmora::video::writeFilmVideo through the module, with its messages.
+// velmora::video::writeFilmVideo with the encoding done by the module: the
+// same output rule (OutputFile) and messages.
 inline bool writeFilmVideoThroughModule(const QStringList& framePaths, const QString& videoPath,
                                         velmora::video::FrameRate rate, QString* error)
 {
     QString reason;
-    const FilmVideoWriter writer = loadFilmVideoWriter(&reason);
-    if (!writer) {
-        *error = QStringLiteral("cannot write the video %1: %2").arg(videoPath, reason);
-        return false;
-    }
-    return writer(&framePaths, &videoPath, rate.numerator, rate.denominator, error);
+    OutputFile output(videoPath);
+    const FilmVideoWriter encode = loadFilmVideoWriter(&reason);
+    const bool written = encode && output.prepare(framePaths, &reason)
+        && encode(&framePaths, &output.scratchName(), rate.numerator, rate.denominator, &reason)
+        && output.commit(&reason);
+    if (!written)
+        *error = video::videoFailure(videoPath, reason);
+    return written;
 }
 
 } // namespace velmora::cli

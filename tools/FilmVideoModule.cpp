@@ -7,13 +7,16 @@
 
 #include <type_traits>
 
+// Encodes into the file velmora-render names (its OutputFile's scratch
+// file): the program's output rule stays with the program, whose signal
+// handler knows its scratch files.
 extern "C" __attribute__((visibility("default"))) bool
-velmora_write_film_video(const QStringList* framePaths, const QString* videoPath, int rateNumerator,
-                         int rateDenominator, QString* error)
+velmora_encode_film_video(const QStringList* framePaths, const QByteArray* fileName,
+                          int rateNumerator, int rateDenominator, QString* reason)
 {
-    return velmora::video::writeFilmVideo(*framePaths, *videoPath, {rateNumerator, rateDenominator},
-                                          error);
+    return velmora::video::encodeFilmVideo(*framePaths, *fileName, {rateNumerator, rateDenominator},
+                                           reason);
 }
 
 // The loader's declaration of the entry point, checked against the definition.
-static_assert(std::is_same_v<decltype(&velmora_write_film_video), velmora::cli::FilmVideoWriter>);
+static_assert(std::is_same_v<decltype(&velmora_encode_film_video), velmora::cli::FilmVideoWriter>);

@@ -1,7 +1,8 @@
 // Writes a synthetic CT-like phantom volume as a raw file named by the
 // volume naming rules, for tests, benchmarks and first runs.
 #include "core/Version.h"
-#include "render/capture/OutputFile.h"
+#include "core/files/OutputFile.h"
+#include "core/files/TerminationSignals.h"
 #include "transfer/files/GradientFunctionWriter.h"
 #include "transfer/files/TransferFunctionWriter.h"
 #include "volume/PhantomVolume.h"
@@ -249,6 +250,7 @@ QString writeVolume(const PhantomVolume& phantom, const QString& directory, QStr
 
 int main(int argc, char** argv)
 {
+    velmora::TerminationSignals::install();
     Options options;
     try {
         options = parse(argc, argv);

@@ -10,6 +10,9 @@
 #include "animation/keys/KeyFrameValues.h"
 #include "animation/keys/KeyPointFileReader.h"
 #include "core/Version.h"
+#include "core/files/OutputFile.h"
+#include "core/files/ProtectedInputs.h"
+#include "core/files/TerminationSignals.h"
 #include "render/capture/VtkFailureWatch.h"
 #include "render/capture/WindowImageWriter.h"
 #include "render/pipeline/FilmFolder.h"
@@ -51,9 +54,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <new>
-
-#include <sys/stat.h>
-#include <unistd.h>
 
 using velmora::cli::DepthOfFieldOptions;
 using velmora::cli::FilmOptions;
@@ -185,17 +185,40 @@ bool openIntoView(const RenderOptions& options, RenderPipeline& view, LoadedVolu
     return setUpView(view, options, *loaded, scene, error);
 }
 
-// Checked before anything is read or rendered.
-bool outputPlaceUsable(const QString& fileName, QString* error)
+// The inputs of this run no output may replace: the session and the key
+// points given on the command line now, the volume's files and companions
+// once it is read (`loaded`).
+void protectInputs(const RenderOptions& options, const QString& sessionFile,
+                   const QString& keyPointFile, const LoadedVolume* loaded = nullptr)
 {
-    const QFileInfo target(fileName);
-    if (!target.absoluteDir().exists())
-        *error = QStringLiteral("cannot write ") + fileName
-            + QStringLiteral(": the folder does not exist");
-    else if (target.isDir())
-        *error = QStringLiteral("cannot write ") + fileName + QStringLiteral(": it is a folder");
+    using velmora::ProtectedInputs;
+    if (loaded)
+        velmora::VolumeLoader::protectInputs(*loaded);
     else
+        ProtectedInputs::set(velmora::VolumeInput, {options.volumePath});
+    ProtectedInputs::set(velmora::SessionInput, {sessionFile});
+    QStringList companions = loaded ? loaded->companionFiles : QStringList();
+    ProtectedInputs::set(velmora::CompanionInput, companions << keyPointFile);
+}
+
+// Whether `fileName` may be written: checked before anything is rendered,
+// once before the volume is read and again with all of its files.
+bool outputUsable(const QString& fileName, QString* error)
+{
+    const QString reason = OutputFile::problem(fileName);
+    if (reason.isEmpty())
         return true;
+    *error = QStringLiteral("cannot write ") + fileName + QStringLiteral(": ") + reason;
+    return false;
+}
+
+// The film's video, when one was asked for, checked as outputUsable does.
+bool videoUsable(const FilmOptions& film, QString* error)
+{
+    const QString reason = film.video.isEmpty() ? QString() : OutputFile::problem(film.video);
+    if (reason.isEmpty())
+        return true;
+    *error = velmora::video::videoFailure(film.video, reason);
     return false;
 }
 
@@ -215,17 +238,6 @@ vtkSmartPointer<vtkImageData> picture(const RenderPipeline& view, const RenderOp
         return nullptr;
     }
     return image;
-}
-
-// True when the image goes to this process's standard output (/dev/stdout
-// or a name for the same file or pipe): the report must not join it there.
-bool writesToStandardOutput(const QString& output)
-{
-    struct stat target;
-    struct stat standardOutput;
-    return ::stat(QFile::encodeName(output).constData(), &target) == 0
-        && ::fstat(STDOUT_FILENO, &standardOutput) == 0 && target.st_dev == standardOutput.st_dev
-        && target.st_ino == standardOutput.st_ino;
 }
 
 QString outputName(const RenderOptions& options)
@@ -264,14 +276,18 @@ void renderView(RenderPipeline& view, const DepthOfFieldOptions& dof)
 // Everything after the command line: read, render, write. On failure
 // returns false with a one-line message.
 bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, QString* error,
-                  const Scene* scene = nullptr)
+                  const QString& sessionFile, const Scene* scene = nullptr)
 {
     const QString output = outputName(options);
-    if (!outputPlaceUsable(output, error))
+    protectInputs(options, sessionFile, QString());
+    if (!outputUsable(output, error))
         return false;
     RenderPipeline view;
     LoadedVolume loaded;
     if (!openIntoView(options, view, &loaded, error, scene))
+        return false;
+    protectInputs(options, sessionFile, QString(), &loaded);
+    if (!outputUsable(output, error))
         return false;
     {
         // The mapper says why it cast nothing (a volume one sample thick, a
@@ -292,10 +308,9 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     if (!image)
         return false;
     WindowImageWriter writer(WindowImageWriter::formatForName(output));
-    writer.setInputFiles(loaded.inputFiles);
     if (!writer.writeImage(image, output, error))
         return false;
-    printLine(writesToStandardOutput(output) ? stderr : stdout,
+    printLine(stdout,
               QStringLiteral("wrote ") + output
                   + QStringLiteral(" (%1x%2)").arg(options.size[0]).arg(options.size[1]));
     return true;
@@ -395,6 +410,9 @@ bool prepareFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
                  const FilmOptions& film, const FilmProcesses& processes, RenderPipeline& view,
                  velmora::keys::KeyPoints* keys, FilmSchedule* schedule, QString* error)
 {
+    protectInputs(options, QString(), film.keyPointFile);
+    if (!videoUsable(film, error))
+        return false;
     KeyPointFileReader reader(film.keyPointFile);
     if (!reader.read()) {
         *error = film.keyPointFile + QStringLiteral(": ") + reader.errorMessage();
@@ -414,6 +432,9 @@ bool prepareFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
         return false;
     LoadedVolume loaded;
     if (!openIntoView(options, view, &loaded, error))
+        return false;
+    protectInputs(options, QString(), film.keyPointFile, &loaded);
+    if (!videoUsable(film, error))
         return false;
     if (dof.focalPoint) {
         const auto& p = *dof.focalPoint;
@@ -489,6 +510,9 @@ bool renderFilm(const RenderOptions& options, const DepthOfFieldOptions& dof,
         return false;
     const FilmStage stage(view, pictureWriter(view, options));
     FilmRenderer films(stage);
+    // A signal now stops the film after its frame, with the log saying so.
+    const velmora::TerminationSignals::StopInstead stopInstead;
+    schedule.interrupted = velmora::TerminationSignals::stopRequested;
     const FilmOutcome outcome = renderKeyPoints(films, keys, film.outputDir, schedule);
     const int written = processes.sumAtRoot(outcome.framesWritten);
     if (!outcome.ok && processes.size() == 1) {
@@ -533,6 +557,7 @@ void takeFileNamesAsBytes()
 
 int main(int argc, char** argv)
 {
+    velmora::TerminationSignals::install();
     takeFileNamesAsBytes();
     QStringList arguments;
     for (int i = 1; i < argc; ++i)
@@ -596,7 +621,7 @@ int main(int argc, char** argv)
     try {
         const Scene* scene = sessionFile.isEmpty() ? nullptr : &session.scene();
         const bool done = film.enabled() ? renderFilm(options, dof, film, processes, &error)
-                                         : renderVolume(options, dof, &error, scene);
+                                         : renderVolume(options, dof, &error, sessionFile, scene);
         if (!done) {
             if (!error.isEmpty())
                 printLine(stderr, error);

@@ -34,6 +34,8 @@
 #include <string>
 #include <vector>
 
+#include <sys/stat.h>
+
 namespace velmora::dicomseries {
 
 namespace {
@@ -55,13 +57,20 @@ const gdcm::Tag PixelData(0x7fe0, 0x0010);
 // Positions closer than this (in mm) along the normal count as evenly spaced.
 constexpr double SliceSpacingTolerance = 0.001;
 
+// The folder's regular files. QDir lists a symbolic link to a FIFO or a
+// device as a file; reading one would block or never end, so only what is a
+// regular file behind its links is taken.
 Files filesOfFolder(const QString& folder)
 {
     Files files;
     const QFileInfoList entries =
         QDir(folder).entryInfoList(QDir::Files | QDir::Readable, QDir::Name);
-    for (const QFileInfo& entry : entries)
-        files.push_back(QFile::encodeName(entry.absoluteFilePath()).toStdString());
+    for (const QFileInfo& entry : entries) {
+        const QByteArray name = QFile::encodeName(entry.absoluteFilePath());
+        struct stat status;
+        if (::stat(name.constData(), &status) == 0 && S_ISREG(status.st_mode))
+            files.push_back(name.toStdString());
+    }
     return files;
 }
 

@@ -1,6 +1,8 @@
 #include "core/text/TextFile.h"
 
 #include "core/RegularFile.h"
+#include "core/files/OutputFile.h"
+#include "core/files/ProtectedInputs.h"
 #include "core/text/NumberText.h"
 
 #include <QFile>
@@ -118,12 +120,11 @@ QString withExtension(const QString& fileName, const QString& extension)
 
 bool writeFile(const QString& fileName, const QByteArray& contents)
 {
-    QFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Text))
-        return false;
-    const bool written = file.write(contents) == contents.size();
-    file.close();
-    return written && file.error() == QFileDevice::NoError;
+    // An editor saves over the companion it edits, never over the volume or
+    // the session.
+    OutputFile output(fileName, CompanionInput);
+    QString reason;
+    return output.writeWhole(contents, &reason);
 }
 
 } // namespace velmora::textfile

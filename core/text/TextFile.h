@@ -60,8 +60,9 @@ int countOf(std::string_view line, char c);
 // is appended unless the name already ends with it in any letter case.
 QString withExtension(const QString& fileName, const QString& extension);
 
-// Creates or empties the file and writes the contents as text; false when
-// the file cannot be opened or written completely.
+// Writes the file whole through OutputFile (it may replace the companion an
+// editor edits, never the volume or the session); false when it cannot be
+// written completely or must not be.
 bool writeFile(const QString& fileName, const QByteArray& contents);
 
 } // namespace velmora::textfile

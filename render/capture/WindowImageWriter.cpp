@@ -1,6 +1,6 @@
 #include "render/capture/WindowImageWriter.h"
 
-#include "render/capture/OutputFile.h"
+#include "core/files/OutputFile.h"
 #include "render/capture/VtkFailureWatch.h"
 #include "render/capture/WindowToImageFilter.h"
 
@@ -97,10 +97,8 @@ bool WindowImageWriter::check(const QString& fileName, QString* error) const
 {
     if (fileName.isEmpty())
         return failWithoutName(error);
-    // The scratch file goes again with the probe.
-    OutputFile probe(fileName);
-    QString reason;
-    if (!probe.prepare(inputFiles_, &reason))
+    const QString reason = OutputFile::problem(fileName);
+    if (!reason.isEmpty())
         return fail(error, fileName, reason);
     if (error)
         error->clear();
@@ -114,7 +112,7 @@ bool WindowImageWriter::writeImage(vtkImageData* image, const QString& fileName,
         return failWithoutName(error);
     OutputFile output(fileName);
     QString reason;
-    if (!output.prepare(inputFiles_, &reason))
+    if (!output.prepare(&reason))
         return fail(error, fileName, reason);
 
     vtkSmartPointer<vtkImageWriter> writer = writerFor(format_);

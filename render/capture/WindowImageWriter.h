@@ -1,13 +1,12 @@
 // Writes what a render window shows into an image file and says plainly when
 // that fails, so a save never passes for done while no file was written.
-// The file is put in place carefully (see OutputFile): a failed write leaves
-// an existing file as it was, links are followed, devices and pipes are
-// written into, permissions are kept, write-protected files and the
-// program's own input files are refused.
+// The file is put in place by the program's one output rule (OutputFile): a
+// failed write leaves an existing file as it was, links are followed,
+// permissions are kept; write-protected files, the program's inputs
+// (ProtectedInputs), folders, FIFOs and devices are refused.
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 class vtkImageData;
 class vtkWindow;
@@ -23,9 +22,6 @@ public:
     // .png gives PNG, .jpg and .jpeg JPEG (any letter case), anything else TIFF.
     static Format formatForName(const QString& fileName);
 
-    // Files the image must never replace: the volume and its companions.
-    void setInputFiles(const QStringList& files) { inputFiles_ = files; }
-
     // Captures the window as it is now (no new render) and writes the file.
     // On failure returns false with a one-line message naming the file and
     // the reason in *error (when given); a window that has not rendered
@@ -39,5 +35,4 @@ public:
 
 private:
     Format format_;
-    QStringList inputFiles_;
 };

@@ -1,7 +1,6 @@
 #include "render/pipeline/FilmLog.h"
 
-#include <QSaveFile>
-
+#include "core/files/OutputFile.h"
 #include "scene/records/Pose.h"
 
 #include <vtkNew.h>
@@ -40,17 +39,11 @@ QString poseEnd(const velmora::keys::FramePose& pose)
 
 } // namespace
 
-bool FilmLog::save(const QString& path) const
+bool FilmLog::save(const QString& path, QString* reason) const
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Text))
-        return false;
-    const QByteArray bytes = text_.toLocal8Bit();
-    if (file.write(bytes) != bytes.size()) {
-        file.cancelWriting();
-        return false;
-    }
-    return file.commit();
+    OutputFile output(path);
+    QString ignored;
+    return output.writeWhole(text_.toLocal8Bit(), reason ? reason : &ignored);
 }
 
 QString FilmLog::cancelledLine(int written, int total)

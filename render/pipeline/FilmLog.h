@@ -19,11 +19,11 @@ public:
     // Appends a line (or several, each ending in "\n").
     void add(const QString& text) { text_ += text; }
     const QString& text() const { return text_; }
-    // Writes the text into a scratch file beside `path` and puts it in place
-    // by rename, so the file is always a whole log (an interrupted write
-    // leaves the previous one). False, with nothing replaced, when it could
-    // not be written.
-    bool save(const QString& path) const;
+    // Writes the text through OutputFile: the file is always a whole log (an
+    // interrupted write leaves the previous one) and never one of the
+    // program's inputs. False with the reason, nothing replaced, when it
+    // could not be written.
+    bool save(const QString& path, QString* reason = nullptr) const;
 
     // The lines, each ending in "\n".
     static QString segmentLine(int point, int frames); // key-point films

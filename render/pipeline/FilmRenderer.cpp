@@ -290,10 +290,11 @@ FilmOutcome runFilm(const FilmStage& stage, const Kind& kind, const QString& fol
     FilmLog log;
     if (outcome.message.isEmpty() && schedule.writeLog) {
         log = wholeFilmLog(kind);
-        if (!log.save(logPath))
+        QString reason;
+        if (!log.save(logPath, &reason))
             outcome.message = QStringLiteral("The film cannot be written into the folder \"%1\": "
-                                             "its log %2 cannot be created there.")
-                                  .arg(folder, film::logFileName());
+                                             "its log %2 cannot be created there (%3).")
+                                  .arg(folder, film::logFileName(), reason);
     }
     if (!agree(outcome.message.isEmpty())) {
         outcome.stoppedByPeer = outcome.message.isEmpty();
@@ -334,6 +335,12 @@ FilmOutcome runFilm(const FilmStage& stage, const Kind& kind, const QString& fol
                 ok = false;
                 stop(error);
             }
+        }
+        // Folded into the agreement, so every process of a split film stops
+        // in the same round.
+        if (ok && base + stride <= range.last && schedule.interrupted && schedule.interrupted()) {
+            ok = false;
+            stop(QStringLiteral("The film was interrupted by a signal."));
         }
         if (!agree(ok)) {
             outcome.stoppedByPeer = ok;

@@ -43,6 +43,9 @@ struct FilmSchedule {
     std::function<bool(bool ok)> agree;
     // Asked between frames; true stops the film after the frame just written.
     std::function<bool()> cancelled;
+    // Asked between frames; true stops the film as a failure does (a signal
+    // asked the program to end): the log ends with the stopped line.
+    std::function<bool()> interrupted;
 };
 
 // What became of a film.

@@ -1,6 +1,6 @@
 #include "render/video/FilmVideo.h"
 
-#include "render/capture/OutputFile.h"
+#include "core/files/OutputFile.h"
 #include "render/capture/VtkFailureWatch.h"
 #include "render/video/VideoEncoder.h"
 
@@ -73,9 +73,28 @@ private:
     int height_ = 0;
 };
 
-bool encodeFrames(const QStringList& framePaths, const QByteArray& fileName, FrameRate rate,
-                  QString* reason)
+} // namespace
+
+bool writeFilmVideo(const QStringList& framePaths, const QString& videoPath, FrameRate rate,
+                    QString* error)
 {
+    OutputFile output(videoPath);
+    QString reason;
+    const bool written = output.prepare(framePaths, &reason)
+        && encodeFilmVideo(framePaths, output.scratchName(), rate, &reason)
+        && output.commit(&reason);
+    if (!written)
+        *error = videoFailure(videoPath, reason);
+    return written;
+}
+
+bool encodeFilmVideo(const QStringList& framePaths, const QByteArray& fileName, FrameRate rate,
+                     QString* reason)
+{
+    if (framePaths.isEmpty()) {
+        *reason = QStringLiteral("the film has no frames");
+        return false;
+    }
     vtkSmartPointer<vtkImageData> first = readFrame(framePaths.first(), reason);
     if (!first)
         return false;
@@ -94,22 +113,6 @@ bool encodeFrames(const QStringList& framePaths, const QByteArray& fileName, Fra
         first = nullptr; // the first frame's memory goes once it is encoded
     }
     return encoder.finish(reason);
-}
-
-} // namespace
-
-bool writeFilmVideo(const QStringList& framePaths, const QString& videoPath, FrameRate rate,
-                    QString* error)
-{
-    QString reason;
-    if (framePaths.isEmpty())
-        reason = QStringLiteral("the film has no frames");
-    OutputFile output(videoPath);
-    const bool written = reason.isEmpty() && output.prepare(framePaths, &reason)
-        && encodeFrames(framePaths, output.scratchName(), rate, &reason) && output.commit(&reason);
-    if (!written)
-        *error = QStringLiteral("cannot write the video %1: %2").arg(videoPath, reason);
-    return written;
 }
 
 } // namespace velmora::video

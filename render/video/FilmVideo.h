@@ -5,6 +5,7 @@
 
 #include "render/video/FrameRate.h"
 
+#include <QByteArray>
 #include <QString>
 #include <QStringList>
 
@@ -18,9 +19,10 @@ inline const QString& filmVideoName()
 }
 
 // Reads the frames in order (all of one size) and writes the video; the
-// file is put in place only when complete (render/capture/OutputFile), so a
-// failure leaves what stood there. False with a one-line message naming the
-// file and the reason.
+// file follows the program's output rule (core/files/OutputFile: checked
+// first, never an input or one of the frames, put in place only when
+// complete, so a failure leaves what stood there). False with a one-line
+// message naming the file and the reason.
 bool writeFilmVideo(const QStringList& framePaths, const QString& videoPath, FrameRate rate,
                     QString* error);
 // The same at a whole number of frames per second.
@@ -28,6 +30,17 @@ inline bool writeFilmVideo(const QStringList& framePaths, const QString& videoPa
                            int framesPerSecond, QString* error)
 {
     return writeFilmVideo(framePaths, videoPath, FrameRate {framesPerSecond, 1}, error);
+}
+
+// The encoding alone, into `fileName` as it is (the scratch file of an
+// OutputFile); false with the reason.
+bool encodeFilmVideo(const QStringList& framePaths, const QByteArray& fileName, FrameRate rate,
+                     QString* reason);
+
+// writeFilmVideo's message for a video that could not be written.
+inline QString videoFailure(const QString& videoPath, const QString& reason)
+{
+    return QStringLiteral("cannot write the video %1: %2").arg(videoPath, reason);
 }
 
 } // namespace velmora::video

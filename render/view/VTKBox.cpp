@@ -1,5 +1,6 @@
 #include "render/view/VTKBox.h"
 
+#include "core/files/TerminationSignals.h"
 #include "render/capture/VtkFailureWatch.h"
 #include "render/capture/WindowImageWriter.h"
 #include "render/pipeline/CameraPlacement.h"
@@ -227,7 +228,6 @@ bool VTKBox::saveImage(const QString& fileName, bool depthOfField, bool useRando
 {
     emit setRenderStatus(QStringLiteral("saving Image"));
     WindowImageWriter writer(WindowImageWriter::Format::Tiff);
-    writer.setInputFiles(inputFiles);
     bool written = false;
     if (scale <= 1) {
         if (depthOfField)
@@ -324,6 +324,11 @@ FilmOutcome VTKBox::runFilm(const FilmSchedule& schedule, Film film)
     live.cancelled = [this, cancelledBefore] {
         return letEventsRun() || (cancelledBefore && cancelledBefore());
     };
+    // A terminating signal stops the film with its log saying so; the
+    // program ends after it (FilmLaunches).
+    const velmora::TerminationSignals::StopInstead stopInstead;
+    if (!live.interrupted)
+        live.interrupted = velmora::TerminationSignals::stopRequested;
     const FilmStage stage = filmStage();
     const FilmOutcome outcome = film(FilmRenderer(stage), live);
     setWorking(false);

@@ -169,8 +169,6 @@ public:
     // a cast that fails (too little memory) writes nothing.
     bool saveImage(const QString& fileName, bool depthOfField, bool useRandomSamplePoints,
                    QString* error = nullptr, int scale = 1);
-    // Files saveImage must never replace (the volume and its companions).
-    void setInputFiles(const QStringList& files) { inputFiles = files; }
 
     // Films: one JPEG per frame and the log "animationSteps.txt" in the
     // folder (FilmRenderer). The film's method is on for its frames whatever
@@ -299,5 +297,4 @@ private:
     // This view draws the pipeline's frames into itself, the command-line
     // renderer the same pipeline into memory.
     RenderPipeline pipeline_;
-    QStringList inputFiles;
 };

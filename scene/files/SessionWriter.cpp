@@ -1,6 +1,8 @@
 #include "scene/files/SessionWriter.h"
 
 #include "animation/keys/KeyPointFileWriter.h"
+#include "core/files/OutputFile.h"
+#include "core/files/ProtectedInputs.h"
 #include "scene/files/CutAwayLines.h"
 #include "scene/files/SessionFormat.h"
 #include "scene/model/Scene.h"
@@ -8,7 +10,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
 #include <cmath>
 
@@ -113,12 +114,13 @@ bool SessionWriter::write(const Scene& scene, QString* error,
     if (!error->isEmpty())
         return false;
     // Written beside and renamed over the old file only when complete: a
-    // full disk must not leave the previous session cut short.
-    QSaveFile file(fileName_);
-    const QByteArray text = format(scene, QFileInfo(fileName_).absolutePath(), keyPointLists);
-    if (!file.open(QIODevice::WriteOnly) || file.write(text) != text.size() || !file.commit()) {
-        *error =
-            QStringLiteral("cannot write the session %1: %2").arg(fileName_, file.errorString());
+    // full disk must not leave the previous session cut short. It may
+    // replace the session it came from, never the volume or a companion.
+    OutputFile output(fileName_, velmora::SessionInput);
+    QString reason;
+    if (!output.writeWhole(format(scene, QFileInfo(fileName_).absolutePath(), keyPointLists),
+                           &reason)) {
+        *error = QStringLiteral("cannot write the session %1: %2").arg(fileName_, reason);
         return false;
     }
     return true;

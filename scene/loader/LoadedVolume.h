@@ -21,7 +21,9 @@ struct LoadedVolume {
     // The built-in preset that stands in for a missing transfer function
     // file of a volume known to hold CT values; empty when none does.
     QString presetName;
-    // The volume's file and every companion name it may be read from: an
-    // image written from this volume must never replace one of them.
+    // The files the volume was read from (its file, each slice of a series,
+    // a detached data file) and every companion name it may be read from:
+    // no output may replace one of them (VolumeLoader::protectInputs).
     QStringList inputFiles;
+    QStringList companionFiles;
 };

@@ -1,5 +1,6 @@
 #include "scene/loader/VolumeLoader.h"
 
+#include "core/files/ProtectedInputs.h"
 #include "transfer/files/FocusContextReader.h"
 #include "transfer/files/GradientFunctionReader.h"
 #include "transfer/files/TransferFunctionReader.h"
@@ -100,9 +101,16 @@ VolumeOpener::Error VolumeLoader::load(const QString& path, LoadedVolume* loaded
     result.inputFiles = QStringList {path} + volume.files;
     for (const QString& companion :
          {volume.transferFunctionFile(), volume.gradientFile(), volume.focusContextFile()})
-        result.inputFiles << companion << VolumeFileName::locateCompanion(companion);
+        result.companionFiles << companion << VolumeFileName::locateCompanion(companion);
     *loaded = std::move(result);
     return VolumeOpener::NoError;
+}
+
+void VolumeLoader::protectInputs(const LoadedVolume& loaded)
+{
+    ProtectedInputs::set(VolumeInput, loaded.inputFiles);
+    ProtectedInputs::set(CompanionInput, loaded.companionFiles);
+    ProtectedInputs::set(SessionInput, {});
 }
 
 MethodSettings VolumeLoader::defaultMethods(const int dimensions[3])

@@ -35,6 +35,10 @@ public:
     // when the preset cannot be built.
     static bool applyPreset(const QString& name, LoadedVolume* loaded, bool keepGradientCompanion,
                             QString* error);
+    // The volume's files and companions become the inputs no output may
+    // replace (ProtectedInputs), in place of the previous scene's; no
+    // session is protected until one is set.
+    static void protectInputs(const LoadedVolume& loaded);
 };
 
 } // namespace velmora

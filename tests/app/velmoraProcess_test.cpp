@@ -2,6 +2,8 @@
 // display. The window is found through the X server by its caption, its
 // 3D view is read from the screen once the volume is drawn, and closing it
 // as a window manager would must end the program with exit code 0.
+#include "scene/files/SessionWriter.h"
+#include "scene/loader/VolumeLoader.h"
 #include "tests/support/TestFixtures.h"
 #include "tests/tools/ToolRun.h"
 #include "tests/volume/VolumeFixtures.h"
@@ -42,21 +44,30 @@ QString windowName(Display* display, Window window)
     return result;
 }
 
-// The top-level window with this caption, or 0.
-Window findWindow(Display* display, const QString& caption)
+// The window with this caption below `below`, or 0. Searched through the
+// whole tree: a window manager puts the program's window inside a frame of
+// its own.
+Window findWindowBelow(Display* display, Window below, const QString& caption)
 {
     Window root = 0, parent = 0;
     Window* children = nullptr;
     unsigned int count = 0;
     Window found = 0;
-    if (XQueryTree(display, DefaultRootWindow(display), &root, &parent, &children, &count)) {
+    if (XQueryTree(display, below, &root, &parent, &children, &count)) {
         for (unsigned int i = 0; i < count && !found; ++i) {
             if (windowName(display, children[i]) == caption)
                 found = children[i];
+            else
+                found = findWindowBelow(display, children[i], caption);
         }
         XFree(children);
     }
     return found;
+}
+
+Window findWindow(Display* display, const QString& caption)
+{
+    return findWindowBelow(display, DefaultRootWindow(display), caption);
 }
 
 // Asks the window to close, as a window manager's close button does.
@@ -157,6 +168,25 @@ TEST(VelmoraProcess, ShowsADicomSeriesFolderGivenOnTheCommandLine)
         dir.path("chest"));
     ASSERT_TRUE(error.isEmpty()) << error.toStdString();
     showAndClose(dir.path("chest"), "Velmora - chest");
+}
+
+// A session whose view is far smaller than the maximized window: the
+// window shows the volume at once, never a black view.
+TEST(VelmoraProcess, ShowsASessionWithASmallView)
+{
+    ScratchDir dir;
+    const QString volume = generatedPhantom(dir);
+    ASSERT_FALSE(volume.isEmpty());
+    LoadedVolume loaded;
+    QString error;
+    ASSERT_EQ(velmora::VolumeLoader::load(volume, &loaded, &error), VolumeOpener::NoError)
+        << error.toStdString();
+    Scene scene = loaded.scene;
+    scene.viewSize[0] = 160;
+    scene.viewSize[1] = 160;
+    const QString session = dir.path("small.vsession");
+    ASSERT_TRUE(SessionWriter(session).write(scene, &error)) << error.toStdString();
+    showAndClose(session, "Velmora - phantom_64x64x64.raw");
 }
 
 TEST(VelmoraProcess, SaysSoInOneLineWithoutADisplay)

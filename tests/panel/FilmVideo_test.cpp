@@ -1,6 +1,6 @@
 // "Write video" beside the film folder: the film's frames become film.mp4 in
 // the folder, at the chosen frame rate; a video that cannot be written is
-// reported and the frames stay; a cancelled film gets no video; the choice
+// reported before the film; a cancelled film gets no video; the choice
 // carries over to the next film.
 #include "tests/panel/FilmFixture.h"
 #include "tests/render/video/VideoDecoding.h"
@@ -8,6 +8,10 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QLabel>
+
+#include <functional>
+
+#include <sys/stat.h>
 
 using namespace velmora::test;
 
@@ -82,19 +86,41 @@ TEST_F(FilmVideo, WithoutTheChoiceNoVideoIsWritten)
     EXPECT_FALSE(QFile::exists(video()));
 }
 
-TEST_F(FilmVideo, AVideoThatCannotBeWrittenIsReportedAndTheFramesStay)
+// The video's place is checked when the folder is chosen: a video that
+// could not be written is reported before the film, and nothing is rendered.
+TEST_F(FilmVideo, AVideoThatCannotBeWrittenIsReportedBeforeTheFilm)
 {
-    QDir().mkpath(video()); // a folder where the video would go
-    dialogs.queueDirectoryChoice(true, 25);
-    runMagicLampFilm(3);
-    const QStringList warnings = messages(DialogCall::Warning);
-    ASSERT_EQ(warnings.size(), 1);
-    EXPECT_TRUE(warnings[0].contains("Cannot write the video " + video()))
-        << warnings[0].toStdString();
-    EXPECT_TRUE(warnings[0].contains("The frames are in " + dir.path("film")))
-        << warnings[0].toStdString();
-    EXPECT_EQ(QDir(dir.path("film")).entryList({"pic*.jpg"}, QDir::Files).size(), 3);
-    EXPECT_TRUE(QFileInfo(video()).isDir());
+    const struct {
+        const char* what;
+        std::function<void(const QString& video, const QString& volume)> setUp;
+        const char* reason;
+    } cases[] = {
+        {"a folder named like the video",
+         [](const QString& video, const QString&) { QDir().mkpath(video); }, "that is a folder"},
+        {"a FIFO",
+         [](const QString& video, const QString&) {
+             ::mkfifo(QFile::encodeName(video).constData(), 0600);
+         },
+         "that is a FIFO"},
+        {"a link to the shown volume",
+         [](const QString& video, const QString& volume) { QFile::link(volume, video); },
+         "that is the input file"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        QDir(dir.path("film")).removeRecursively();
+        QDir().mkpath(dir.path("film"));
+        c.setUp(video(), volume);
+        dialogs.clearCalls();
+        dialogs.queueDirectoryChoice(true, 25);
+        runMagicLampFilm(3);
+        const QStringList warnings = messages(DialogCall::Warning);
+        ASSERT_EQ(warnings.size(), 1);
+        EXPECT_TRUE(warnings[0].contains("Cannot write the video " + video() + ": " + c.reason))
+            << warnings[0].toStdString();
+        EXPECT_EQ(QDir(dir.path("film")).entryList({"pic*.jpg", "*.txt"}, QDir::Files),
+                  QStringList());
+    }
 }
 
 TEST_F(FilmVideo, ACancelledFilmGetsNoVideo)

@@ -9,6 +9,7 @@
 
 #include <cmath>
 
+#include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkRenderWindow.h>
 #include <vtkTIFFReader.h>
@@ -107,6 +108,30 @@ TEST_F(ImageSize, TwiceTheSizeWritesTwiceThePixelsAndKeepsTheWindow)
                 difference += std::abs(mean - before.rgb[(size_t(y) * before.width + x) * 3 + c]);
             }
     EXPECT_LT(difference / before.rgb.size(), 2.0) << "mean difference in levels";
+}
+
+// Every offered size writes the size it names: a choice shifted by one (4x
+// writing 2x, or 3x) shows here.
+TEST_F(ImageSize, EachChoiceWritesTheSizeItNames)
+{
+    const int scales[] = {1, 2, 4};
+    for (int index = 0; index < 3; ++index) {
+        SCOPED_TRACE(scales[index]);
+        const QString name = QStringLiteral("times%1").arg(scales[index]);
+        dialogs.queueItem(index);
+        dialogs.queueSaveFileName(dir.path(name));
+        panel->saveImage();
+        ASSERT_TRUE(dialogs.callsOf(DialogCall::Warning).isEmpty())
+            << messages(DialogCall::Warning).join('\n').toStdString();
+        vtkNew<vtkTIFFReader> reader;
+        const QByteArray file = QFile::encodeName(dir.path(name + ".tif"));
+        ASSERT_TRUE(reader->CanReadFile(file.constData()));
+        reader->SetFileName(file.constData());
+        reader->Update();
+        const int* saved = reader->GetOutput()->GetDimensions();
+        EXPECT_EQ(saved[0], scales[index] * viewSize[0]);
+        EXPECT_EQ(saved[1], scales[index] * viewSize[1]);
+    }
 }
 
 TEST_F(ImageSize, ARefusedTargetIsReportedAndNothingIsWritten)

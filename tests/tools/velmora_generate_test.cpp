@@ -139,17 +139,19 @@ TEST(VelmoraGenerate, UnwritableOutputDirectoryFailsWithAMessage)
     EXPECT_TRUE(run.err.startsWith("velmora-generate: ")) << run.err.toStdString();
 }
 
-// A write that fails (the disk full, the file size limit reached) leaves the
-// volume that was there as it was, removes its scratch file and says why.
+// A write that fails (the file size limit reached) or must not happen (the
+// name links to a device) leaves what was there as it was, removes its
+// scratch file and says why.
 TEST(VelmoraGenerate, AFailedWriteKeepsTheOldFileAndSaysWhy)
 {
     struct Case {
         const char* name;
-        bool fullDevice; // the name links to /dev/full; else the file size limit is 1 block
+        bool fullDevice; // the name links to /dev/full (refused); else the file size limit is 1
+                         // block
         const char* reason;
     };
     const Case cases[] = {
-        {"a full disk", true, "the disk is full"},
+        {"a link to a device", true, "that is a device"},
         {"a file size limit", false, "File too large"},
     };
     for (const Case& c : cases) {

@@ -26,10 +26,10 @@ class VelmoraRenderCutAway : public velmora::test::PhantomToolTest {
 protected:
     ToolRun render(const QStringList& options, const QString& output) const
     {
-        return velmora::test::runTool(
-            "velmora-render",
-            split("--size 64 64 --parallel --preset ct-skin-and-bone") + options + QStringList {"--output", output, volume},
-            scratch.path(""));
+        return velmora::test::runTool("velmora-render",
+                                      split("--size 64 64 --parallel --preset ct-skin-and-bone")
+                                          + options + QStringList {"--output", output, volume},
+                                      scratch.path(""));
     }
 
     // RGB bytes of a PNG in the scratch folder; empty when unreadable.
@@ -59,10 +59,14 @@ TEST_F(VelmoraRenderCutAway, EachCutAndProjectionChangesThePicture)
     ASSERT_FALSE(plain.isEmpty());
     // The phantom is 32 x 24 x 20 voxels.
     const std::vector<const char*> cuts = {
-        "--crop 0 15 0 23 0 19",         "--crop 0 31 0 23 0 9",
-        "--clip 0 0 10 0 0 -1",          "--clip 16 12 10 1 1 0 --clip 16 12 10 -1 1 0",
-        "--mode mip",                    "--mode minip",
-        "--mode average",                "--mode mip --crop 8 23 6 17 5 14",
+        "--crop 0 15 0 23 0 19",
+        "--crop 0 31 0 23 0 9",
+        "--clip 0 0 10 0 0 -1",
+        "--clip 16 12 10 1 1 0 --clip 16 12 10 -1 1 0",
+        "--mode mip",
+        "--mode minip",
+        "--mode average",
+        "--mode mip --crop 8 23 6 17 5 14",
     };
     std::vector<QByteArray> pictures;
     for (const char* cut : cuts) {

@@ -689,6 +689,9 @@ TEST(VelmoraRenderNames, FileNamesAreBytes)
         << "no output with the volume's own bytes";
 }
 
+// Standard output takes the image whether it is a pipe (read by whoever
+// started the program) or redirected to a file; other pipes are refused
+// (the outputs table).
 TEST(VelmoraRenderNames, StandardOutputGetsTheImageAlone)
 {
     velmora::test::ScratchDir dir;
@@ -699,6 +702,19 @@ TEST(VelmoraRenderNames, StandardOutputGetsTheImageAlone)
     EXPECT_EQ(r.exitCode, 0) << r.err.toStdString();
     EXPECT_TRUE(r.outBytes.startsWith(QByteArray("II*\0", 4)));
     EXPECT_TRUE(r.err.contains("wrote /dev/stdout"));
+
+    QProcess shell;
+    shell.setWorkingDirectory(dir.path(QString()));
+    shell.start(
+        "sh",
+        {"-c",
+         QStringLiteral(VELMORA_TOOLS_DIR "/velmora-render --size 24 24 "
+                                          "--output /dev/stdout head_32x24x20.raw > out.tif")});
+    ASSERT_TRUE(shell.waitForFinished(120000));
+    EXPECT_EQ(shell.exitCode(), 0) << shell.readAllStandardError().toStdString();
+    QFile image(dir.path("out.tif"));
+    ASSERT_TRUE(image.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(image.read(4) == QByteArray("II*\0", 4));
 }
 
 } // namespace

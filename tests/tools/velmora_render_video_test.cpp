@@ -159,7 +159,9 @@ TEST_F(VelmoraRenderVideo, VideoFromFramesOnDisk)
     EXPECT_EQ(result.exitCode, 2);
 }
 
-TEST_F(VelmoraRenderVideo, VideoThatCannotBeWrittenIsReportedAndTheFramesStay)
+// A video that cannot be written is found before the film: nothing is
+// rendered for a film whose video would be lost.
+TEST_F(VelmoraRenderVideo, VideoThatCannotBeWrittenIsReportedBeforeTheFilm)
 {
     velmora::test::ScratchMount readOnly("size=64k");
     if (!readOnly.mounted())
@@ -167,10 +169,11 @@ TEST_F(VelmoraRenderVideo, VideoThatCannotBeWrittenIsReportedAndTheFramesStay)
     ASSERT_TRUE(readOnly.makeReadOnly());
     const ToolRun result = run(readOnly.path("film.mp4"));
     EXPECT_EQ(result.exitCode, 1);
-    EXPECT_TRUE(
-        result.err.contains(QStringLiteral("cannot write the video ") + readOnly.path("film.mp4")))
+    EXPECT_TRUE(result.err.contains(QStringLiteral("cannot write the video ")
+                                    + readOnly.path("film.mp4")
+                                    + QStringLiteral(": the file system is read-only")))
         << result.err.toStdString();
-    EXPECT_EQ(framesWritten().size(), 12);
+    EXPECT_EQ(framesWritten().size(), 0);
     EXPECT_FALSE(QFile::exists(readOnly.path("film.mp4")));
 }
 

@@ -190,6 +190,15 @@ inline std::vector<Case> cases()
              return folder;
          },
          "Could not open series as DICOM: the file IM0004 is truncated."},
+        // Opening the FIFO to scan it would wait for a writer forever.
+        {"a series folder holding a symbolic link to a FIFO",
+         [](const QString& dir) {
+             const QString folder = series(dir);
+             QFile::link(fifo(dir + "/pipe"), folder + "/IM0000");
+             return folder;
+         },
+         "",
+         {8, 8, 8}},
         {"a series with a slice cut inside its tags",
          [](const QString& dir) {
              const QString folder = series(dir);

@@ -1,5 +1,6 @@
 // Where a saved image goes: the careful writer's rules, one case per kind of
 // target, each in a scratch folder of its own (or on a tmpfs mounted for it).
+#include "core/files/ProtectedInputs.h"
 #include "render/capture/WindowImageWriter.h"
 
 #include "tests/support/TestFixtures.h"
@@ -15,7 +16,6 @@
 #include <gtest/gtest.h>
 
 #include <functional>
-#include <thread>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -108,10 +108,11 @@ TEST_P(CarefulWriter, WritesOrRefusesAndKeepsWhatTheUserHas)
     QStringList inputs;
     for (const QString& input : c.inputs)
         inputs << dir.path(input);
-    writer.setInputFiles(inputs);
+    velmora::ProtectedInputs::set(velmora::VolumeInput, inputs);
     const QString target = dir.path(QString::fromUtf8(c.target));
     QString error;
     EXPECT_EQ(writer.writeImage(smallImage(), target, &error), c.written) << error.toStdString();
+    velmora::ProtectedInputs::set(velmora::VolumeInput, {});
     if (c.written) {
         EXPECT_TRUE(error.isEmpty());
     } else {
@@ -216,6 +217,28 @@ INSTANTIATE_TEST_SUITE_P(
                     "f", false, "that is a folder",
                     [](const ScratchDir& d) { EXPECT_TRUE(QFileInfo(d.path("f")).isDir()); }},
         TargetCase {
+            "a folder named like the image is refused",
+            [](const ScratchDir& d) { QDir().mkpath(d.path("view.tif")); }, "view.tif", false,
+            "that is a folder",
+            [](const ScratchDir& d) { EXPECT_TRUE(QFileInfo(d.path("view.tif")).isDir()); }},
+        // Nobody may be reading: writing into it would block.
+        TargetCase {
+            "a FIFO is refused at once",
+            [](const ScratchDir& d) {
+                ASSERT_EQ(::mkfifo(QFile::encodeName(d.path("pipe.tif")).constData(), 0600), 0);
+            },
+            "pipe.tif", false, "FIFO",
+            [](const ScratchDir& d) { EXPECT_EQ(namesIn(d.path(".")), QStringList {"pipe.tif"}); }},
+        TargetCase {"a symbolic link to a FIFO is refused",
+                    [](const ScratchDir& d) {
+                        ASSERT_EQ(::mkfifo(QFile::encodeName(d.path("pipe")).constData(), 0600), 0);
+                        link(d.path("pipe"), d.path("link.tif"));
+                    },
+                    "link.tif", false, "FIFO", nothing},
+        TargetCase {"a file standing for a folder of the path is named",
+                    [](const ScratchDir& d) { put(d.path("plain"), "x"); }, "plain/view.tif", false,
+                    "a part of the path is not a folder", nothing},
+        TargetCase {
             "a missing folder is named as such", nothing, "missing/view.tif", false,
             "the folder does not exist",
             [](const ScratchDir& d) { EXPECT_FALSE(QFileInfo::exists(d.path("missing"))); }},
@@ -236,34 +259,27 @@ TEST(CarefulWriter, NoFileNameIsReported)
     EXPECT_EQ(error, "Cannot write the image: no file name was given.");
 }
 
-// A device is written into, never replaced by a regular file.
-TEST(CarefulWriter, DevicesAreWrittenIntoNotReplaced)
+// A device is neither written into nor replaced by a regular file; a
+// folder where no file can be created is named as such.
+TEST(CarefulWriter, DevicesAndSystemFoldersAreRefused)
 {
-    QString error;
-    EXPECT_TRUE(WindowImageWriter().writeImage(smallImage(), "/dev/null", &error))
-        << error.toStdString();
+    const struct {
+        const char* target;
+        const char* reason;
+    } cases[] = {
+        {"/dev/null", "that is a device"},
+        {"/dev/full", "that is a device"},
+        {"/proc/view.tif", "no file can be created in that folder"},
+    };
+    for (const auto& c : cases) {
+        QString error;
+        EXPECT_FALSE(WindowImageWriter().writeImage(smallImage(), c.target, &error)) << c.target;
+        EXPECT_TRUE(error.contains(QLatin1String(c.reason))) << error.toStdString();
+        EXPECT_FALSE(WindowImageWriter().check(c.target, &error)) << c.target;
+    }
     struct stat status;
     ASSERT_EQ(::stat("/dev/null", &status), 0);
     EXPECT_TRUE(S_ISCHR(status.st_mode));
-}
-
-TEST(CarefulWriter, APipeReceivesTheImage)
-{
-    ScratchDir dir;
-    const QString fifo = dir.path("pipe.tif");
-    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
-    QByteArray received;
-    std::thread reader([&] {
-        QFile file(fifo);
-        if (file.open(QIODevice::ReadOnly))
-            received = file.readAll();
-    });
-    QString error;
-    const bool written = WindowImageWriter().writeImage(smallImage(), fifo, &error);
-    reader.join();
-    EXPECT_TRUE(written) << error.toStdString();
-    EXPECT_TRUE(received.startsWith(tiffMagic));
-    EXPECT_EQ(namesIn(dir.path(".")), QStringList {"pipe.tif"});
 }
 
 TEST(CarefulWriter, AFullDiskKeepsTheOldFile)

@@ -2,6 +2,7 @@
 // 2 or 4 times the view's pixels, with depth of field too; the window keeps
 // its picture, and a target that cannot be written is refused before any
 // cast.
+#include "core/files/ProtectedInputs.h"
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "tests/render/StripedPlates.h"
 #include "tests/support/TestFixtures.h"
@@ -150,7 +151,7 @@ TEST(ScaledSaveImage, ARefusedTargetIsReportedBeforeAnyCast)
 {
     ScratchDir dir;
     PlateBox scene;
-    scene.box.setInputFiles({dir.path("volume.raw")});
+    velmora::ProtectedInputs::set(velmora::VolumeInput, {dir.path("volume.raw")});
     QFile volume(dir.path("volume.raw"));
     ASSERT_TRUE(volume.open(QIODevice::WriteOnly));
     volume.write("samples");
@@ -167,6 +168,7 @@ TEST(ScaledSaveImage, ARefusedTargetIsReportedBeforeAnyCast)
     EXPECT_FALSE(QFileInfo::exists(dir.path("missing")));
     ASSERT_TRUE(volume.open(QIODevice::ReadOnly));
     EXPECT_EQ(volume.readAll(), QByteArray("samples"));
+    velmora::ProtectedInputs::set(velmora::VolumeInput, {});
 }
 
 TEST(ScaledSaveImage, ACastThatFailsIsReportedAndWritesNothing)

@@ -15,10 +15,7 @@
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/view/VTKBox.h"
 #include "render/window/vtkQtOpenGLRenderWindow.h"
-#include "tests/reference/ReferenceComparison.h"
-#include "transfer/model/CurveRules.h"
-#include "transfer/model/FocusContextSettings.h"
-#include "volume/PhantomVolume.h"
+#include "tests/render/view/PhantomScene.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,8 +24,6 @@
 #include <vtkNew.h>
 #include <vtkPNGReader.h>
 #include <vtkPNGWriter.h>
-#include <vtkPiecewiseFunction.h>
-#include <vtkVolumeProperty.h>
 
 #include <gtest/gtest.h>
 
@@ -94,40 +89,6 @@ Difference compare(const std::vector<unsigned char>& a, const std::vector<unsign
     return d;
 }
 
-// Sets up the view or the windowless pipeline alike: both offer the same
-// operations.
-template <typename View>
-void setUp(View& view, bool parallel)
-{
-    const PhantomVolume phantom(PhantomSide, PhantomSide, PhantomSide, 8);
-    const float maxValue = 256.0f;
-    vtkSmartPointer<vtkVolumeProperty> look = ReferenceComparison::MakeCtProperty(maxValue);
-    view.setBackground(0.1f, 0.2f, 0.3f);
-    view.setVolume(phantom.image(), look->GetRGBTransferFunction(0), look->GetScalarOpacity(0));
-
-    vtkNew<vtkPiecewiseFunction> gradient;
-    velmora::curverules::fillGradientFunction(velmora::curverules::defaultGradientCurve(), gradient,
-                                              maxValue);
-    view.setGradientOpacity(gradient);
-    view.setView(20, 30, 0, 1.0, 1.0f, parallel);
-
-    vtkNew<vtkPiecewiseFunction> context;
-    velmora::curverules::fillContextFunction(velmora::curverules::defaultContextCurve(), context,
-                                             maxValue);
-    const FocusContextSettings fc;
-    view.setFocusContextSettings(buildContextColorFunction(QColor(255, 200, 120), maxValue),
-                                 context, fc.coefficients.transferCoefficient, fc.coefficients.ksc,
-                                 fc.coefficients.kss, fc.coefficients.kse,
-                                 fc.coefficients.reductionOffset, fc.coefficients.reductionFactor);
-    const float center[3] = {36.0f, 30.0f, 34.0f};
-    view.setFocusRegion(center, 16.0f);
-    view.setDitheringSettings(1.0f, 1.0f, true, true, true, false);
-    const float lamp[3] = {0.0f, 0.6f, 0.8f};
-    view.setMagicLampSettings(lamp, 25.0f, 0.2f, false);
-    view.setLenseThickness(12.0);
-    view.setSamplePoints(4);
-}
-
 template <typename View>
 void switchMethods(View& view, const Methods& methods)
 {
@@ -153,11 +114,11 @@ public:
     explicit ReferenceView(bool parallel)
     {
         view.SetSize(ImageSide, ImageSide);
-        setUp(view, parallel);
+        setUpPhantomScene(view, PhantomSide, parallel);
         view.show();
         windowless.setImageSize(ImageSide, ImageSide);
         windowless.setFrameDrawer([this] { windowless.castInMemory(); });
-        setUp(windowless, parallel);
+        setUpPhantomScene(windowless, PhantomSide, parallel);
     }
 
     // The finished picture of the same view cast without a window.

@@ -12,13 +12,14 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 
 namespace {
 
 const QString iconPath = QStringLiteral("icons/file_open64x64.png");
 const QString caption = QStringLiteral("Velmora");
-// Small enough for a 1366 x 768 laptop screen with its panel and title bar.
-constexpr QSize smallestWindow(1024, 700);
+// Un-maximized: a 1366 x 768 laptop screen less its panel and title bar.
+constexpr QSize laptopWindow(1024, 700);
 
 } // namespace
 
@@ -58,9 +59,18 @@ velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::Wind
     connect(viewWidget_, &viewWidgetImpl::volumeOpened, this,
             [this](const QString& volumeName) { setWindowTitle(caption + " - " + volumeName); });
     connect(viewWidget_->view(), &VTKBox::workingChanged, this, &velmoraMainWindow::setWorking);
-    // The settings column scrolls, so the window may be smaller than the
-    // panel would like; never larger than a laptop screen allows.
-    setMinimumSize(minimumSizeHint().boundedTo(smallestWindow));
+    // No minimum of its own: the layout keeps the window at least as large
+    // as the column (whose width is set once shown) beside the smallest view
+    // needs, whatever the font; the column scrolls, so that fits a laptop.
+    // Un-maximized, the window comes back at a size that shows it whole.
+    resize(normalSize());
+}
+
+QSize velmoraMainWindow::normalSize() const
+{
+    const QScreen* shown = screen();
+    const QSize room = shown ? shown->availableSize() * 4 / 5 : laptopWindow;
+    return laptopWindow.boundedTo(room).expandedTo(minimumSizeHint());
 }
 
 void velmoraMainWindow::setWorking(bool working)

@@ -34,6 +34,8 @@ protected:
     void closeEvent(QCloseEvent* event) override;
 
 private:
+    // The size the window takes when it is not maximized.
+    QSize normalSize() const;
     void buildMenu();
     // While long work runs, the File menu's opens and saves wait: an open
     // would change the view under the work, a save would keep a pose or a

@@ -142,8 +142,8 @@ TEST(StepOpacity, PicturesAtFinerStepsAreAsOpaque)
         const double halfQuarter = ReferenceComparison::Psnr(half, quarter);
         std::printf("%s: 1/0.5 %.1f dB, 1/0.25 %.1f dB, 0.5/0.25 %.1f dB; mean level %.2f, "
                     "%.2f, %.2f\n",
-                    c.name, wholeHalf, wholeQuarter, halfQuarter, meanLevel(whole),
-                    meanLevel(half), meanLevel(quarter));
+                    c.name, wholeHalf, wholeQuarter, halfQuarter, meanLevel(whole), meanLevel(half),
+                    meanLevel(quarter));
         EXPECT_GE(wholeHalf, c.leastPsnr) << c.name;
         EXPECT_GE(wholeQuarter, c.leastPsnr) << c.name;
         EXPECT_GE(halfQuarter, c.leastPsnr) << c.name;
@@ -191,8 +191,8 @@ TEST(StepOpacity, PreviewLooksLikeTheFullPicture)
     ASSERT_EQ(previewSize[0] * factor, ImageSide) << "whole blocks";
     ASSERT_EQ(previewSize[1] * factor, ImageSide);
     const unsigned char* cast = mapper->GetLastCompositedImage();
-    const std::vector<unsigned char> preview(
-        cast, cast + size_t(previewSize[0]) * previewSize[1] * 3);
+    const std::vector<unsigned char> preview(cast,
+                                             cast + size_t(previewSize[0]) * previewSize[1] * 3);
 
     view.moveTo(angles, Zoom, true);
     int fullSize[2] = {0, 0};

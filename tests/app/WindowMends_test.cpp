@@ -1,0 +1,129 @@
+// The main window as a user finds it outside the maximized first start: one
+// row per situation that went wrong in use. Un-maximized at its smallest the
+// layout stays whole (no part lies over another); a film's time estimate
+// before any Render comes from a timed cast of the view as it is now.
+#include "app/velmoraMainWindow.h"
+#include "panel/viewWidgetImpl.h"
+#include "render/view/VTKBox.h"
+
+#include "tests/panel/PanelTestSupport.h"
+
+#include <QElapsedTimer>
+#include <QGroupBox>
+#include <QScrollArea>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+
+using namespace velmora::test;
+
+namespace {
+
+QRect rectIn(const QWidget* widget, const QWidget* top)
+{
+    return QRect(widget->mapTo(top, QPoint(0, 0)), widget->size());
+}
+
+class WindowMends;
+
+struct Mend {
+    const char* name;
+    void (*check)(WindowMends& test, velmoraMainWindow& window);
+};
+
+class WindowMends : public ::testing::TestWithParam<Mend> {
+public:
+    void SetUp() override
+    {
+        window = std::make_unique<velmoraMainWindow>();
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        processEvents();
+    }
+
+    // Resizes the window and waits until the view has taken its part.
+    void resizeTo(const QSize& size)
+    {
+        window->resize(size);
+        processEvents(100);
+    }
+
+    // File > Open of the volume, as the user does it.
+    void open(const QString& path)
+    {
+        dialogs.queueOpenFileName(path);
+        window->panel()->openFile();
+        ASSERT_TRUE(window->panel()->isVolumeLoaded());
+    }
+
+    ScratchDir dir;
+    ScriptedDialogService dialogs;
+    std::unique_ptr<velmoraMainWindow> window;
+};
+
+// At its smallest the settings column, the 3D view and the status line lie
+// side by side and one above the other, all inside the window.
+void smallestWindowKeepsTheLayoutWhole(WindowMends& test, velmoraMainWindow& window)
+{
+    test.resizeTo(QSize(1, 1));
+    EXPECT_EQ(window.size(), window.minimumSize()) << "the window is at its smallest";
+    const QWidget* parts[] = {window.findChild<QScrollArea*>("settingsScroll"),
+                              window.findChild<QGroupBox*>("volumeView"),
+                              window.findChild<QGroupBox*>("groupBox5")};
+    for (const QWidget* part : parts)
+        ASSERT_NE(part, nullptr);
+    for (int i = 0; i < 3; ++i) {
+        const QRect a = rectIn(parts[i], &window);
+        EXPECT_TRUE(window.rect().contains(a)) << parts[i]->objectName().toStdString();
+        EXPECT_GT(a.width(), 0);
+        for (int j = i + 1; j < 3; ++j)
+            EXPECT_FALSE(a.intersects(rectIn(parts[j], &window)))
+                << parts[i]->objectName().toStdString() << " overlaps "
+                << parts[j]->objectName().toStdString();
+    }
+    const QWidget* view = window.panel()->view();
+    EXPECT_TRUE(rectIn(parts[1], &window).contains(rectIn(view, &window)));
+    EXPECT_GE(view->width(), 50);
+    EXPECT_GE(view->height(), 50);
+}
+
+// The first picture is cast in a small window; the window then grows (as
+// when it is maximized) and a film editor asks how long a frame takes
+// before any Render: the estimate is within a factor 1.5 of a render then.
+void estimateBeforeRenderIsNearAFrame(WindowMends& test, velmoraMainWindow& window)
+{
+    test.resizeTo(QSize(1024, 700));
+    test.open(writePhantom(test.dir, 96, 96, 96));
+    test.resizeTo(QSize(1500, 1100));
+    VTKBox* view = window.panel()->view();
+    const double estimate = view->frameSecondsEstimate();
+    double measured = 1e9;
+    for (int i = 0; i < 3; ++i) { // the quickest of three: the machine is shared
+        QElapsedTimer timer;
+        timer.start();
+        view->render();
+        measured = std::min(measured, timer.nsecsElapsed() * 1e-9);
+    }
+    std::printf("estimate %.3f s, measured frame %.3f s\n", estimate, measured);
+    EXPECT_LT(estimate, 1.5 * measured);
+    EXPECT_GT(estimate, measured / 1.5);
+}
+
+const Mend Mends[] = {
+    {"smallest window keeps the layout whole", smallestWindowKeepsTheLayoutWhole},
+    {"estimate before Render is near a frame", estimateBeforeRenderIsNearAFrame},
+};
+
+TEST_P(WindowMends, Holds)
+{
+    GetParam().check(*this, *window);
+}
+
+INSTANTIATE_TEST_SUITE_P(Rows, WindowMends, ::testing::ValuesIn(Mends), [](const auto& info) {
+    std::string name = info.param.name;
+    std::replace(name.begin(), name.end(), ' ', '_');
+    return name;
+});
+
+} // namespace

@@ -4,12 +4,9 @@
 // File > Open Session would. Nothing else is
 // parsed (Qt's own options, such as -platform, are Qt's).
 #include "app/velmoraMainWindow.h"
-#include "panel/viewWidgetImpl.h"
-#include "scene/files/SessionFormat.h"
 
 #include <QApplication>
 #include <QSurfaceFormat>
-#include <QTimer>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <cstdio>
@@ -47,18 +44,8 @@ int main(int argc, char** argv)
         window.showMaximized();
         window.show();
         const QStringList arguments = app.arguments();
-        if (arguments.size() > 1) {
-            const QString file = arguments.at(1);
-            const bool session =
-                file.endsWith(QLatin1String(velmora::session::kExtension), Qt::CaseInsensitive);
-            // Once the window is on screen, so the first picture has its size.
-            QTimer::singleShot(0, &window, [&window, file, session] {
-                if (session)
-                    window.panel()->openSession(file);
-                else
-                    window.panel()->openVolume(file);
-            });
-        }
+        if (arguments.size() > 1)
+            window.openWhenSettled(arguments.at(1));
         if (arguments.size() > 2)
             std::fprintf(stderr, "velmora: only one volume is opened; extra arguments ignored.\n");
         result = app.exec();

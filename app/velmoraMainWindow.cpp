@@ -2,10 +2,12 @@
 
 #include "panel/viewWidgetImpl.h"
 #include "render/view/VTKBox.h"
+#include "scene/files/SessionFormat.h"
 
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
@@ -13,6 +15,10 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QScreen>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
 
 namespace {
 
@@ -20,6 +26,10 @@ const QString iconPath = QStringLiteral("icons/file_open64x64.png");
 const QString caption = QStringLiteral("Velmora");
 // Un-maximized: a 1366 x 768 laptop screen less its panel and title bar.
 constexpr QSize laptopWindow(1024, 700);
+// A window counts as settled once exposed at one size for this many ticks.
+constexpr int settleTickMilliseconds = 25;
+constexpr int settledTicks = 8;
+constexpr int longestSettleMilliseconds = 3000;
 
 } // namespace
 
@@ -71,6 +81,30 @@ QSize velmoraMainWindow::normalSize() const
     const QScreen* shown = screen();
     const QSize room = shown ? shown->availableSize() * 4 / 5 : laptopWindow;
     return laptopWindow.boundedTo(room).expandedTo(minimumSizeHint());
+}
+
+void velmoraMainWindow::openWhenSettled(const QString& file)
+{
+    auto* timer = new QTimer(this);
+    timer->setInterval(settleTickMilliseconds);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    auto lastSize = std::make_shared<QSize>();
+    auto stableTicks = std::make_shared<int>(0);
+    connect(timer, &QTimer::timeout, this, [=] {
+        const bool exposed = windowHandle() && windowHandle()->isExposed();
+        *stableTicks = exposed && size() == *lastSize ? *stableTicks + 1 : 0;
+        *lastSize = size();
+        if (*stableTicks < settledTicks && waited->elapsed() < longestSettleMilliseconds)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        if (file.endsWith(QLatin1String(velmora::session::kExtension), Qt::CaseInsensitive))
+            viewWidget_->openSession(file);
+        else
+            viewWidget_->openVolume(file);
+    });
+    timer->start();
 }
 
 void velmoraMainWindow::setWorking(bool working)

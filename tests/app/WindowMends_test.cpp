@@ -1,7 +1,9 @@
 // The main window as a user finds it outside the maximized first start: one
 // row per situation that went wrong in use. Un-maximized at its smallest the
-// layout stays whole (no part lies over another); a film's time estimate
-// before any Render comes from a timed cast of the view as it is now.
+// layout stays whole (no part lies over another); a session given at start
+// keeps the window maximized and the view at the session's size; a film's
+// time estimate before any Render comes from a timed cast of the view as it
+// is now.
 #include "app/velmoraMainWindow.h"
 #include "panel/viewWidgetImpl.h"
 #include "render/view/VTKBox.h"
@@ -11,6 +13,8 @@
 #include <QElapsedTimer>
 #include <QGroupBox>
 #include <QScrollArea>
+#include <QTimer>
+#include <QWindow>
 
 #include <algorithm>
 #include <cstdio>
@@ -110,7 +114,44 @@ void estimateBeforeRenderIsNearAFrame(WindowMends& test, velmoraMainWindow& wind
     EXPECT_GT(estimate, measured / 1.5);
 }
 
+// A session saved in a large window is given at start (velmora SESSION):
+// the window is shown maximized, and the window manager hands it its
+// maximized size only a little later. The session opens once the window has
+// settled, finds the view at the size it was saved with, and leaves the
+// window maximized (opened at once, it would fit the view to a window that
+// had not grown yet and un-maximize it).
+void sessionAtStartRestoresStateAndViewSize(WindowMends& test, velmoraMainWindow& window)
+{
+    const QSize maximized(1400, 1000);
+    test.resizeTo(maximized);
+    test.open(writePhantom(test.dir, 48, 40, 32));
+    const QString session = test.dir.path("view.vsession");
+    test.dialogs.queueSaveFileName(session);
+    window.panel()->saveSession();
+    const QSize viewSize = window.panel()->view()->size();
+
+    velmoraMainWindow started;
+    started.showMaximized();
+    started.openWhenSettled(session);
+    // The window manager's answer to the maximize, a moment after the show.
+    // (Through the window system, as a window manager does it: a widget's own
+    // resize would end its maximized state.)
+    QTimer::singleShot(60, &started, [&started, maximized] {
+        started.windowHandle()->setGeometry(QRect(started.windowHandle()->position(), maximized));
+    });
+    QElapsedTimer waited;
+    waited.start();
+    while (!started.panel()->isVolumeLoaded() && waited.elapsed() < 20000)
+        processEvents(20);
+    ASSERT_TRUE(started.panel()->isVolumeLoaded());
+    processEvents(100);
+    EXPECT_TRUE(started.isMaximized());
+    EXPECT_EQ(started.size(), maximized);
+    EXPECT_EQ(started.panel()->view()->size(), viewSize);
+}
+
 const Mend Mends[] = {
+    {"session at start restores state and view size", sessionAtStartRestoresStateAndViewSize},
     {"smallest window keeps the layout whole", smallestWindowKeepsTheLayoutWhole},
     {"estimate before Render is near a frame", estimateBeforeRenderIsNearAFrame},
 };

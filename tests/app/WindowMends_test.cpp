@@ -6,12 +6,15 @@
 // is now.
 #include "app/velmoraMainWindow.h"
 #include "panel/viewWidgetImpl.h"
+#include "render/raycast/VolumeRayCastMapper.h"
 #include "render/view/VTKBox.h"
+#include "render/window/vtkQtOpenGLRenderWindow.h"
 
 #include "tests/panel/PanelTestSupport.h"
 
 #include <QElapsedTimer>
 #include <QGroupBox>
+#include <QProcess>
 #include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
@@ -150,7 +153,40 @@ void sessionAtStartRestoresStateAndViewSize(WindowMends& test, velmoraMainWindow
     EXPECT_EQ(started.panel()->view()->size(), viewSize);
 }
 
+// At QT_SCALE_FACTOR=2 the picture is cast at the screen's device pixels:
+// twice the view's logical width and height, not cast at half and scaled
+// up. The scale is fixed when the application starts, so the row runs this
+// program again with the scale set.
+void castAtDevicePixelsUnderScaleTwo(WindowMends& test, velmoraMainWindow& window)
+{
+    if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
+        QProcess run;
+        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+        environment.insert("QT_SCALE_FACTOR", "2");
+        run.setProcessEnvironment(environment);
+        run.setProcessChannelMode(QProcess::MergedChannels);
+        run.start(QCoreApplication::applicationFilePath(),
+                  {"--gtest_filter=*cast_at_device_pixels_under_scale_two"});
+        ASSERT_TRUE(run.waitForFinished(120000));
+        const QString output = QString::fromLocal8Bit(run.readAll());
+        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
+        return;
+    }
+    test.resizeTo(QSize(700, 500)); // logical: the 1600 x 1200 screen is 800 x 600
+    test.open(writePhantom(test.dir, 48, 40, 32));
+    VTKBox* view = window.panel()->view();
+    view->render();
+    const QSize pixels = view->size() * 2;
+    const int* size = view->GetRenderWindow()->GetSize();
+    EXPECT_EQ(QSize(size[0], size[1]), pixels);
+    int cast[2] = {0, 0};
+    view->pipeline().getMapper()->GetLastImageSize(cast);
+    EXPECT_EQ(QSize(cast[0], cast[1]), pixels);
+}
+
 const Mend Mends[] = {
+    {"cast at device pixels under scale two", castAtDevicePixelsUnderScaleTwo},
     {"session at start restores state and view size", sessionAtStartRestoresStateAndViewSize},
     {"smallest window keeps the layout whole", smallestWindowKeepsTheLayoutWhole},
     {"estimate before Render is near a frame", estimateBeforeRenderIsNearAFrame},

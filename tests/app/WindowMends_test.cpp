@@ -14,7 +14,6 @@
 
 #include <QElapsedTimer>
 #include <QGroupBox>
-#include <QProcess>
 #include <QScrollArea>
 #include <QTimer>
 #include <QWindow>
@@ -160,16 +159,11 @@ void sessionAtStartRestoresStateAndViewSize(WindowMends& test, velmoraMainWindow
 void castAtDevicePixelsUnderScaleTwo(WindowMends& test, velmoraMainWindow& window)
 {
     if (!qEnvironmentVariableIsSet("QT_SCALE_FACTOR")) {
-        QProcess run;
-        QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-        environment.insert("QT_SCALE_FACTOR", "2");
-        run.setProcessEnvironment(environment);
-        run.setProcessChannelMode(QProcess::MergedChannels);
-        run.start(QCoreApplication::applicationFilePath(),
-                  {"--gtest_filter=*cast_at_device_pixels_under_scale_two"});
-        ASSERT_TRUE(run.waitForFinished(120000));
-        const QString output = QString::fromLocal8Bit(run.readAll());
-        EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+        QString output;
+        EXPECT_TRUE(runAgainWith("QT_SCALE_FACTOR", "2",
+                                 {"--gtest_filter=*cast_at_device_pixels_under_scale_two"},
+                                 &output))
+            << output.toStdString();
         EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
         return;
     }

@@ -13,7 +13,6 @@
 
 #include <QApplication>
 #include <QSurfaceFormat>
-#include <QTimer>
 #include <QVTKOpenGLNativeWidget.h>
 
 #include <cstdio>
@@ -97,11 +96,8 @@ int main(int argc, char** argv)
             window.showMaximized();
         window.show();
         const QStringList arguments = app.arguments();
-        if (arguments.size() > 1) {
-            const QString file = arguments.at(1);
-            // Once the window is on screen, so the first picture has its size.
-            QTimer::singleShot(0, &window, [&window, file] { window.openPath(file); });
-        }
+        if (arguments.size() > 1)
+            window.openWhenSettled(arguments.at(1));
         if (arguments.size() > 2)
             std::fprintf(stderr, "velmora: only one volume is opened; extra arguments ignored.\n");
         result = app.exec();

@@ -14,21 +14,31 @@
 #include <QCloseEvent>
 #include <QDragEnterEvent>
 #include <QDropEvent>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+#include <QScreen>
 #include <QSettings>
+#include <QTimer>
+#include <QWindow>
+
+#include <memory>
 
 namespace {
 
 const QString iconPath = QStringLiteral("icons/file_open64x64.png");
 const QString caption = QStringLiteral("Velmora");
-// Small enough for a 1366 x 768 laptop screen with its panel and title bar.
-constexpr QSize smallestWindow(1024, 700);
 const QString geometryKey = QStringLiteral("window/geometry");
+// Un-maximized: a 1366 x 768 laptop screen less its panel and title bar.
+constexpr QSize laptopWindow(1024, 700);
+// A window counts as settled once exposed at one size for this many ticks.
+constexpr int settleTickMilliseconds = 25;
+constexpr int settledTicks = 8;
+constexpr int longestSettleMilliseconds = 3000;
 
 } // namespace
 
@@ -71,9 +81,39 @@ velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::Wind
     connect(viewWidget_->view(), &VTKBox::workingChanged, this, &velmoraMainWindow::setWorking);
     connect(viewWidget_, &viewWidgetImpl::fileOpened, this, &velmora::recent::add);
     setAcceptDrops(true);
-    // The settings column scrolls, so the window may be smaller than the
-    // panel would like; never larger than a laptop screen allows.
-    setMinimumSize(minimumSizeHint().boundedTo(smallestWindow));
+    // No minimum of its own: the layout keeps the window at least as large
+    // as the column (whose width is set once shown) beside the smallest view
+    // needs, whatever the font; the column scrolls, so that fits a laptop.
+    // Un-maximized, the window comes back at a size that shows it whole.
+    resize(normalSize());
+}
+
+QSize velmoraMainWindow::normalSize() const
+{
+    const QScreen* shown = screen();
+    const QSize room = shown ? shown->availableSize() * 4 / 5 : laptopWindow;
+    return laptopWindow.boundedTo(room).expandedTo(minimumSizeHint());
+}
+
+void velmoraMainWindow::openWhenSettled(const QString& file)
+{
+    auto* timer = new QTimer(this);
+    timer->setInterval(settleTickMilliseconds);
+    auto waited = std::make_shared<QElapsedTimer>();
+    waited->start();
+    auto lastSize = std::make_shared<QSize>();
+    auto stableTicks = std::make_shared<int>(0);
+    connect(timer, &QTimer::timeout, this, [=] {
+        const bool exposed = windowHandle() && windowHandle()->isExposed();
+        *stableTicks = exposed && size() == *lastSize ? *stableTicks + 1 : 0;
+        *lastSize = size();
+        if (*stableTicks < settledTicks && waited->elapsed() < longestSettleMilliseconds)
+            return;
+        timer->stop();
+        timer->deleteLater();
+        openPath(file);
+    });
+    timer->start();
 }
 
 void velmoraMainWindow::setWorking(bool working)

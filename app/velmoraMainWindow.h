@@ -26,6 +26,12 @@ public:
 
     viewWidgetImpl* panel() const { return viewWidget_; }
 
+    // Opens a volume or a session (.vsession) given at start once the
+    // window has settled on screen: a window manager maximizes a little
+    // after the window shows, and the first picture, like a session's view
+    // size, is framed for the window as it stays.
+    void openWhenSettled(const QString& file);
+
     // Ends the program; while a film or a depth-of-field render runs, it is
     // cancelled first and the program ends once it has stopped.
     void exitProgram();
@@ -54,6 +60,8 @@ protected:
     void dropEvent(QDropEvent* event) override;
 
 private:
+    // The size the window takes when it is not maximized.
+    QSize normalSize() const;
     void buildMenu();
     void buildHelpMenu();
     // Ends the event loop, keeping the window's place first.

@@ -135,7 +135,7 @@ void FilmLaunches::runEditor(Editor& editor, Film film)
     using Point = std::decay_t<decltype(*editor.points())>;
     if (const auto* kept = keptPoints<std::vector<Point>>())
         editor.showPoints(*kept);
-    editor.setSecondsPerFrame(context_.view.lastFrameSeconds());
+    editor.setSecondsPerFrame(context_.view.frameSecondsEstimate());
     editor.exec();
     if (!editor.wasAccepted())
         return;
@@ -158,7 +158,7 @@ void FilmLaunches::depthOfField()
                                                            orientation.data(), focalPoint.data());
     if (const auto* kept = keptPoints<DOFKeys>())
         editor->showKeys(*kept);
-    editor->setSecondsPerRender(view.lastFrameSeconds());
+    editor->setSecondsPerRender(view.frameSecondsEstimate());
     editor->exec();
     if (!editor->wasAccepted())
         return;

@@ -556,8 +556,11 @@ inline QString renderUsage()
         "as in head_256x256x109_1-1-2.5.raw), a NIfTI (.nii, .nii.gz), NRRD (.nrrd,\n"
         ".nhdr), MetaImage (.mha, .mhd) or VTK image data (.vti) file, or a DICOM series\n"
         "(its folder or any file of it). The companions base.TFF, base.GOF and base.FCF\n"
-        "(base: the file's name without extension, or the series folder's path) are\n"
-        "loaded when present, otherwise defaults are used.\n\nOptions:\n");
+        "are loaded when present, otherwise defaults are used. base: for a raw file the\n"
+        "path up to its dimensions (head_256x256x109_1-1-2.5.raw: head), the whole path\n"
+        "when the name has none (chest.raw: chest.raw.TFF); for other files the path\n"
+        "without its extension (brain.nii.gz: brain); for a series its folder's path.\n"
+        "\nOptions:\n");
     for (const detail::OptionSpec& spec : detail::optionTable())
         text += detail::usageLine(spec.name, spec.arguments, spec.help);
     text += QStringLiteral("  -h                          Same as --help.\n");

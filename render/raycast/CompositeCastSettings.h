@@ -29,9 +29,12 @@ struct CompositeCastSettings {
     // is passed without interpolating. Null: every sample is interpolated.
     const int* showingBelow = nullptr;
 
-    // Classification.
+    // Classification. The opacities are those of one reference length of
+    // material; a sample stands for opacityStepExponent reference lengths
+    // (stepopacity::correct).
     int arraySize = 0;
     const float* scalarOpacity = nullptr;
+    float opacityStepExponent = 1.0f;
     const float* rgb = nullptr;
     // Gradient opacity: the constant when useGradientOpacityTable is false.
     bool useGradientOpacityTable = false;

@@ -6,6 +6,7 @@
 
 #include "render/raycast/CompositeCastSettings.h"
 #include "render/raycast/EmptySpaceMap.h"
+#include "render/raycast/StepOpacity.h"
 #include "render/raycast/VolumeRayCastRecords.h"
 
 #include <algorithm>
@@ -766,6 +767,8 @@ private:
             return;
         }
         checkCorners_ = false;
+        if (c_.opacityStepExponent != 1.0f)
+            stepopacity::correct(c_.opacityStepExponent, colour, &alpha);
         r_ += colour[0] * remaining_;
         g_ += colour[1] * remaining_;
         b_ += colour[2] * remaining_;

@@ -307,6 +307,7 @@ VolumeRayCastCompositeFunction::Settings(const VolumeRayCastStaticInfo& info) co
     c.sliceSize = static_cast<std::int64_t>(c.size[0]) * c.size[1];
     c.arraySize = info.ArraySize;
     c.scalarOpacity = info.CorrectedScalarOpacityArray;
+    c.opacityStepExponent = info.OpacityStepExponent;
     c.rgb = info.RGBArray;
     c.castable = info.ScalarDataPointer && c.scalarOpacity && c.rgb && c.arraySize > 0
         && c.size[0] >= 2 && c.size[1] >= 2 && c.size[2] >= 2;

@@ -717,14 +717,16 @@ bool VolumeRayCastMapper::Cast(vtkRenderer* renderer, vtkVolume* volume, const i
     }
     volume->UpdateTransferFunctions(renderer);
     // Opacity per reference length, like the gradients: large voxels given in
-    // small units are as transparent as the same voxels in large units.
-    volume->UpdateScalarOpacityforSampleSize(
-        renderer,
-        static_cast<float>(d.SampleDistance / GradientReferenceLength(input->GetSpacing())));
+    // small units are as transparent as the same voxels in large units. The
+    // table stays at one reference length; the kernel corrects each sample's
+    // whole opacity for the real step.
+    volume->UpdateScalarOpacityforSampleSize(renderer, 1.0f);
     d.GradientShader->UpdateShadingTable(renderer, volume, d.GradientEstimator);
 
     VolumeRayCastStaticInfo info;
     FillStaticInfo(input, volume, &info);
+    info.OpacityStepExponent =
+        static_cast<float>(d.SampleDistance / GradientReferenceLength(input->GetSpacing()));
     d.Function->SpecificFunctionInitialize(renderer, volume, &info, this);
 
     SetUpGeometry(renderer, volume, input, viewport);

@@ -26,7 +26,12 @@ struct VolumeRayCastStaticInfo {
     int ColorChannels = 3; // 1 grey, 3 RGB
 
     // Classification tables, indexed by integer scalar value, ArraySize entries.
-    const float* CorrectedScalarOpacityArray = nullptr; // already corrected for the sample distance
+    // Scalar opacity corrected to samples one reference length apart
+    // (VolumeRayCastMapper::GradientReferenceLength); the kernel corrects
+    // each sample's whole opacity (scalar, gradient and method terms
+    // together) for the real distance: OpacityStepExponent reference lengths.
+    const float* CorrectedScalarOpacityArray = nullptr;
+    float OpacityStepExponent = 1.0f;
     const float* ScalarOpacityArray = nullptr; // as the function gives it (the projections' table)
     const float* RGBArray = nullptr; // 3 floats per value
     const float* GrayArray = nullptr; // 1 float per value

@@ -76,8 +76,10 @@ bool VTKBox::setVolume(vtkImageData* data, vtkColorTransferFunction* color,
 {
     QString refusal;
     const bool taken = pipeline_.setVolume(data, color, opacity, &refusal);
-    if (taken)
+    if (taken) {
         cameraFramed = true;
+        frameSeconds = 0.0; // the last volume's time says nothing of this one
+    }
     if (error)
         *error = refusal;
     else if (!taken)
@@ -158,26 +160,43 @@ std::array<float, 3> VTKBox::getOrientation() const
 void VTKBox::render()
 {
     emit setRenderStatus(QStringLiteral("Rendering Image"));
+    const bool firstCast = pipeline_.getMapper()->GetNumberOfCasts() == 0;
     QElapsedTimer timer;
     timer.start();
     pipeline_.turnLampWithVolume();
     pipeline_.renderFrame();
-    frameSeconds = timer.nsecsElapsed() * 1e-9;
-    framePixels = viewPixels();
+    keepFrameTime(timer.nsecsElapsed() * 1e-9, firstCast);
     emit setRenderStatus(QString());
 }
 
-double VTKBox::viewPixels() const
+QSize VTKBox::viewPixels() const
 {
     const int* size = GetRenderWindow()->GetSize();
-    return double(size[0]) * double(size[1]);
+    return QSize(size[0], size[1]);
 }
 
-double VTKBox::lastFrameSeconds() const
+void VTKBox::keepFrameTime(double seconds, bool firstCast)
 {
-    if (!(framePixels > 0.0))
+    frameSeconds = seconds;
+    frameTimedSize = viewPixels();
+    frameTimedFirst = firstCast;
+}
+
+double VTKBox::frameSecondsEstimate()
+{
+    // A picture's time depends on how much of it the volume covers, not on
+    // its pixels alone, and a volume's first cast also builds what later
+    // casts reuse: only a render of the present view at its present size
+    // is a measure; otherwise that view is rendered again and timed.
+    if (frameSeconds > 0.0 && !frameTimedFirst && frameTimedSize == viewPixels())
         return frameSeconds;
-    return frameSeconds * viewPixels() / framePixels;
+    if (working || pipeline_.getDimensions()[0] <= 0)
+        return frameSeconds;
+    // The pipeline holds what the view shows: the picture stays the same.
+    render();
+    if (frameTimedFirst)
+        render();
+    return frameSeconds;
 }
 
 void VTKBox::setLenseThickness(double thickness)

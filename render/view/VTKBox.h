@@ -220,11 +220,13 @@ public:
     void moveTo(const std::array<int, 3>& angles, double zoom, bool final);
     // Whether a film or a depth-of-field render runs.
     bool isWorking() const { return working; }
-    // Seconds a full picture takes to cast and show at the view's present
-    // size (0 before the first), for estimates of how long a film will take:
-    // the last one timed, in proportion to the pixels, since the view may
-    // have grown since (the first picture is often cast before a maximize).
-    double lastFrameSeconds() const;
+    // Seconds a full picture takes at the view's present size, for
+    // estimates of how long a film will take (0 without a volume): the last
+    // render when it showed the present view at this size and was not the
+    // volume's first cast; otherwise the present view is rendered again and
+    // timed now (the first picture is often cast before a maximize, and a
+    // picture's time does not grow with its pixels alone).
+    double frameSecondsEstimate();
     // Previews cast one ray per block of this many pixels squared, with
     // samples this many times farther apart; adapted to the cast's speed.
     int previewImageStep() const { return previewPixels; }
@@ -270,7 +272,8 @@ private:
     void renderPreview();
     // Frames the unturned volume for the view's size, as setVolume did.
     void refitCamera();
-    double viewPixels() const;
+    QSize viewPixels() const;
+    void keepFrameTime(double seconds, bool firstCast);
     // Marks work as running (or ended) and tells the panel.
     void setWorking(bool on);
     // Runs one film as long work: the window lives between frames and a
@@ -283,7 +286,10 @@ private:
     bool working = false;
     bool cancelRequested = false;
     double frameSeconds = 0.0;
-    double framePixels = 0.0; // of the picture frameSeconds timed
+    // The size of the picture frameSeconds timed, and whether it was its
+    // volume's first cast.
+    QSize frameTimedSize;
+    bool frameTimedFirst = false;
     // The camera stands where the last volume was framed (no focal point set).
     bool cameraFramed = false;
     QPoint dragStart;

@@ -68,8 +68,6 @@ vtkQtRenderWindow::vtkQtRenderWindow(QWidget* parent, const char* name, Qt::Wind
     setFocusPolicy(Qt::WheelFocus);
     setSizePolicy(QSizePolicy::MinimumExpanding, QSizePolicy::MinimumExpanding);
     setMouseTracking(false);
-    // One VTK pixel per widget pixel, so that Qt's size is VTK's size.
-    setCustomDevicePixelRatio(1.0);
 
     Window->SetMultiSamples(8);
     Window->SetWindowName(WindowName);
@@ -81,7 +79,8 @@ vtkQtRenderWindow::vtkQtRenderWindow(QWidget* parent, const char* name, Qt::Wind
     // QVTKOpenGLNativeWidget installed its own interactor with a camera style;
     // this window has none until one is set explicitly.
     Window->SetInteractor(nullptr);
-    Window->SetSizeNow(width(), height());
+    const QSize pixels = devicePixels(size());
+    Window->SetSizeNow(pixels.width(), pixels.height());
     Window->SetWidget(this);
 }
 
@@ -199,12 +198,22 @@ vtkRendererCollection* vtkQtRenderWindow::GetRenderers() const
     return Window->GetRenderers();
 }
 
+QSize vtkQtRenderWindow::devicePixels(const QSize& logical) const
+{
+    const qreal ratio = devicePixelRatioF();
+    return QSize(qRound(logical.width() * ratio), qRound(logical.height() * ratio));
+}
+
 void vtkQtRenderWindow::SetSize(int width, int height)
 {
     // VTK gets the size Qt will really take (no negative sizes, the widget's
-    // minimum and maximum respected), so that the two never differ.
-    const QSize accepted =
-        QSize(width, height).expandedTo(minimumSize()).boundedTo(maximumSize()).expandedTo({0, 0});
+    // minimum and maximum respected), so that the two never differ. VTK
+    // counts device pixels, Qt logical ones.
+    const qreal ratio = devicePixelRatioF();
+    const QSize accepted = QSize(qRound(width / ratio), qRound(height / ratio))
+                               .expandedTo(minimumSize())
+                               .boundedTo(maximumSize())
+                               .expandedTo({0, 0});
     resizeGL(accepted.width(), accepted.height());
     resize(accepted);
 }
@@ -289,7 +298,8 @@ void vtkQtRenderWindow::initializeGL()
     vtkQtWindowDebug(Window, "InitializeGL");
     QVTKOpenGLNativeWidget::initializeGL(); // VTK now draws with this context
     setInitialGLState();
-    Window->SetSizeNow(width(), height());
+    const QSize pixels = devicePixels(size());
+    Window->SetSizeNow(pixels.width(), pixels.height());
     Window->SetMapped(1);
 }
 
@@ -320,11 +330,12 @@ void vtkQtRenderWindow::setInitialGLState()
 void vtkQtRenderWindow::resizeGL(int width, int height)
 {
     vtkQtWindowDebug(Window, "SetSize");
+    const QSize pixels = devicePixels(QSize(width, height));
     const int* current = Window->GetSize();
-    if (current[0] == width && current[1] == height) {
+    if (current[0] == pixels.width() && current[1] == pixels.height()) {
         return;
     }
-    Window->SetSizeNow(width, height);
+    Window->SetSizeNow(pixels.width(), pixels.height());
 }
 
 void vtkQtRenderWindow::paintGL()

@@ -20,8 +20,9 @@
 //    (expose, resize) reuse the last frame unless the size or the context
 //    changed; a resize renders anew.
 //  - Qt's size is VTK's size: SetSize on either half resizes the widget, and
-//    every widget resize sets the VTK size (one VTK pixel per widget pixel;
-//    the device pixel ratio is not applied).
+//    every widget resize sets the VTK size. VTK counts device pixels (the
+//    widget's logical size times the screen's device pixel ratio), so a
+//    scaled screen gets a picture cast at its own pixels, not one scaled up.
 //  - No VTK interactor is attached: the QVTKInteractor and camera style that
 //    QVTKOpenGLNativeWidget installs are removed and its event forwarding is
 //    bypassed, so mouse and keys change nothing until a
@@ -39,7 +40,7 @@
 //   Render(), updateGL()      draw a frame now and show it
 //   RenderShownLater()        draw a frame now, show it on the next turn of the event loop
 //   AddRenderer, RemoveRenderer, GetRenderers
-//   SetSize(w, h), SetSize(int[2]), GetSize()
+//   SetSize(w, h), SetSize(int[2]), GetSize()   in device pixels
 //   MakeCurrent()             make the widget's OpenGL context current (after initialisation)
 //   MakeRenderWindowInteractor()  creates and attaches a vtkQtRenderWindowInteractor; the
 //                             window holds its reference (do not Delete it)
@@ -121,6 +122,8 @@ protected:
     void focusOutEvent(QFocusEvent* event) override;
 
 private:
+    // The device pixels of a size in logical ones: what VTK casts and draws.
+    QSize devicePixels(const QSize& logical) const;
     void setInitialGLState();
     // Draws a frame into VTK's frame buffer; false when there was nothing to
     // draw or a frame is being drawn.

@@ -15,7 +15,6 @@
 #include <QCheckBox>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScrollArea>
@@ -213,18 +212,12 @@ TEST(WindowLayoutAtScaleTwo, AllChecksPass)
 {
     if (qEnvironmentVariableIsSet("QT_SCALE_FACTOR"))
         GTEST_SKIP() << "this run is the scaled one";
-    QProcess run;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("QT_SCALE_FACTOR", "2");
-    run.setProcessEnvironment(environment);
-    run.setProcessChannelMode(QProcess::MergedChannels);
     // 1600 x 1200 pixels are 800 x 600 at scale 2: the laptop case is the one
     // that fits that screen.
-    run.start(QCoreApplication::applicationFilePath(),
-              {"--gtest_filter=Screens/WindowLayout.*/1366_768"});
-    ASSERT_TRUE(run.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(run.readAll());
-    EXPECT_EQ(run.exitCode(), 0) << output.toStdString();
+    QString output;
+    EXPECT_TRUE(velmora::test::runAgainWith(
+        "QT_SCALE_FACTOR", "2", {"--gtest_filter=Screens/WindowLayout.*/1366_768"}, &output))
+        << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 4 tests")) << output.toStdString();
 }
 

@@ -4,7 +4,9 @@
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QProcess>
 #include <QString>
+#include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -40,6 +42,24 @@ bool waitUntil(Predicate done, int milliseconds = 5000)
         QThread::msleep(1);
     }
     return true;
+}
+
+// Runs this test program again with one more environment variable and the
+// given gtest arguments (for settings fixed when the application starts,
+// such as QT_SCALE_FACTOR); *output gets what it printed. True when it ran
+// to the end and every test it ran passed.
+inline bool runAgainWith(const QString& variable, const QString& value,
+                         const QStringList& arguments, QString* output)
+{
+    QProcess child;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(variable, value);
+    child.setProcessEnvironment(environment);
+    child.setProcessChannelMode(QProcess::MergedChannels);
+    child.start(QCoreApplication::applicationFilePath(), arguments);
+    const bool finished = child.waitForFinished(120000);
+    *output = QString::fromLocal8Bit(child.readAll());
+    return finished && child.exitStatus() == QProcess::NormalExit && child.exitCode() == 0;
 }
 
 // A scratch directory removed at the end of the test.

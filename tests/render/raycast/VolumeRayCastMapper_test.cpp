@@ -416,11 +416,12 @@ TEST(VolumeRayCastMapper, KernelReceivesTheVolumeAndVtkTables)
         EXPECT_NE(info.BlueSpecularShadingTable, nullptr);
         EXPECT_FLOAT_EQ(scene.mapper->GetGradientMagnitudeScale(),
                         type == VTK_UNSIGNED_CHAR ? 255.0f / 256.0f : 255.0f / 4096.0f);
-        // The scalar opacity table is corrected for the sample distance: the
-        // ramp's 1.0 at 255 stays 1, its middle value changes.
+        // The scalar opacity table holds the ramp per reference length; the
+        // sample distance (0.25) comes beside it, for the kernel to correct
+        // each sample's whole opacity.
         EXPECT_FLOAT_EQ(info.CorrectedScalarOpacityArray[255], 1.0f);
-        const float half = 128.0f / 255.0f;
-        EXPECT_NEAR(info.CorrectedScalarOpacityArray[128], 1.0 - std::pow(1.0 - half, 0.25), 1e-3);
+        EXPECT_NEAR(info.CorrectedScalarOpacityArray[128], 128.0f / 255.0f, 1e-6);
+        EXPECT_FLOAT_EQ(info.OpacityStepExponent, 0.25f);
     }
 }
 
@@ -871,8 +872,8 @@ TEST(VolumeRayCastMapper, LargeVoxelsMeasureGradientsAndOpacityPerVoxel)
         const double unitMagnitude = 100.0 * 255.0 / 256.0;
         EXPECT_NEAR(info.GradientMagnitudes[face], unitMagnitude * c.gradientFactor, 1.0);
         // A quarter of the reference length per sample in every case.
-        const float half = 128.0f / 255.0f;
-        EXPECT_NEAR(info.CorrectedScalarOpacityArray[128], 1.0 - std::pow(1.0 - half, 0.25), 1e-3);
+        EXPECT_FLOAT_EQ(info.OpacityStepExponent, 0.25f);
+        EXPECT_NEAR(info.CorrectedScalarOpacityArray[128], 128.0f / 255.0f, 1e-6);
         EXPECT_GT(scene.kernel->Rays, 500);
     }
 }

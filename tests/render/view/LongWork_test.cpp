@@ -91,19 +91,29 @@ TEST_F(LongWork, CancelPressedDuringADepthOfFieldRenderStopsAfterTheCurrentPass)
     EXPECT_EQ(casts() - again, samplePoints + 1);
 }
 
-TEST_F(LongWork, ARenderIsTimedForFilmEstimates)
+// The estimate of a picture's time is the last render's when it showed the
+// present view at its present size; a view that has grown since (or a
+// volume cast only once, whose first cast built its gradients) is rendered
+// again and timed, so the estimate is what a render then takes.
+TEST_F(LongWork, FilmEstimatesComeFromATimedCastOfThePresentView)
 {
     auto fresh = std::make_unique<VTKBox>(nullptr, "fresh");
-    EXPECT_EQ(fresh->lastFrameSeconds(), 0.0);
-    EXPECT_GT(view->lastFrameSeconds(), 0.0) << "the fixture rendered once";
+    EXPECT_EQ(fresh->frameSecondsEstimate(), 0.0) << "no volume, nothing to time";
 
-    // Grown to four times the pixels without a render since, the view
-    // expects a picture to take four times as long.
-    const double small = view->lastFrameSeconds();
+    view->render(); // the fixture's first render built the gradients
+    const int before = casts();
+    const double rendered = view->frameSecondsEstimate();
+    EXPECT_GT(rendered, 0.0);
+    EXPECT_EQ(casts(), before) << "a render of this view at this size is the measure";
+
     view->resize(240, 200);
     QCoreApplication::processEvents();
     ASSERT_EQ(view->GetRenderWindow()->GetSize()[0], 240);
-    EXPECT_DOUBLE_EQ(view->lastFrameSeconds(), 4.0 * small);
+    const int grown = casts();
+    const double estimate = view->frameSecondsEstimate();
+    EXPECT_EQ(casts(), grown + 1) << "the grown view is rendered and timed";
+    EXPECT_GT(estimate, 0.0);
+    EXPECT_EQ(view->frameSecondsEstimate(), estimate) << "and kept until the view changes";
 }
 
 TEST_F(LongWork, CancelWithoutWorkChangesNothing)

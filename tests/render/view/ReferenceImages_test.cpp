@@ -15,10 +15,7 @@
 #include "render/raycast/VolumeRayCastMapper.h"
 #include "render/view/VTKBox.h"
 #include "render/window/vtkQtOpenGLRenderWindow.h"
-#include "tests/reference/ReferenceComparison.h"
-#include "transfer/model/CurveRules.h"
-#include "transfer/model/FocusContextSettings.h"
-#include "volume/PhantomVolume.h"
+#include "tests/render/view/PhantomScene.h"
 
 #include <QDir>
 #include <QFileInfo>
@@ -27,8 +24,6 @@
 #include <vtkNew.h>
 #include <vtkPNGReader.h>
 #include <vtkPNGWriter.h>
-#include <vtkPiecewiseFunction.h>
-#include <vtkVolumeProperty.h>
 
 #include <gtest/gtest.h>
 
@@ -166,11 +161,11 @@ public:
     explicit ReferenceView(bool parallel)
     {
         view.SetSize(ImageSide, ImageSide);
-        setUp(view, parallel);
+        setUpPhantomScene(view, PhantomSide, parallel);
         view.show();
         windowless.setImageSize(ImageSide, ImageSide);
         windowless.setFrameDrawer([this] { windowless.castInMemory(); });
-        setUp(windowless, parallel);
+        setUpPhantomScene(windowless, PhantomSide, parallel);
     }
 
     // The finished picture of the same view cast without a window.

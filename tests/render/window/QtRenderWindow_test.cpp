@@ -12,7 +12,6 @@
 #include <QOpenGLFunctions>
 #include <QPixmap>
 #include <QPointer>
-#include <QProcess>
 #include <QScreen>
 #include <QTest>
 #include <vtkActor.h>
@@ -499,19 +498,14 @@ TEST(QtRenderWindowWithoutApplication, DISABLED_ChildOfNewCreatesTheApplication)
 
 TEST(QtRenderWindowWithoutApplication, NewCreatesTheApplication)
 {
-    QProcess child;
-    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
-    environment.insert("VELMORA_TEST_NO_APPLICATION", "1");
-    child.setProcessEnvironment(environment);
-    child.setProcessChannelMode(QProcess::MergedChannels);
-    child.start(QCoreApplication::applicationFilePath(),
-                {"--gtest_also_run_disabled_tests",
-                 "--gtest_filter=QtRenderWindowWithoutApplication.DISABLED_"
-                 "ChildOfNewCreatesTheApplication"});
-    ASSERT_TRUE(child.waitForFinished(120000));
-    const QString output = QString::fromLocal8Bit(child.readAll());
-    EXPECT_EQ(child.exitStatus(), QProcess::NormalExit) << output.toStdString();
-    EXPECT_EQ(child.exitCode(), 0) << output.toStdString();
+    QString output;
+    EXPECT_TRUE(
+        velmora::test::runAgainWith("VELMORA_TEST_NO_APPLICATION", "1",
+                                    {"--gtest_also_run_disabled_tests",
+                                     "--gtest_filter=QtRenderWindowWithoutApplication.DISABLED_"
+                                     "ChildOfNewCreatesTheApplication"},
+                                    &output))
+        << output.toStdString();
     EXPECT_TRUE(output.contains("[  PASSED  ] 1 test")) << output.toStdString();
 }
 

@@ -7,6 +7,7 @@
 #include "transfer/model/FocusContextSettings.h"
 #include "transfer/presets/TransferPresets.h"
 #include "volume/VolumeFileName.h"
+#include "volume/VolumeFormat.h"
 
 #include <QFileInfo>
 
@@ -102,6 +103,45 @@ VolumeOpener::Error VolumeLoader::load(const QString& path, LoadedVolume* loaded
          {volume.transferFunctionFile(), volume.gradientFile(), volume.focusContextFile()})
         result.inputFiles << companion << VolumeFileName::locateCompanion(companion);
     *loaded = std::move(result);
+    return VolumeOpener::NoError;
+}
+
+VolumeOpener::Error VolumeLoader::loadForSession(const Scene& session, LoadedVolume* loaded,
+                                                 QString* message, const char** sessionKey,
+                                                 VolumeOpener::Histogram histogram)
+{
+    const QString& path = session.volumePath;
+    const bool raw = volumeformat::formatOf(path) == VolumeFormat::Raw;
+    LoadedVolume result;
+    *sessionKey = "volume";
+    const VolumeOpener::Error error =
+        load(path, &result, message,
+             VolumeOpener::needsDimensions(path) ? session.dimensions : nullptr, histogram);
+    if (error != VolumeOpener::NoError)
+        return error;
+    if (raw && !VolumeFileName(path).hasSpacing()) {
+        result.volume.image->SetSpacing(session.spacing[0], session.spacing[1], session.spacing[2]);
+        std::copy(session.spacing, session.spacing + 3, result.scene.spacing);
+    }
+    const auto triple = [](const auto* values) {
+        return QStringLiteral("%1 %2 %3").arg(values[0]).arg(values[1]).arg(values[2]);
+    };
+    const int* dimensions = result.scene.dimensions;
+    const float* spacing = result.scene.spacing;
+    if (!std::equal(dimensions, dimensions + 3, session.dimensions)) {
+        *sessionKey = "dimensions";
+        *message =
+            QStringLiteral("the volume %1 has the dimensions %2, not the session's %3")
+                .arg(result.volume.shownName, triple(dimensions), triple(session.dimensions));
+        return VolumeOpener::WrongDimensions;
+    }
+    if (!std::equal(spacing, spacing + 3, session.spacing)) {
+        *sessionKey = "spacing";
+        *message = QStringLiteral("the volume %1 has the spacing %2, not the session's %3")
+                       .arg(result.volume.shownName, triple(spacing), triple(session.spacing));
+        return VolumeOpener::Unreadable;
+    }
+    *loaded = result;
     return VolumeOpener::NoError;
 }
 

@@ -77,7 +77,8 @@ vtkSmartPointer<vtkImageData> read(const std::vector<std::string>& files,
         }
     }
     const vtkIdType sliceSamples = vtkIdType(image->GetDimensions()[0]) * image->GetDimensions()[1];
-    image->GetPointData()->SetScalars(velmora::samplerescale::apply(stored, rescales, sliceSamples));
+    image->GetPointData()->SetScalars(
+        velmora::samplerescale::apply(stored, rescales, sliceSamples));
     return image;
 }
 

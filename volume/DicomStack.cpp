@@ -73,11 +73,10 @@ double sort(std::vector<Slice>* slices, const double orientation[6], QString* er
         return 0.0;
     }
     const auto deviation = [&](double step) { return std::fabs(step - median); };
-    const size_t worst = size_t(std::max_element(steps.begin(), steps.end(),
-                                                 [&](double a, double b) {
-                                                     return deviation(a) < deviation(b);
-                                                 })
-                                - steps.begin());
+    const size_t worst =
+        size_t(std::max_element(steps.begin(), steps.end(),
+                                [&](double a, double b) { return deviation(a) < deviation(b); })
+               - steps.begin());
     if (deviation(steps[worst]) > SpacingTolerance * median) {
         *error = unevenReason(
             QStringLiteral("a slice is missing or doubled: %1 lies %2 mm after %3, the "

@@ -117,6 +117,10 @@ VolumeOpener::Error VolumeLoader::loadForSession(const Scene& session, LoadedVol
     const VolumeOpener::Error error =
         load(path, &result, message,
              VolumeOpener::needsDimensions(path) ? session.dimensions : nullptr, histogram);
+    // The raw reader's two texts do not name the file; the session may name
+    // any.
+    if (error == VolumeOpener::CannotOpen || error == VolumeOpener::WrongDimensions)
+        *message += QStringLiteral(" (%1)").arg(QFileInfo(path).fileName());
     if (error != VolumeOpener::NoError)
         return error;
     if (raw && !VolumeFileName(path).hasSpacing()) {

@@ -205,7 +205,7 @@ TEST_F(VelmoraRenderSession, TheVolumeLinesAreCheckedAgainstTheVolume)
          "view.vsession, line 4: the volume spaced_32x24x20_1-1-2.raw has the spacing 1 1 2, not "
          "the session's 1 1 1"},
         {"a volume that fails", "\nvolume phantom_32x24x20.raw\n", "\nvolume cut_32x24x20.raw\n",
-         "view.vsession, line 2: Wrong File Dimensions."},
+         "view.vsession, line 2: Wrong File Dimensions. (cut_32x24x20.raw)"},
         {"a raw name without spacing takes the session's",
          "\nvolume phantom_32x24x20.raw\ndimensions 32 24 20\nspacing 1 1 1\n",
          "\nvolume bare.raw\ndimensions 32 24 20\nspacing 1 1 2\n", ""},

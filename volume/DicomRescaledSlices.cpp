@@ -1,5 +1,6 @@
 #include "volume/DicomRescaledSlices.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <vtkDataArray.h>
@@ -40,7 +41,7 @@ int vtkTypeOf(const gdcm::PixelFormat& format)
 
 QString nameOf(const std::string& file)
 {
-    return QFileInfo(QString::fromLocal8Bit(file.c_str())).fileName();
+    return QFileInfo(QFile::decodeName(file.c_str())).fileName();
 }
 
 } // namespace

@@ -1,5 +1,6 @@
 #include "volume/DicomStack.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
@@ -12,7 +13,7 @@ namespace {
 
 QString nameOf(const std::string& file)
 {
-    return QFileInfo(QString::fromLocal8Bit(file.c_str())).fileName();
+    return QFileInfo(QFile::decodeName(file.c_str())).fileName();
 }
 
 QString unevenReason(const QString& detail)

@@ -146,7 +146,7 @@ bool SessionParser::readHeader(QIODevice& input)
     const KeyValue header = splitLine(text.value_or(QByteArray()));
     if (!error_->isEmpty())
         return false;
-    if (withoutTrailingBlanks(header.key) != formatKey())
+    if (header.key != formatKey())
         return fail(1,
                     QStringLiteral("this is not a Velmora session (its first line must "
                                    "be \"%1 %2\")")

@@ -591,13 +591,12 @@ bool viewWidgetImpl::openSession(const QString& fileName)
         return false;
     }
     const Scene& session = reader.scene();
-    const bool givenDimensions = VolumeOpener::needsDimensions(session.volumePath);
     LoadedVolume loaded;
     QString message;
-    if (velmora::VolumeLoader::load(session.volumePath, &loaded, &message,
-                                    givenDimensions ? session.dimensions : nullptr)
+    const char* line = nullptr;
+    if (velmora::VolumeLoader::loadForSession(session, &loaded, &message, &line)
         != VolumeOpener::NoError) {
-        context_->warn(message);
+        context_->warn(reader.lineMessage(line, message));
         return false;
     }
     // The session's classification and methods in place of the companions'.

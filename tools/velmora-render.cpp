@@ -71,8 +71,7 @@ void printLine(std::FILE* stream, const QString& text)
 
 // Opens the volume with its companions as the program does; on failure
 // returns false with a one-line message.
-bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* error,
-                bool reportMissingTransferFunctions = true)
+bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* error)
 {
     const QString& path = options.volumePath;
     if (!options.hasDimensions && VolumeOpener::needsDimensions(path)) {
@@ -100,14 +99,14 @@ bool loadVolume(const RenderOptions& options, LoadedVolume* loaded, QString* err
                   .arg(RawVolumeReader::isEightBit(path) ? 8 : 16);
     }
     // A preset stands in for the transfer function file.
-    if (result == VolumeOpener::NoError && !loaded->presetName.isEmpty() && options.preset.isEmpty()
-        && reportMissingTransferFunctions)
+    if (result == VolumeOpener::NoError && !loaded->presetName.isEmpty()
+        && options.preset.isEmpty())
         printLine(stderr,
                   QStringLiteral("no transfer function file beside this CT volume; using the "
                                  "preset \"%1\"")
                       .arg(loaded->presetName));
     else if (result == VolumeOpener::NoError && !loaded->transferFunctionsRead
-             && options.preset.isEmpty() && reportMissingTransferFunctions)
+             && options.preset.isEmpty())
         printLine(stderr,
                   QStringLiteral("Could not load Transfer Function File. (")
                       + loaded->transferFunctionFile + QLatin1Char(')')
@@ -172,11 +171,21 @@ bool setUpView(RenderPipeline& view, const RenderOptions& options, const LoadedV
 // at the image size, as the program opens a volume, and applies the options.
 // On failure returns false with a one-line message.
 bool openIntoView(const RenderOptions& options, RenderPipeline& view, LoadedVolume* loaded,
-                  QString* error, const Scene* scene = nullptr)
+                  QString* error, const SessionReader* session = nullptr)
 {
+    const Scene* scene = session ? &session->scene() : nullptr;
     // A session holds its own functions: the companions' absence is no news.
-    if (!loadVolume(options, loaded, error, !scene))
+    if (session) {
+        const char* line = nullptr;
+        if (velmora::VolumeLoader::loadForSession(*scene, loaded, error, &line,
+                                                  VolumeOpener::Histogram::OnRequest)
+            != VolumeOpener::NoError) {
+            *error = session->lineMessage(line, *error);
+            return false;
+        }
+    } else if (!loadVolume(options, loaded, error)) {
         return false;
+    }
     if (!options.preset.isEmpty()
         && !velmora::VolumeLoader::applyPreset(options.preset, loaded, false, error))
         return false;
@@ -276,7 +285,7 @@ void renderView(RenderPipeline& view, const DepthOfFieldOptions& dof)
 // Everything after the command line: read, render, write. On failure
 // returns false with a one-line message.
 bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, QString* error,
-                  const QString& sessionFile, const Scene* scene = nullptr)
+                  const QString& sessionFile, const SessionReader* session = nullptr)
 {
     const QString output = outputName(options);
     protectInputs(options, sessionFile, QString());
@@ -284,7 +293,7 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
         return false;
     RenderPipeline view;
     LoadedVolume loaded;
-    if (!openIntoView(options, view, &loaded, error, scene))
+    if (!openIntoView(options, view, &loaded, error, session))
         return false;
     protectInputs(options, sessionFile, QString(), &loaded);
     if (!outputUsable(output, error))
@@ -294,8 +303,8 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
         // sample distance far below the voxels, too little memory): a black
         // image in its place would pass for a picture.
         const VtkFailureWatch mapperWatch(view.getMapper());
-        if (scene)
-            velmora::cli::renderScene(view, *scene);
+        if (session)
+            velmora::cli::renderScene(view, session->scene());
         else
             renderView(view, dof);
         if (mapperWatch.failed()) {
@@ -619,9 +628,9 @@ int main(int argc, char** argv)
     }
     const FilmProcesses processes(&argc, &argv);
     try {
-        const Scene* scene = sessionFile.isEmpty() ? nullptr : &session.scene();
         const bool done = film.enabled() ? renderFilm(options, dof, film, processes, &error)
-                                         : renderVolume(options, dof, &error, sessionFile, scene);
+                                         : renderVolume(options, dof, &error, sessionFile,
+                                                        sessionFile.isEmpty() ? nullptr : &session);
         if (!done) {
             if (!error.isEmpty())
                 printLine(stderr, error);

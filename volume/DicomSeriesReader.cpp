@@ -1,6 +1,9 @@
 #include "volume/DicomSeriesReader.h"
 
+#include "volume/DicomRescaledSlices.h"
+#include "volume/DicomStack.h"
 #include "volume/SampleMapping.h"
+#include "volume/SampleRescale.h"
 #include "volume/VolumeFormat.h"
 #include "volume/VolumeLimits.h"
 #include "volume/WatchedReader.h"
@@ -13,7 +16,6 @@
 #include <vtkImageData.h>
 #include <vtkStringArray.h>
 
-#include <gdcmIPPSorter.h>
 #include <gdcmImageReader.h>
 #include <gdcmJPEG2000Codec.h>
 #include <gdcmJPEGCodec.h>
@@ -40,6 +42,9 @@ namespace velmora::dicomseries {
 
 namespace {
 
+namespace dicomstack = velmora::dicomstack;
+namespace samplerescale = velmora::samplerescale;
+
 using Files = std::vector<std::string>;
 
 const gdcm::Tag SeriesUid(0x0020, 0x000e);
@@ -53,9 +58,23 @@ const gdcm::Tag TransferSyntaxUid(0x0002, 0x0010);
 const gdcm::Tag SamplesPerPixel(0x0028, 0x0002);
 const gdcm::Tag NumberOfFrames(0x0028, 0x0008);
 const gdcm::Tag PixelData(0x7fe0, 0x0010);
+const gdcm::Tag ImagePosition(0x0020, 0x0032);
+const gdcm::Tag ImageOrientation(0x0020, 0x0037);
+const gdcm::Tag RescaleIntercept(0x0028, 0x1052);
+const gdcm::Tag RescaleSlope(0x0028, 0x1053);
 
-// Positions closer than this (in mm) along the normal count as evenly spaced.
-constexpr double SliceSpacingTolerance = 0.001;
+// A file without file meta information (a bare data set) is in the default
+// transfer syntax, implicit VR little endian.
+constexpr const char* DefaultTransferSyntax = "1.2.840.10008.1.2";
+
+// The file's transfer syntax UID, trimmed of its padding.
+std::string transferSyntaxOf(const gdcm::Scanner& scanner, const std::string& file)
+{
+    const char* uid = scanner.GetValue(file.c_str(), TransferSyntaxUid);
+    const std::string text = uid ? uid : "";
+    const size_t last = text.find_last_not_of(std::string(" \0", 2));
+    return last == std::string::npos ? DefaultTransferSyntax : text.substr(0, last + 1);
+}
 
 // The folder's regular files. QDir lists a symbolic link to a FIFO or a
 // device as a file; reading one would block or never end, so only what is a
@@ -185,8 +204,7 @@ bool slicesFit(const gdcm::Scanner& scanner, const Files& files, QString* error)
 // the encoding is therefore checked against GDCM's codecs first.
 bool decodable(const std::string& uid)
 {
-    const std::string trimmed = uid.substr(0, uid.find_last_not_of(std::string(" \0", 2)) + 1);
-    const gdcm::TransferSyntax syntax = gdcm::TransferSyntax::GetTSType(trimmed.c_str());
+    const gdcm::TransferSyntax syntax = gdcm::TransferSyntax::GetTSType(uid.c_str());
     if (!syntax.IsValid())
         return false;
     return gdcm::RAWCodec().CanDecode(syntax) || gdcm::JPEGCodec().CanDecode(syntax)
@@ -196,11 +214,12 @@ bool decodable(const std::string& uid)
 
 bool encodingsSupported(const gdcm::Scanner& scanner, const Files& files, QString* error)
 {
-    for (const std::string& uid : valuesOf(scanner, files, TransferSyntaxUid)) {
+    for (const std::string& file : files) {
+        const std::string uid = transferSyntaxOf(scanner, file);
         if (!decodable(uid)) {
             *error = QStringLiteral("its images are compressed in a way that is not supported "
                                     "(transfer syntax %1)")
-                         .arg(QString::fromStdString(uid).trimmed());
+                         .arg(QString::fromStdString(uid));
             return false;
         }
     }
@@ -234,10 +253,8 @@ bool holdsAllPixels(const gdcm::Scanner& scanner, const std::string& file)
 
 bool uncompressed(const gdcm::Scanner& scanner, const std::string& file)
 {
-    const char* uid = scanner.GetValue(file.c_str(), TransferSyntaxUid);
-    const std::string text = uid ? uid : "";
-    const gdcm::TransferSyntax syntax = gdcm::TransferSyntax::GetTSType(
-        text.substr(0, text.find_last_not_of(std::string(" \0", 2)) + 1).c_str());
+    const gdcm::TransferSyntax syntax =
+        gdcm::TransferSyntax::GetTSType(transferSyntaxOf(scanner, file).c_str());
     return !syntax.IsEncapsulated();
 }
 
@@ -276,19 +293,75 @@ bool filesComplete(const gdcm::Scanner& scanner, const Files& files, QString* er
 }
 
 // Sorts the files by position; returns the slice spacing, or 0 with a reason.
-double sortByPosition(Files* files, QString* error)
+double sortByPosition(const gdcm::Scanner& scanner, Files* files, QString* error)
 {
-    gdcm::IPPSorter sorter;
-    sorter.SetComputeZSpacing(true);
-    sorter.SetZSpacingTolerance(SliceSpacingTolerance);
-    if (!sorter.Sort(*files) || sorter.GetFilenames().size() != files->size()
-        || !(sorter.GetZSpacing() > 0.0)) {
-        *error = QStringLiteral("its slices do not form one evenly spaced stack (a slice is "
-                                "missing or doubled, or a position is absent)");
-        return 0.0;
+    std::vector<dicomstack::Slice> slices;
+    for (const std::string& file : *files) {
+        dicomstack::Slice slice;
+        slice.file = file;
+        slice.hasPosition = dicomstack::parseNumbers(scanner.GetValue(file.c_str(), ImagePosition),
+                                                     3, slice.position);
+        slices.push_back(slice);
     }
-    *files = sorter.GetFilenames();
-    return sorter.GetZSpacing();
+    double orientation[6];
+    if (!dicomstack::parseNumbers(scanner.GetValue(files->front().c_str(), ImageOrientation), 6,
+                                  orientation)) {
+        const double axial[6] = {1.0, 0.0, 0.0, 0.0, 1.0, 0.0};
+        std::copy(axial, axial + 6, orientation);
+    }
+    const double spacing = dicomstack::sort(&slices, orientation, error);
+    for (size_t n = 0; n < slices.size() && spacing > 0.0; ++n)
+        (*files)[n] = slices[n].file;
+    return spacing;
+}
+
+// A stack with a gap is often a slice cut short by a copy: a file of the
+// series' kind (the same extension) that GDCM cannot read, empty or shorter
+// than a preamble or with the DICOM magic. When there is one, the reason
+// names it.
+void explainByUnreadableFile(const gdcm::Scanner& scanner, const Files& folderFiles,
+                             const Files& slices, QString* error)
+{
+    const QString suffix = QFileInfo(QFile::decodeName(slices.front().c_str())).suffix();
+    for (const std::string& file : folderFiles) {
+        const QFileInfo info(QFile::decodeName(file.c_str()));
+        if (scanner.IsKey(file.c_str()) || info.suffix().compare(suffix, Qt::CaseInsensitive) != 0)
+            continue;
+        QFile candidate(info.filePath());
+        const bool magic = candidate.open(QIODevice::ReadOnly) && candidate.seek(128)
+            && candidate.read(4) == "DICM";
+        if (info.size() < 132 || magic) {
+            *error = QStringLiteral("the file %1 is empty or cut short: it is not a readable "
+                                    "DICOM file")
+                         .arg(info.fileName());
+            return;
+        }
+    }
+}
+
+// Every file holds one frame.
+bool singleFrames(const gdcm::Scanner& scanner, const Files& files)
+{
+    return std::all_of(files.begin(), files.end(), [&](const std::string& file) {
+        return intValue(scanner, file, NumberOfFrames, 1) == 1;
+    });
+}
+
+// Each file's Rescale Slope and Intercept (1 and 0 when it gives none).
+std::vector<samplerescale::Rescale> rescalesOf(const gdcm::Scanner& scanner, const Files& files)
+{
+    std::vector<samplerescale::Rescale> rescales;
+    for (const std::string& file : files) {
+        samplerescale::Rescale rescale;
+        const char* slope = scanner.GetValue(file.c_str(), RescaleSlope);
+        const char* intercept = scanner.GetValue(file.c_str(), RescaleIntercept);
+        if (!dicomstack::parseNumbers(slope, 1, &rescale.slope) || rescale.slope == 0.0)
+            rescale.slope = 1.0;
+        if (!dicomstack::parseNumbers(intercept, 1, &rescale.intercept))
+            rescale.intercept = 0.0;
+        rescales.push_back(rescale);
+    }
+    return rescales;
 }
 
 vtkSmartPointer<vtkImageData> readSorted(const Files& files, double sliceSpacing, QString* error)
@@ -363,7 +436,8 @@ FileImage read(const QString& path, QString* error)
     gdcm::Scanner scanner;
     for (const gdcm::Tag& tag :
          {SeriesUid, Rows, Columns, BitsAllocated, BitsStored, TransferSyntaxUid, SamplesPerPixel,
-          NumberOfFrames, Modality, RescaleType})
+          NumberOfFrames, Modality, RescaleType, ImagePosition, ImageOrientation, RescaleSlope,
+          RescaleIntercept})
         scanner.AddTag(tag);
     scanner.Scan(folderFiles);
 
@@ -373,11 +447,19 @@ FileImage read(const QString& path, QString* error)
         return result;
     double sliceSpacing = 0.0;
     if (files.size() > 1) {
-        sliceSpacing = sortByPosition(&files, error);
-        if (sliceSpacing <= 0.0)
+        sliceSpacing = sortByPosition(scanner, &files, error);
+        if (sliceSpacing <= 0.0) {
+            explainByUnreadableFile(scanner, folderFiles, files, error);
             return result;
+        }
     }
-    result.image = readSorted(files, sliceSpacing, error);
+    const std::vector<samplerescale::Rescale> rescales = rescalesOf(scanner, files);
+    const bool oneRescale =
+        std::all_of(rescales.begin(), rescales.end(),
+                    [&](const samplerescale::Rescale& r) { return r == rescales.front(); });
+    result.image = oneRescale || !singleFrames(scanner, files)
+        ? readSorted(files, sliceSpacing, error)
+        : velmora::dicomrescaledslices::read(files, rescales, sliceSpacing, error);
     for (const std::string& file : files)
         result.files << QFile::decodeName(file.c_str());
     result.saysCt = saysCt(scanner, files);

@@ -5,6 +5,7 @@
 #include "volume/NiftiHeader.h"
 #include "volume/NrrdHeader.h"
 #include "volume/SampleBlock.h"
+#include "volume/SampleRescale.h"
 #include "volume/VolumeLimits.h"
 #include "volume/VtkImageHeader.h"
 #include "volume/WatchedReader.h"
@@ -25,6 +26,7 @@
 #include <vtkXMLImageDataReader.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace velmora::imagefile {
 
@@ -101,6 +103,20 @@ vtkSmartPointer<vtkImageData> readWithHeader(const QString& path, VolumeFormat f
     return image;
 }
 
+// NIfTI's scl_slope and scl_inter, which VTK's reader reports but leaves
+// unapplied. A slope of 0 (or one that is not a number) means the file's
+// values are meant as stored.
+void applyNiftiScaling(vtkImageData* image, vtkNIFTIImageReader* reader)
+{
+    const velmora::samplerescale::Rescale rescale {reader->GetRescaleSlope(),
+                                                   reader->GetRescaleIntercept()};
+    if (rescale.slope == 0.0 || !std::isfinite(rescale.slope) || !std::isfinite(rescale.intercept)
+        || velmora::samplerescale::isIdentity(rescale))
+        return;
+    vtkPointData* points = image->GetPointData();
+    points->SetScalars(velmora::samplerescale::apply(points->GetScalars(), {rescale}, 0));
+}
+
 // NIfTI and VTK image data: their own checks, then VTK's reader.
 vtkSmartPointer<vtkImageData> readWithVtk(const QString& path, VolumeFormat format, QString* error)
 {
@@ -129,6 +145,8 @@ vtkSmartPointer<vtkImageData> readWithVtk(const QString& path, VolumeFormat form
     vtkSmartPointer<vtkImageData> image = watched.completeImage();
     if (!image)
         *error = QLatin1String(corrupt);
+    else if (format == VolumeFormat::Nifti)
+        applyNiftiScaling(image, vtkNIFTIImageReader::SafeDownCast(watched.reader()));
     return image;
 }
 

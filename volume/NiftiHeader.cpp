@@ -171,6 +171,16 @@ bool readHeader(const QString& path, QByteArray* header, qint64* fileSize, QStri
         return false;
     struct stat status;
     *fileSize = ::fstat(fd, &status) == 0 ? status.st_size : 0;
+    // VTK's reader tells compression by the name alone and would read the
+    // compressed bytes as samples.
+    unsigned char magic[2] = {};
+    if (!path.endsWith(QLatin1String(".gz"), Qt::CaseInsensitive) && ::pread(fd, magic, 2, 0) == 2
+        && magic[0] == 0x1f && magic[1] == 0x8b) {
+        ::close(fd);
+        *error = QStringLiteral("it is compressed with gzip, but its name does not end in .gz "
+                                "(name it .nii.gz)");
+        return false;
+    }
     // gzread passes an uncompressed file through as it is.
     gzFile file = gzdopen(fd, "rb");
     if (!file) {

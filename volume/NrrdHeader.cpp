@@ -79,21 +79,31 @@ QList<QByteArray> words(const QByteArray& text)
     return text.simplified().split(' ');
 }
 
-// "(1,0,0) (0,1.5,0) none": one entry per axis, -1 for "none".
+// "(1,0,0) (0,1.5,0) none", with or without spaces inside the vectors:
+// one entry per axis, -1 for "none".
 std::vector<double> directionLengths(const QByteArray& text)
 {
     std::vector<double> lengths;
-    for (const QByteArray& word : words(text)) {
-        if (word == "none") {
+    int position = 0;
+    for (;;) {
+        while (position < text.size() && (text[position] == ' ' || text[position] == '\t'))
+            ++position;
+        if (position >= text.size())
+            return lengths;
+        if (text.mid(position, 4) == "none") {
             lengths.push_back(-1.0);
+            position += 4;
             continue;
         }
+        const int close = text.indexOf(')', position);
+        if (text[position] != '(' || close < 0)
+            return {}; // not vectors: no spacing from them
         double sum = 0.0;
-        for (const QByteArray& part : word.mid(1, word.size() - 2).split(','))
+        for (const QByteArray& part : text.mid(position + 1, close - position - 1).split(','))
             sum += std::pow(part.trimmed().toDouble(), 2);
         lengths.push_back(std::sqrt(sum));
+        position = close + 1;
     }
-    return lengths;
 }
 
 bool readFields(const QByteArray& start, qint64 fileSize, Fields* fields, qint64* dataStart,
@@ -246,6 +256,10 @@ bool spatialAxes(const Fields& fields, const std::vector<int>& sizes, VolumeHead
         *error = velmora::samplemapping::manyValuesReason(values);
         return false;
     }
+    // A 3-D volume stored with trailing axes of one sample ("sizes: 128 128
+    // 67 1", as writers of time series or vector data leave it).
+    while (axes.size() > 3 && sizes[size_t(axes.back())] == 1)
+        axes.pop_back();
     if (axes.size() == 2) {
         *error = QStringLiteral("it is a 2-D image; only 3-D volumes can be opened");
         return false;

@@ -5,7 +5,9 @@
 // length. Axes are spatial unless `kinds` (or a "none" space direction)
 // marks one as a vector or colour axis, whatever its size; such an axis of
 // more than one value is refused, as every volume of several values per
-// voxel is.
+// voxel is; trailing axes of one sample beyond the third are dropped. The
+// spacing comes from `spacings` or the lengths of the `space directions`
+// vectors (spaces inside them allowed).
 #pragma once
 
 #include "volume/VolumeHeader.h"

@@ -120,6 +120,13 @@ bool inflateInto(int fd, std::int64_t size, const SampleLayout& layout, char* ou
             return false;
         }
         produced += full ? 0 : std::int64_t(room - stream.avail_out);
+        // gzip allows members one after another (as `cat a.gz b.gz` makes
+        // them); the samples continue in the next member.
+        if (result == Z_STREAM_END && produced < bytes && (stream.avail_in > 0 || available > 0)
+            && inflateReset(&stream) == Z_OK) {
+            result = Z_OK;
+            continue;
+        }
         if (result != Z_OK && result != Z_STREAM_END && result != Z_BUF_ERROR)
             break;
     }

@@ -1,5 +1,6 @@
 // Reads the samples a NRRD or MetaImage header describes: raw bytes, a zlib
-// or gzip stream or numbers as text, from the header's own file or a data
+// or gzip stream (gzip members one after another read as one) or numbers as
+// text, from the header's own file or a data
 // file beside it. Everything is checked: the data file must be a regular
 // file (never a FIFO, device or folder), raw data must be all there before
 // the buffer is allocated, a compressed stream must inflate to exactly the

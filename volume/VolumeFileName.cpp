@@ -97,6 +97,7 @@ void VolumeFileName::parseSpacing()
             return;
     }
     std::copy(values, values + 3, spacing_);
+    hasSpacing_ = true;
 }
 
 bool VolumeFileName::getDimensions(int dimensions[3]) const

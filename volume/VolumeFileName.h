@@ -26,6 +26,8 @@ public:
     // The spacing from the name, or (1, 1, 1) when it carries none or a
     // value that is not a positive finite number.
     const float* spacing() const { return spacing_; }
+    // True when the name carries a usable spacing.
+    bool hasSpacing() const { return hasSpacing_; }
     void getSpacing(float spacing[3]) const;
 
     // The path up to the dimensions (underscores before them dropped), or
@@ -61,4 +63,5 @@ private:
     bool hasDimensions_ = false;
     int dimensions_[3] = {0, 0, 0};
     float spacing_[3] = {1.0f, 1.0f, 1.0f};
+    bool hasSpacing_ = false;
 };

@@ -6,7 +6,9 @@
 // in any letter case; a folder, or a file with a DICOM extension, stands for
 // the DICOM series of its folder. Only where the name says nothing (no
 // known extension) does the content count: a file with the DICOM preamble
-// ("DICM" at byte 128) is DICOM, any other is a raw volume.
+// ("DICM" at byte 128), or one that starts as a DICOM data set without it
+// (three elements of group 0x0002 or 0x0008 in order), is DICOM, any other
+// is a raw volume.
 #pragma once
 
 #include <QString>

@@ -15,13 +15,21 @@ std::int64_t checkedSampleCount(const int dimensions[3], int bytesPerSample, QSt
         // Each factor is below 2^31 and the running product stays at most
         // MaxSamples, so this never overflows.
         count *= dimensions[axis];
-        if (count > MaxSamples || count * bytesPerSample > MaxBytes) {
+        if (count > MaxSamples) {
             *error = QStringLiteral("its dimensions %1 are larger than the %2 samples that "
                                     "can be opened")
                          .arg(size)
                          .arg(MaxSamples);
             return -1;
         }
+    }
+    if (count * bytesPerSample > MaxBytes) {
+        *error = QStringLiteral("its %1 samples of %2 bytes each take more than the %3 bytes "
+                                "that can be opened")
+                     .arg(size)
+                     .arg(bytesPerSample)
+                     .arg(MaxBytes);
+        return -1;
     }
     return count;
 }

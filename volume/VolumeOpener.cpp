@@ -1,5 +1,6 @@
 #include "volume/VolumeOpener.h"
 
+#include "core/VoxelSpacing.h"
 #include "volume/DicomSeriesReader.h"
 #include "volume/ImageFileReader.h"
 #include "volume/RawVolumeReader.h"
@@ -26,6 +27,25 @@
 
 namespace {
 
+// The file's spacing, positive, in the raw reader's single precision (so that
+// the same volume renders alike from every format); false with the reason
+// when an axis has none or one outside the spacing limits.
+bool usableSpacing(const double fileSpacing[3], double spacing[3], QString* reason)
+{
+    for (int axis = 0; axis < 3; ++axis)
+        spacing[axis] = double(float(std::fabs(fileSpacing[axis])));
+    if (std::all_of(spacing, spacing + 3, velmora::voxelspacing::usable))
+        return true;
+    *reason = QStringLiteral("its voxel spacing %1 x %2 x %3 is outside %4 to %5 (the file's "
+                             "units, usually mm)")
+                  .arg(fileSpacing[0], 0, 'g', 6)
+                  .arg(fileSpacing[1], 0, 'g', 6)
+                  .arg(fileSpacing[2], 0, 'g', 6)
+                  .arg(velmora::voxelspacing::Min)
+                  .arg(velmora::voxelspacing::Max);
+    return false;
+}
+
 VolumeOpener::Error openRaw(const QString& path, const int* givenDimensions, OpenedVolume* volume,
                             QString* message)
 {
@@ -38,12 +58,16 @@ VolumeOpener::Error openRaw(const QString& path, const int* givenDimensions, Ope
     float spacing[3];
     name.getSpacing(spacing);
 
-    // The sample limit holds for raw files too, before anything is read.
+    // The sample limit and the spacing limits hold for raw files too,
+    // before anything is read.
     QString reason;
-    if (std::all_of(dimensions, dimensions + 3, [](int d) { return d >= 1; })
-        && velmora::volumelimits::checkedSampleCount(
-               dimensions, RawVolumeReader::isEightBit(path) ? 1 : 2, &reason)
-            < 0) {
+    const double nameSpacing[3] = {spacing[0], spacing[1], spacing[2]};
+    double unused[3];
+    if (!usableSpacing(nameSpacing, unused, &reason)
+        || (std::all_of(dimensions, dimensions + 3, [](int d) { return d >= 1; })
+            && velmora::volumelimits::checkedSampleCount(
+                   dimensions, RawVolumeReader::isEightBit(path) ? 1 : 2, &reason)
+                < 0)) {
         *message = QStringLiteral("Could not open %1 as %2: %3.")
                        .arg(volume->shownName,
                             velmora::volumeformat::displayName(VolumeFormat::Raw), reason);
@@ -67,20 +91,6 @@ VolumeOpener::Error openRaw(const QString& path, const int* givenDimensions, Ope
     return VolumeOpener::NoError;
 }
 
-// The file's spacing, positive, in the raw reader's single precision (so that
-// the same volume renders alike from every format); false when an axis has
-// none.
-bool usableSpacing(vtkImageData* image, double spacing[3])
-{
-    image->GetSpacing(spacing);
-    for (int axis = 0; axis < 3; ++axis) {
-        spacing[axis] = double(float(std::fabs(spacing[axis])));
-        if (!std::isfinite(spacing[axis]) || spacing[axis] <= 0.0)
-            return false;
-    }
-    return true;
-}
-
 // The volume image made of the file's image: mapped samples, the file's
 // spacing, origin 0; with its maximum value, scale and (when wanted) its
 // histogram.
@@ -88,10 +98,8 @@ bool buildVolume(vtkImageData* fileImage, bool hounsfield, VolumeOpener::Histogr
                  OpenedVolume* volume, QString* reason)
 {
     double spacing[3];
-    if (!usableSpacing(fileImage, spacing)) {
-        *reason = QStringLiteral("its voxel spacing is not a positive number");
+    if (!usableSpacing(fileImage->GetSpacing(), spacing, reason))
         return false;
-    }
     vtkSmartPointer<vtkDataArray> samples = velmora::samplemapping::toVolumeSamples(
         fileImage->GetPointData()->GetScalars(), reason, hounsfield);
     if (!samples)

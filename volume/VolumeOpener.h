@@ -1,6 +1,7 @@
 // Opens any supported volume file into the volume image the renderer takes:
 // one-component unsigned char (8-bit) or unsigned short (16-bit) samples,
-// the file's spacing, origin (0, 0, 0), with the maximum value (256 or
+// the file's spacing (refused, with its value named, outside the limits of
+// core/VoxelSpacing.h), origin (0, 0, 0), with the maximum value (256 or
 // 4096), the scalar scale and, unless the caller leaves it for later, the
 // display histogram.
 //

@@ -31,6 +31,9 @@ bool WatchedReader::run(const std::function<void(vtkAlgorithm*)>& pass, const ch
 vtkSmartPointer<vtkImageData> WatchedReader::completeImage() const
 {
     auto* image = vtkImageData::SafeDownCast(reader_->GetOutputDataObject(0));
+    // A file that marks no array as its scalars: its first point array is.
+    if (image && !image->GetPointData()->GetScalars() && image->GetPointData()->GetArray(0))
+        image->GetPointData()->SetScalars(image->GetPointData()->GetArray(0));
     vtkDataArray* scalars = image ? image->GetPointData()->GetScalars() : nullptr;
     if (!scalars || image->GetNumberOfPoints() == 0
         || scalars->GetNumberOfTuples() != image->GetNumberOfPoints())

@@ -27,7 +27,8 @@ public:
     // an error.
     bool run(const std::function<void(vtkAlgorithm*)>& pass, const char* failure, QString* error);
 
-    // The output image when it holds one sample tuple per point, else null.
+    // The output image when it holds one sample tuple per point, else null;
+    // when no array is marked as the scalars, the first point array is.
     vtkSmartPointer<vtkImageData> completeImage() const;
 
 private:

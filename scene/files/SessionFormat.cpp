@@ -1,6 +1,7 @@
 #include "scene/files/SessionFormat.h"
 
 #include "animation/keys/KeyPointLimits.h"
+#include "core/VoxelSpacing.h"
 #include "scene/model/Scene.h"
 
 #include <cfloat>
@@ -17,6 +18,10 @@ constexpr double kAny = FLT_MAX; // the file's numbers are those of a 32-bit flo
 constexpr double kMaxViewSide = 8192;
 constexpr double kMaxSampleStep = 1000;
 constexpr double kMaxRegion = 1e6; // focus centre and radius, voxels
+// Beyond these the volume fills no pixel or shrinks to a speck (VTK takes
+// no more than 179 degrees).
+constexpr double kMinViewAngle = 0.01;
+constexpr double kMaxViewAngle = 170;
 
 SettingField field(const char* key, ValueKind kind, int count, double low, double high,
                    ValueTarget (*locate)(Scene&))
@@ -36,9 +41,10 @@ SettingField degrees(SettingField f)
     return f;
 }
 
-SettingField cameraField(const char* key, int count, double low, ValueTarget (*locate)(Scene&))
+SettingField cameraField(const char* key, int count, double low, double high,
+                         ValueTarget (*locate)(Scene&))
 {
-    SettingField f = field(key, ValueKind::Double, count, low, kAny, locate);
+    SettingField f = field(key, ValueKind::Double, count, low, high, locate);
     f.camera = true;
     return f;
 }
@@ -59,13 +65,13 @@ const std::vector<SettingField>& settingFields()
         std::vector<SettingField> f = {
             field("dimensions", K::Integer, 3, 1, 1 << 30,
                   [](Scene& s) -> ValueTarget { return s.dimensions; }),
-            above(field("spacing", K::Float, 3, 0, kAny,
-                        [](Scene& s) -> ValueTarget { return s.spacing; })),
+            field("spacing", K::Float, 3, velmora::voxelspacing::Min, velmora::voxelspacing::Max,
+                  [](Scene& s) -> ValueTarget { return s.spacing; }),
             field("view-size", K::Integer, 2, 1, kMaxViewSide,
                   [](Scene& s) -> ValueTarget { return s.viewSize; }),
             degrees(field("rotation", K::Double, 3, keys::kMinRotation, keys::kMaxRotation,
                           [](Scene& s) -> ValueTarget { return s.pose.rotation; })),
-            field("zoom", K::Double, 1, 0, keys::kMaxZoom,
+            field("zoom", K::Double, 1, keys::kMinZoom, keys::kMaxZoom,
                   [](Scene& s) -> ValueTarget { return &s.pose.zoom; }),
             field("parallel-projection", K::Flag, 1, 0, 1,
                   [](Scene& s) -> ValueTarget { return &s.pose.parallel; }),
@@ -75,15 +81,15 @@ const std::vector<SettingField>& settingFields()
                   [](Scene& s) -> ValueTarget { return &s.pose.rayStartJitter; }),
             field("background", K::Float, 3, 0, 1,
                   [](Scene& s) -> ValueTarget { return s.pose.background; }),
-            cameraField("camera-position", 3, -kAny,
+            cameraField("camera-position", 3, -kAny, kAny,
                         [](Scene& s) -> ValueTarget { return cameraOf(s).position; }),
-            cameraField("camera-focal-point", 3, -kAny,
+            cameraField("camera-focal-point", 3, -kAny, kAny,
                         [](Scene& s) -> ValueTarget { return cameraOf(s).focalPoint; }),
-            cameraField("camera-view-up", 3, -kAny,
+            cameraField("camera-view-up", 3, -kAny, kAny,
                         [](Scene& s) -> ValueTarget { return cameraOf(s).viewUp; }),
-            above(cameraField("camera-view-angle", 1, 0,
-                              [](Scene& s) -> ValueTarget { return &cameraOf(s).viewAngle; })),
-            above(cameraField("camera-parallel-scale", 1, 0,
+            cameraField("camera-view-angle", 1, kMinViewAngle, kMaxViewAngle,
+                        [](Scene& s) -> ValueTarget { return &cameraOf(s).viewAngle; }),
+            above(cameraField("camera-parallel-scale", 1, 0, kAny,
                               [](Scene& s) -> ValueTarget { return &cameraOf(s).parallelScale; })),
 
             field("depth-of-field", K::Flag, 1, 0, 1,

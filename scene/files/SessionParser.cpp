@@ -11,7 +11,9 @@
 #include <QFileInfo>
 #include <QIODevice>
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 #include <utility>
 
 namespace velmora::session {
@@ -21,7 +23,19 @@ namespace {
 // Long enough for any path the system takes.
 constexpr qint64 kMaxLineLength = 8192;
 
-// A line split at its first space: the key, and the value after it.
+// Editors put a byte-order mark in front of UTF-8 text.
+const QByteArray kByteOrderMark = QByteArrayLiteral("\xEF\xBB\xBF");
+
+// The most characters of a value a message repeats.
+constexpr int kMaxShownCharacters = 60;
+
+bool isBlank(char c)
+{
+    return c == ' ' || c == '\t';
+}
+
+// A line split at its first run of blanks (spaces or tabs): the key, and the
+// value after the run.
 struct KeyValue {
     QByteArray key;
     QByteArray value;
@@ -29,16 +43,56 @@ struct KeyValue {
 
 KeyValue splitLine(const QByteArray& text)
 {
-    const int space = text.indexOf(' ');
-    if (space < 0)
-        return {text, QByteArray()};
-    return {text.left(space), text.mid(space + 1)};
+    int blank = 0;
+    while (blank < text.size() && !isBlank(text[blank]))
+        ++blank;
+    int value = blank;
+    while (value < text.size() && isBlank(text[value]))
+        ++value;
+    return {text.left(blank), text.mid(value)};
+}
+
+QByteArray withoutTrailingBlanks(QByteArray text)
+{
+    while (!text.isEmpty() && isBlank(text.back()))
+        text.chop(1);
+    return text;
 }
 
 // The whitespace-separated words of a value.
 QList<QByteArray> wordsOf(const QByteArray& value)
 {
     return value.simplified().split(' ');
+}
+
+// The most gradient curve y (an opacity factor of 1) and context curve y (a
+// context opacity of 1; y 1 stands for 0.25).
+constexpr double kMaxGradientY = 1.0;
+constexpr double kMaxContextY = 4.0;
+
+// More samples per voxel than this cast nothing more (the panel's limit).
+constexpr double kMaxSamplesPerVoxel = 1000.0;
+
+// A value as a message repeats it: at most kMaxShownCharacters, anything
+// that does not print (control characters, bytes that are not UTF-8)
+// written as \xNN, so that a binary line never reaches a message as it is.
+QString shownText(const QByteArray& text)
+{
+    const QString decoded = QString::fromUtf8(text);
+    const bool utf8 = decoded.toUtf8() == text;
+    QString shown;
+    const int count = utf8 ? decoded.size() : text.size();
+    for (int n = 0; n < count; ++n) {
+        if (shown.size() >= kMaxShownCharacters) {
+            shown += QStringLiteral("...");
+            break;
+        }
+        const QChar c = utf8 ? decoded[n] : QChar(uchar(text[n]));
+        const bool plain = utf8 ? c.isPrint() : (c.unicode() >= 0x20 && c.unicode() < 0x7f);
+        shown +=
+            plain ? QString(c) : QStringLiteral("\\x%1").arg(c.unicode(), 2, 16, QLatin1Char('0'));
+    }
+    return shown;
 }
 
 } // namespace
@@ -79,7 +133,12 @@ std::optional<QByteArray> SessionParser::nextLine(QIODevice& input)
     }
     while (text.endsWith('\n') || text.endsWith('\r'))
         text.chop(1);
-    return text;
+    if (lineNumber_ == 1 && text.startsWith(kByteOrderMark))
+        text.remove(0, kByteOrderMark.size());
+    int start = 0;
+    while (start < text.size() && isBlank(text[start]))
+        ++start;
+    return text.mid(start);
 }
 
 bool SessionParser::readHeader(QIODevice& input)
@@ -99,14 +158,18 @@ bool SessionParser::readHeader(QIODevice& input)
         return fail(1,
                     QStringLiteral("session version \"%1\" is not one this program reads "
                                    "(it reads version %2)")
-                        .arg(QString::fromLatin1(header.value))
+                        .arg(shownText(header.value))
                         .arg(kVersion));
     return true;
 }
 
 bool SessionParser::takeLine(const QByteArray& text)
 {
-    const KeyValue line = splitLine(text);
+    KeyValue line = splitLine(text);
+    // Trailing blanks are an editor's, except in a transfer function's name,
+    // which is the rest of its line as written.
+    if (line.key != kTransferFunctionKey && line.key != kVolumeKey)
+        line.value = withoutTrailingBlanks(line.value);
     if (line.key == kKeyPointKey)
         return takeKeyPointLine(line.value);
     if (!finishKeyPoints())
@@ -138,8 +201,7 @@ bool SessionParser::takeLine(const QByteArray& text)
     for (const SettingField& field : settingFields())
         if (line.key == field.key)
             return once(line.key) && takeSetting(field, line.value);
-    return fail(lineNumber_,
-                QStringLiteral("unknown setting \"%1\"").arg(QString::fromUtf8(line.key)));
+    return fail(lineNumber_, QStringLiteral("unknown setting \"%1\"").arg(shownText(line.key)));
 }
 
 bool SessionParser::once(const QByteArray& key)
@@ -158,7 +220,10 @@ bool SessionParser::takeVolume(const QByteArray& value)
     const QString path = QFile::decodeName(value);
     if (path.isEmpty())
         return fail(lineNumber_, QStringLiteral("the volume's file name is empty"));
-    const QString resolved = QDir(folder_).filePath(path);
+    QString resolved = QDir(folder_).filePath(path);
+    // A blank an editor left after the name, unless the name ends in one.
+    if (!QFileInfo::exists(resolved))
+        resolved = QDir(folder_).filePath(QFile::decodeName(withoutTrailingBlanks(value)));
     if (!QFileInfo::exists(resolved))
         return fail(lineNumber_,
                     QStringLiteral("the volume %1 does not exist").arg(QDir::cleanPath(resolved)));
@@ -242,7 +307,7 @@ bool SessionParser::refuseValue(const QByteArray& key, ValueKind kind, int count
                     .arg(QString::fromUtf8(key))
                     .arg(kind == ValueKind::Flag ? QStringLiteral("a flag") : numbers)
                     .arg(range)
-                    .arg(QString::fromUtf8(value)));
+                    .arg(shownText(value)));
 }
 
 bool SessionParser::takeSetting(const SettingField& field, const QByteArray& value)
@@ -276,7 +341,7 @@ bool SessionParser::takeTransferFunction(const QByteArray& value)
     if (shape[0] > 1)
         return fail(lineNumber_,
                     QStringLiteral("%1 expects an opacity from 0 to 1, not \"%2\"")
-                        .arg(QString::fromLatin1(key), QString::fromUtf8(value)));
+                        .arg(QString::fromLatin1(key), shownText(value)));
     TransferFunction f;
     f.color = QColor(int(color[0]), int(color[1]), int(color[2]));
     f.opacity = float(shape[0]);
@@ -293,9 +358,9 @@ QByteArray SessionParser::nameAfterNumbers(const QByteArray& value)
 {
     int pos = 0;
     for (int word = 0; word < 8; ++word) {
-        while (pos < value.size() && value.at(pos) == ' ')
+        while (pos < value.size() && isBlank(value.at(pos)))
             ++pos;
-        while (pos < value.size() && value.at(pos) != ' ')
+        while (pos < value.size() && !isBlank(value.at(pos)))
             ++pos;
     }
     return pos < value.size() ? value.mid(pos + 1) : QByteArray();
@@ -313,10 +378,13 @@ bool SessionParser::takeCurvePoint(const QByteArray& value, QVector<CurvePoint>*
     double point[2];
     if (!takeNumbers(key, value, ValueKind::Float, 2, 0, FLT_MAX, false, point))
         return false;
-    if (point[0] > 1)
+    const double maxY = curve == &scene_.contextCurve ? kMaxContextY : kMaxGradientY;
+    if (point[0] > 1 || point[1] > maxY)
         return fail(lineNumber_,
-                    QStringLiteral("%1 expects x from 0 to 1, not \"%2\"")
-                        .arg(QString::fromLatin1(key), QString::fromUtf8(value)));
+                    QStringLiteral("%1 expects x from 0 to 1 and y from 0 to %2, not \"%3\"")
+                        .arg(QString::fromLatin1(key))
+                        .arg(maxY)
+                        .arg(shownText(value)));
     curve->append(CurvePoint {float(point[0]), float(point[1])});
     return true;
 }
@@ -354,10 +422,48 @@ bool SessionParser::checkComplete()
     if (const std::string problem = scene_.cutAway.problem(scene_.dimensions, spacing);
         !problem.empty())
         return fail(endLine, QString::fromStdString(problem));
+    if (!checkPicture())
+        return false;
     if (scene_.gradientCurve.isEmpty())
         scene_.gradientCurve = velmora::curverules::defaultGradientCurve();
     if (scene_.contextCurve.isEmpty())
         scene_.contextCurve = velmora::curverules::defaultContextCurve();
+    return true;
+}
+
+bool SessionParser::checkPicture()
+{
+    const float* spacing = scene_.spacing;
+    const double finest = double(*std::min_element(spacing, spacing + 3)) / kMaxSamplesPerVoxel;
+    if (!(double(scene_.pose.sampleStep) >= finest))
+        return fail(seen_.value("sample-step"),
+                    QStringLiteral("sample-step %1 is below %2, a thousandth of the smallest "
+                                   "spacing: more samples per voxel cast nothing")
+                        .arg(double(scene_.pose.sampleStep))
+                        .arg(finest));
+    if (!scene_.camera)
+        return true;
+    const CameraParameters& camera = *scene_.camera;
+    double direction[3];
+    double length = 0.0;
+    for (int axis = 0; axis < 3; ++axis) {
+        direction[axis] = camera.focalPoint[axis] - camera.position[axis];
+        length = std::max(length, std::fabs(direction[axis]));
+    }
+    if (!(length > 0.0) || !std::isfinite(length))
+        return fail(seen_.value("camera-position"),
+                    QStringLiteral("the camera stands on its focal point: it looks nowhere"));
+    const double* up = camera.viewUp;
+    const double cross[3] = {direction[1] * up[2] - direction[2] * up[1],
+                             direction[2] * up[0] - direction[0] * up[2],
+                             direction[0] * up[1] - direction[1] * up[0]};
+    const auto norm = [](const double* v) {
+        return std::sqrt(v[0] * v[0] + v[1] * v[1] + v[2] * v[2]);
+    };
+    if (!(norm(cross) > 1e-6 * norm(direction) * norm(up)))
+        return fail(seen_.value("camera-view-up"),
+                    QStringLiteral("the camera's view-up lies along its view direction (or is "
+                                   "0): it gives no up"));
     return true;
 }
 

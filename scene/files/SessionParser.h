@@ -26,6 +26,9 @@ public:
     // False with a message (without the file name) in *error.
     bool parse(QIODevice& input, QString* error);
 
+    // The line each key was read from (keys given once only).
+    const QHash<QByteArray, int>& lines() const { return seen_; }
+
 private:
     std::optional<QByteArray> nextLine(QIODevice& input);
 
@@ -67,6 +70,11 @@ private:
     bool checkRest(QIODevice& input);
 
     bool checkComplete();
+
+    // Values each in range that together give no picture: a sample step
+    // finer than the spacing allows, a camera on its focal point or whose
+    // view-up lies along its view direction.
+    bool checkPicture();
 
     bool fail(int line, const QString& message);
 

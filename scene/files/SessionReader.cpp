@@ -28,5 +28,15 @@ bool SessionReader::read(QIODevice& input, const QString& sessionFolder)
     keyPointLists_.clear();
     error_.clear();
     velmora::session::SessionParser parser(scene_, keyPointLists_, sessionFolder);
-    return parser.parse(input, &error_);
+    const bool parsed = parser.parse(input, &error_);
+    lines_ = parser.lines();
+    return parsed;
+}
+
+QString SessionReader::lineMessage(const char* key, const QString& message) const
+{
+    return QStringLiteral("%1, line %2: %3")
+        .arg(QFileInfo(fileName_).fileName())
+        .arg(lines_.value(QByteArray(key)))
+        .arg(message);
 }

@@ -7,6 +7,8 @@
 #include "animation/keys/KeyPoints.h"
 #include "scene/model/Scene.h"
 
+#include <QByteArray>
+#include <QHash>
 #include <QString>
 
 #include <vector>
@@ -29,10 +31,15 @@ public:
     const std::vector<velmora::keys::KeyPoints>& keyPointLists() const { return keyPointLists_; }
     // One sentence for a message box: the file, the line and what is wrong.
     const QString& errorMessage() const { return error_; }
+    // A message about what the line of `key` (a key given once, such as
+    // "volume") led to, named as errorMessage() names a refused line:
+    // "view.vsession, line 2: MESSAGE".
+    QString lineMessage(const char* key, const QString& message) const;
 
 private:
     QString fileName_;
     Scene scene_;
     std::vector<velmora::keys::KeyPoints> keyPointLists_;
     QString error_;
+    QHash<QByteArray, int> lines_; // key -> its line
 };

@@ -8,6 +8,7 @@
 #include "transfer/model/FocusContextSettings.h"
 #include "transfer/presets/TransferPresets.h"
 #include "volume/VolumeFileName.h"
+#include "volume/VolumeFormat.h"
 
 #include <QFileInfo>
 
@@ -111,6 +112,49 @@ void VolumeLoader::protectInputs(const LoadedVolume& loaded)
     ProtectedInputs::set(VolumeInput, loaded.inputFiles);
     ProtectedInputs::set(CompanionInput, loaded.companionFiles);
     ProtectedInputs::set(SessionInput, {});
+}
+
+VolumeOpener::Error VolumeLoader::loadForSession(const Scene& session, LoadedVolume* loaded,
+                                                 QString* message, const char** sessionKey,
+                                                 VolumeOpener::Histogram histogram)
+{
+    const QString& path = session.volumePath;
+    const bool raw = volumeformat::formatOf(path) == VolumeFormat::Raw;
+    LoadedVolume result;
+    *sessionKey = "volume";
+    const VolumeOpener::Error error =
+        load(path, &result, message,
+             VolumeOpener::needsDimensions(path) ? session.dimensions : nullptr, histogram);
+    // The raw reader's two texts do not name the file; the session may name
+    // any.
+    if (error == VolumeOpener::CannotOpen || error == VolumeOpener::WrongDimensions)
+        *message += QStringLiteral(" (%1)").arg(QFileInfo(path).fileName());
+    if (error != VolumeOpener::NoError)
+        return error;
+    if (raw && !VolumeFileName(path).hasSpacing()) {
+        result.volume.image->SetSpacing(session.spacing[0], session.spacing[1], session.spacing[2]);
+        std::copy(session.spacing, session.spacing + 3, result.scene.spacing);
+    }
+    const auto triple = [](const auto* values) {
+        return QStringLiteral("%1 %2 %3").arg(values[0]).arg(values[1]).arg(values[2]);
+    };
+    const int* dimensions = result.scene.dimensions;
+    const float* spacing = result.scene.spacing;
+    if (!std::equal(dimensions, dimensions + 3, session.dimensions)) {
+        *sessionKey = "dimensions";
+        *message =
+            QStringLiteral("the volume %1 has the dimensions %2, not the session's %3")
+                .arg(result.volume.shownName, triple(dimensions), triple(session.dimensions));
+        return VolumeOpener::WrongDimensions;
+    }
+    if (!std::equal(spacing, spacing + 3, session.spacing)) {
+        *sessionKey = "spacing";
+        *message = QStringLiteral("the volume %1 has the spacing %2, not the session's %3")
+                       .arg(result.volume.shownName, triple(spacing), triple(session.spacing));
+        return VolumeOpener::Unreadable;
+    }
+    *loaded = result;
+    return VolumeOpener::NoError;
 }
 
 MethodSettings VolumeLoader::defaultMethods(const int dimensions[3])

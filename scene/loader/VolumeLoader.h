@@ -23,6 +23,17 @@ public:
          const int* dimensions = nullptr,
          VolumeOpener::Histogram histogram = VolumeOpener::Histogram::Computed);
 
+    // Opens the volume a session names as the session saw it: a raw file
+    // whose name carries no dimensions or no spacing takes the session's;
+    // then the volume's dimensions and spacing must be the session's
+    // "dimensions" and "spacing" lines (an edited line names the mismatch).
+    // On an error *sessionKey is the key of the session's line concerned
+    // ("volume", "dimensions" or "spacing").
+    static VolumeOpener::Error
+    loadForSession(const Scene& session, LoadedVolume* loaded, QString* message,
+                   const char** sessionKey,
+                   VolumeOpener::Histogram histogram = VolumeOpener::Histogram::Computed);
+
     // The methods' start for a volume of these dimensions: the focus region
     // at the centre with a quarter of the x extent as radius (at least one
     // voxel, so that a tiny volume still gets a usable sphere), everything

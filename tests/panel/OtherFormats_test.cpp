@@ -141,7 +141,8 @@ TEST_F(OtherFormats, BadFilesAreReportedAndTheShownVolumeStays)
          "Velmora - Renderer: Could not open notes.nii as NIfTI: it is not a NIfTI file."},
         {dir.path("gap/IM0001"),
          "Velmora - Renderer: Could not open gap as DICOM: its slices do not form one evenly "
-         "spaced stack (a slice is missing or doubled, or a position is absent)."},
+         "spaced stack (a slice is missing or doubled: IM0005 lies 3 mm after IM0003, the "
+         "stack's step is 1.5 mm)."},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.message);

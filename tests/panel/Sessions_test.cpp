@@ -287,11 +287,13 @@ TEST_F(Sessions, RefusedSessionChangesNothing)
         const char* message;
     } cases[] = {
         {"zoom out of range", QByteArray(text).replace("\nzoom 1.3\n", "\nzoom 9\n"),
-         "zoom expects a number, from 0 to 4"},
+         "zoom expects a number, from 0.01 to 4"},
         {"volume gone", QByteArray(text).replace("\nvolume ", "\nvolume gone/"), "does not exist"},
         {"cut short", text.left(text.indexOf("\ntransfer-function ")), "the session breaks off"},
         {"unknown version", QByteArray(text).replace("velmora-session 1", "velmora-session 7"),
          "session version \"7\""},
+        {"dimensions edited", QByteArray(text).replace("\ndimensions ", "\ndimensions 1"),
+         "line 3: the volume "},
     };
     for (const auto& c : cases) {
         writeText(dir.path("bad.vsession"), c.text);

@@ -204,4 +204,63 @@ TEST_F(VelmoraRenderSession, RefusedSessionRendersNothing)
     EXPECT_FALSE(QFile::exists(scratch.path("x.png")));
 }
 
+// The session's "dimensions" and "spacing" lines describe its volume: an
+// edited line is named with the volume's own values, a raw file whose name
+// carries no spacing takes the session's, and a volume that fails is named
+// with the session's line.
+TEST_F(VelmoraRenderSession, TheVolumeLinesAreCheckedAgainstTheVolume)
+{
+    QFile::copy(volume, scratch.path("bare.raw"));
+    QFile::copy(volume, scratch.path("cut_32x24x20.raw"));
+    QFile(scratch.path("cut_32x24x20.raw")).resize(100);
+    const struct {
+        const char* what;
+        QByteArray from;
+        QByteArray to;
+        const char* message; // empty: renders
+    } cases[] = {
+        {"dimensions edited", "\ndimensions 32 24 20\n", "\ndimensions 32 24 21\n",
+         "view.vsession, line 3: the volume phantom_32x24x20.raw has the dimensions 32 24 20, not "
+         "the session's 32 24 21"},
+        {"a volume whose name gives another spacing", "\nvolume phantom_32x24x20.raw\n",
+         "\nvolume spaced_32x24x20_1-1-2.raw\n",
+         "view.vsession, line 4: the volume spaced_32x24x20_1-1-2.raw has the spacing 1 1 2, not "
+         "the session's 1 1 1"},
+        {"a volume that fails", "\nvolume phantom_32x24x20.raw\n", "\nvolume cut_32x24x20.raw\n",
+         "view.vsession, line 2: Wrong File Dimensions. (cut_32x24x20.raw)"},
+        {"a raw name without spacing takes the session's",
+         "\nvolume phantom_32x24x20.raw\ndimensions 32 24 20\nspacing 1 1 1\n",
+         "\nvolume bare.raw\ndimensions 32 24 20\nspacing 1 1 2\n", ""},
+    };
+    // The same samples named with spacing 1-1-2, as options render them.
+    QFile::copy(volume, scratch.path("spaced_32x24x20_1-1-2.raw"));
+    ASSERT_EQ(
+        render(options
+               + QStringList {"--output", "spaced.png", scratch.path("spaced_32x24x20_1-1-2.raw")})
+            .exitCode,
+        0);
+    const QString good = writeSession(optionsScene());
+    QFile file(good);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    const QByteArray text = file.readAll();
+    file.close();
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ASSERT_TRUE(text.contains(c.from)) << text.toStdString();
+        ASSERT_TRUE(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        file.write(QByteArray(text).replace(c.from, c.to));
+        file.close();
+        QFile::remove(scratch.path("x.png"));
+        const ToolRun result = render({"--session", good, "--output", "x.png"});
+        if (*c.message) {
+            EXPECT_EQ(result.exitCode, 1);
+            EXPECT_TRUE(result.err.contains(QLatin1String(c.message))) << result.err.toStdString();
+            EXPECT_FALSE(QFile::exists(scratch.path("x.png")));
+        } else {
+            ASSERT_EQ(result.exitCode, 0) << result.err.toStdString();
+            EXPECT_EQ(pixels("x.png"), pixels("spaced.png"));
+        }
+    }
+}
+
 } // namespace

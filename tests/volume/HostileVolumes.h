@@ -425,6 +425,109 @@ inline std::vector<Case> cases()
          },
          "Could not open cut.vti as VTK image data: the file is truncated: it does not end with "
          "</VTKFile>."},
+        {"VTK image data whose appended array starts 50 bytes before its data",
+         [](const QString& dir) {
+             const QString path = uncompressedVti(dir + "/before.vti");
+             QFile file(path);
+             file.open(QIODevice::ReadOnly);
+             const QByteArray text = file.readAll().replace("offset=\"0\"", "offset=\"-50\"");
+             file.close();
+             return put(path, text);
+         },
+         "Could not open before.vti as VTK image data: its array offset -50 lies outside its "
+         "appended data of 1031 bytes."},
+        // Spacing that gives no picture, in every format
+        {"NRRD spacing 1e30",
+         [=](const QString& dir) {
+             return put(dir + "/far.nrrd",
+                        nrrdHeader("dimension: 3\nsizes: 8 8 8\nspacings: 1e30 1 1\n\n")
+                            + bytes512);
+         },
+         "Could not open far.nrrd as NRRD: its voxel spacing 1e+30 x 1 x 1 is outside 0.001 to "
+         "1000 (the file's units, usually mm)."},
+        {"MetaImage spacing 1e-30",
+         [](const QString& dir) {
+             return put(dir + "/near.mha",
+                        QByteArray("ObjectType = Image\nBinaryData = True\nElementSpacing = 1 "
+                                   "1e-30 1\nNDims = 3\nDimSize = 8 8 8\nElementType = "
+                                   "MET_UCHAR\nElementDataFile = LOCAL\n")
+                            + QByteArray(512, '\1'));
+         },
+         "Could not open near.mha as MetaImage: its voxel spacing 1 x 1e-30 x 1 is outside 0.001 "
+         "to 1000 (the file's units, usually mm)."},
+        {"VTK image data spacing 1e6",
+         [](const QString& dir) {
+             vtkSmartPointer<vtkImageData> image = smallPhantom(8).image();
+             image->SetSpacing(1, 1, 1e6);
+             writeVtkImage(image, dir + "/wide.vti");
+             return dir + "/wide.vti";
+         },
+         "Could not open wide.vti as VTK image data: its voxel spacing 1 x 1 x 1e+06 is outside "
+         "0.001 to 1000 (the file's units, usually mm)."},
+        {"NIfTI spacing 1e-4",
+         [](const QString& dir) {
+             vtkSmartPointer<vtkImageData> image = smallPhantom(16).image();
+             image->SetSpacing(1e-4, 1, 1);
+             writeNifti(image, dir + "/tiny.nii");
+             return dir + "/tiny.nii";
+         },
+         "Could not open tiny.nii as NIfTI: its voxel spacing 0.0001 x 1 x 1 is outside 0.001 to "
+         "1000 (the file's units, usually mm)."},
+        {"DICOM pixel spacing 1e6",
+         [](const QString& dir) {
+             vtkSmartPointer<vtkImageData> image = signedSmallPhantom();
+             image->SetSpacing(1e6, 1, 1);
+             writeDicomSeries(image, dir + "/series");
+             return dir + "/series";
+         },
+         "Could not open series as DICOM: its voxel spacing 1e+06 x 1 x 1 is outside 0.001 to "
+         "1000 (the file's units, usually mm)."},
+        {"a raw name with spacing 5000",
+         [=](const QString& dir) { return put(dir + "/far_8x8x8_5000-1-1.raw", bytes512); },
+         "Could not open far_8x8x8_5000-1-1.raw as raw volume: its voxel spacing 5000 x 1 x 1 is "
+         "outside 0.001 to 1000 (the file's units, usually mm)."},
+        // Limits at their edges
+        {"a double NRRD of 1024 x 1024 x 600, header only",
+         [](const QString& dir) {
+             return put(dir + "/doubles.nhdr",
+                        "NRRD0004\ntype: double\nencoding: raw\ndimension: 3\n"
+                        "sizes: 1024 1024 600\ndata file: doubles.raw\n");
+         },
+         "Could not open doubles.nhdr as NRRD: its 1024x1024x600 samples of 8 bytes each take "
+         "more than the 4294967296 bytes that can be opened."},
+        {"NRRD with a header line one byte longer than 16384",
+         [=](const QString& dir) {
+             const QByteArray start = "# ";
+             return put(dir + "/over.nrrd",
+                        nrrdHeader("dimension: 3\nsizes: 8 8 8\n") + start
+                            + QByteArray(16385 - start.size(), 'x') + "\n\n" + bytes512);
+         },
+         "Could not open over.nrrd as NRRD: its header has a line longer than 16384 bytes."},
+        // Messages that name the file
+        {"a series with a slice cut to 0 bytes",
+         [](const QString& dir) {
+             const QString folder = series(dir);
+             cut(folder + "/IM0004", 0);
+             return folder;
+         },
+         "Could not open series as DICOM: the file IM0004 is empty or cut short: it is not a "
+         "readable DICOM file."},
+        {"a series with a slice cut to 100 bytes",
+         [](const QString& dir) {
+             const QString folder = series(dir);
+             cut(folder + "/IM0004", 100);
+             return folder;
+         },
+         "Could not open series as DICOM: the file IM0004 is empty or cut short: it is not a "
+         "readable DICOM file."},
+        {"gzip content named .nii",
+         [](const QString& dir) {
+             writeNifti(signedSmallPhantom(), dir + "/packed.nii.gz");
+             QFile::rename(dir + "/packed.nii.gz", dir + "/packed.nii");
+             return dir + "/packed.nii";
+         },
+         "Could not open packed.nii as NIfTI: it is compressed with gzip, but its name does not "
+         "end in .gz (name it .nii.gz)."},
         // Raw
         {"a raw name announcing 2048^3 samples",
          [](const QString& dir) { return put(dir + "/big_2048x2048x2048.dat", "small"); },
@@ -443,6 +546,23 @@ inline std::vector<Case> cases()
          [=](const QString& dir) {
              return put(dir + "/cube.nrrd",
                         nrrdHeader("dimension: 3\nsizes: 8 8 8\n\n") + bytes512);
+         },
+         "",
+         {8, 8, 8}},
+        {"NRRD with a header line of exactly 16384 bytes",
+         [=](const QString& dir) {
+             const QByteArray start = "# ";
+             return put(dir + "/edge.nrrd",
+                        nrrdHeader("dimension: 3\nsizes: 8 8 8\n") + start
+                            + QByteArray(16384 - start.size(), 'x') + "\n\n" + bytes512);
+         },
+         "",
+         {8, 8, 8}},
+        {"a series with a readme.txt beside its slices",
+         [](const QString& dir) {
+             const QString folder = series(dir);
+             put(folder + "/readme.txt", "Exported by the scanner's console.\n");
+             return folder;
          },
          "",
          {8, 8, 8}},

@@ -110,6 +110,24 @@ TEST(ReaderProcess, TheChildsBytesArriveWhole)
     EXPECT_EQ(received, sent);
 }
 
+// A block is taken up to the size the caller allows and not one byte more:
+// a child announcing a larger block gives no result.
+TEST(ReaderProcess, ABlockIsTakenUpToItsLimitOnly)
+{
+    for (const int bytes : {100, 101}) {
+        SCOPED_TRACE(bytes);
+        QString failure;
+        const bool taken = ReaderProcess::run(
+            [&](ReaderProcess::Output& output) { output.writeBlock(QByteArray(bytes, 'b')); },
+            [&](ReaderProcess::Input& input, QString*) {
+                QByteArray block;
+                return input.readBlock(&block, 100) && block == QByteArray(bytes, 'b');
+            },
+            ReaderProcessLimits(), &failure);
+        EXPECT_EQ(taken, bytes <= 100) << failure.toStdString();
+    }
+}
+
 TEST(ReaderProcess, TheSharedBlockIsMappedAsTheChildWroteIt)
 {
     std::vector<short> sent(1'000'003);

@@ -10,6 +10,7 @@
 #include <QByteArray>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -22,6 +23,9 @@
 #include <vtkSmartPointer.h>
 #include <vtkXMLImageDataWriter.h>
 
+#include <zlib.h>
+
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -76,6 +80,18 @@ inline bool writeVtkImage(vtkImageData* image, const QString& path)
     return writer->Write() == 1;
 }
 
+// VTK image data written by VTK's writer after `setUp` chose its mode
+// (data mode, appended encoding, compressor, header type).
+inline bool writeVtkImageWith(vtkImageData* image, const QString& path,
+                              const std::function<void(vtkXMLImageDataWriter*)>& setUp)
+{
+    auto writer = vtkSmartPointer<vtkXMLImageDataWriter>::New();
+    writer->SetInputData(image);
+    writer->SetFileName(QFile::encodeName(path).constData());
+    setUp(writer);
+    return writer->Write() == 1;
+}
+
 inline bool writeBytes(const QString& path, const QByteArray& bytes)
 {
     QFile file(path);
@@ -114,6 +130,67 @@ inline bool writeNrrd(vtkImageData* image, const QString& path, const QString& d
         && writeBytes(QFileInfo(path).dir().filePath(dataFile), samplesOf(image));
 }
 
+// How an attached NRRD fixture (".nrrd", header and samples in one file)
+// is written: every way the format allows that a reader may miss.
+struct NrrdOptions {
+    const char* type = "ushort";
+    bool bigEndian = false; // samples and "endian: big"
+    bool spaceDirections = false; // "space directions: (0.8, 0, 0) ..." instead of spacings
+    bool trailingUnitAxis = false; // "dimension: 4", "sizes: X Y Z 1"
+    bool twoGzipMembers = false; // gzip, the samples split over two members
+};
+
+// `bytes` as one gzip member.
+inline QByteArray gzipMember(const QByteArray& bytes)
+{
+    z_stream stream = {};
+    deflateInit2(&stream, 6, Z_DEFLATED, 15 + 16, 8, Z_DEFAULT_STRATEGY);
+    QByteArray out(int(deflateBound(&stream, uLong(bytes.size()))), '\0');
+    stream.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(bytes.constData()));
+    stream.avail_in = uInt(bytes.size());
+    stream.next_out = reinterpret_cast<Bytef*>(out.data());
+    stream.avail_out = uInt(out.size());
+    deflate(&stream, Z_FINISH);
+    out.resize(int(stream.total_out));
+    deflateEnd(&stream);
+    return out;
+}
+
+inline bool writeNrrdWith(vtkImageData* image, const QString& path, const NrrdOptions& options)
+{
+    const int* d = image->GetDimensions();
+    const double* s = image->GetSpacing();
+    QByteArray samples = samplesOf(image);
+    const int bytes = image->GetPointData()->GetScalars()->GetDataTypeSize();
+    for (int n = 0; options.bigEndian && n + bytes <= samples.size(); n += bytes)
+        std::reverse(samples.begin() + n, samples.begin() + n + bytes);
+    QString header = QStringLiteral("NRRD0005\ntype: %1\n").arg(QLatin1String(options.type));
+    header += options.trailingUnitAxis
+        ? QStringLiteral("dimension: 4\nsizes: %1 %2 %3 1\n").arg(d[0]).arg(d[1]).arg(d[2])
+        : QStringLiteral("dimension: 3\nsizes: %1 %2 %3\n").arg(d[0]).arg(d[1]).arg(d[2]);
+    if (options.spaceDirections)
+        header += QStringLiteral("space: left-posterior-superior\nspace directions: (%1, 0, 0) "
+                                 "( 0, %2, 0 ) (0,0, %3)%4\n")
+                      .arg(s[0])
+                      .arg(s[1])
+                      .arg(s[2])
+                      .arg(options.trailingUnitAxis ? " none" : "");
+    else
+        header += QStringLiteral("spacings: %1 %2 %3%4\n")
+                      .arg(s[0])
+                      .arg(s[1])
+                      .arg(s[2])
+                      .arg(options.trailingUnitAxis ? " nan" : "");
+    header += QStringLiteral("endian: %1\nencoding: %2\n\n")
+                  .arg(options.bigEndian ? "big" : "little")
+                  .arg(options.twoGzipMembers ? "gzip" : "raw");
+    const int half = samples.size() / 2;
+    const QByteArray data = options.twoGzipMembers
+        ? gzipMember(samples.left(half)) + gzipMember(samples.mid(half))
+        : samples;
+    return writeBytes(path, header.toLatin1() + data);
+}
+
 // How a DICOM series fixture departs from a sound one.
 struct DicomSeriesOptions {
     std::vector<int> fileNumbers; // file number of each slice (a shuffle); empty: in order
@@ -131,19 +208,29 @@ struct DicomSeriesOptions {
     // Unsigned stored values with a rescale intercept (CT as many scanners
     // write it: stored = HU + 1024, intercept -1024) instead of signed HU.
     bool unsignedWithIntercept = false;
+    // Positions written with this many decimals (-1: as they are).
+    int positionDecimals = -1;
+    // Added to every odd slice's position and taken from every even one's.
+    double positionJitter = 0.0;
+    // Without preamble and file meta information, in implicit VR little
+    // endian (a bare data set, as old scanners and some tools write it).
+    bool bareDataSet = false;
+    // Slice k is stored with intercept k * interceptStep (values - that).
+    int interceptStep = 0;
 };
 
 // Runs dump2dcm on the dump text; an empty string or what went wrong.
 inline QString dumpToDicom(const QString& dumpText, const QString& dumpFile, const QString& file,
-                           bool sameTransferSyntax = false)
+                           bool sameTransferSyntax = false, bool bareDataSet = false)
 {
     if (!writeBytes(dumpFile, dumpText.toLatin1()))
         return QStringLiteral("cannot write %1").arg(dumpFile);
     QProcess process;
-    process.start(QStringLiteral("dump2dcm"),
-                  {QStringLiteral("-q"),
-                   sameTransferSyntax ? QStringLiteral("+t=") : QStringLiteral("+te"), dumpFile,
-                   file});
+    QStringList arguments = {QStringLiteral("-q"),
+                             sameTransferSyntax ? QStringLiteral("+t=") : QStringLiteral("+te")};
+    if (bareDataSet)
+        arguments = QStringList {QStringLiteral("-q"), QStringLiteral("-F"), QStringLiteral("+ti")};
+    process.start(QStringLiteral("dump2dcm"), arguments + QStringList {dumpFile, file});
     const bool ran = process.waitForFinished(30000) && process.exitCode() == 0;
     QFile::remove(dumpFile);
     if (!ran)
@@ -177,6 +264,18 @@ inline QString writeDicomSeries(vtkImageData* image, const QString& folder,
         const bool wide = k == options.wideSlice || options.allWide;
         QByteArray pixels =
             compressed ? QByteArray(24, '\x5a') : samples.mid(k * sliceBytes, d[0] * rows * 2);
+        const int intercept = k * options.interceptStep;
+        for (int n = 0; intercept != 0 && n + 1 < pixels.size(); n += 2) {
+            qint16 value;
+            std::memcpy(&value, pixels.constData() + n, 2);
+            value = qint16(value - intercept);
+            std::memcpy(pixels.data() + n, &value, 2);
+        }
+        double position = options.firstPosition + k * s[2];
+        position += k % 2 ? options.positionJitter : -options.positionJitter;
+        const QString positionText = options.positionDecimals < 0
+            ? QString::number(position)
+            : QString::number(position, 'f', options.positionDecimals);
         if (rgb)
             pixels = pixels + pixels + pixels;
         if (wide) {
@@ -211,13 +310,13 @@ inline QString writeDicomSeries(vtkImageData* image, const QString& folder,
                            .arg(k + 1)
                            .arg(options.seriesUid)
                            .arg(number + 1)
-                           .arg(options.firstPosition + k * s[2])
+                           .arg(positionText)
                            .arg(rows)
                            .arg(d[0])
                            .arg(s[1]) // row spacing first
                            .arg(s[0])
                            .arg(options.unsignedWithIntercept ? 0 : 1)
-                           .arg(options.unsignedWithIntercept ? -1024 : 0)
+                           .arg(options.unsignedWithIntercept ? -1024 : intercept)
                            .arg(rgb ? 3 : 1)
                            .arg(rgb ? "RGB" : "MONOCHROME2")
                            .arg(wide ? 32 : 16);
@@ -235,7 +334,8 @@ inline QString writeDicomSeries(vtkImageData* image, const QString& folder,
             dump += QStringLiteral("(7fe0,0010) OW =%1.pixels\n").arg(base);
         const QString file = QDir(folder).filePath(
             QStringLiteral("IM%1%2").arg(number + 1, 4, 10, QLatin1Char('0')).arg(options.suffix));
-        const QString error = dumpToDicom(dump, base + ".dump", file, compressed);
+        const QString error =
+            dumpToDicom(dump, base + ".dump", file, compressed, options.bareDataSet);
         if (!error.isEmpty())
             return error;
         QFile::remove(base + ".pixels");

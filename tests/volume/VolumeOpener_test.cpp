@@ -14,11 +14,13 @@
 
 #include <vtkFloatArray.h>
 #include <vtkImageData.h>
+#include <vtkNIFTIImageWriter.h>
 #include <vtkPointData.h>
 #include <vtkShortArray.h>
 #include <vtkSmartPointer.h>
 #include <vtkUnsignedCharArray.h>
 #include <vtkUnsignedShortArray.h>
+#include <vtkXMLImageDataWriter.h>
 
 #include <gtest/gtest.h>
 
@@ -88,9 +90,52 @@ struct FormatCase {
     std::function<QString(const PhantomVolume&, const QString&)> write;
 };
 
+// VTK image data in each mode VTK's writer has: data mode, appended data
+// raw or base64, compressor, block header size.
+struct VtiMode {
+    const char* name;
+    int dataMode;
+    bool encodeAppended;
+    int compressor;
+    int headerType;
+};
+
+std::vector<FormatCase> vtiModeCases()
+{
+    using W = vtkXMLWriterBase;
+    static const VtiMode modes[] = {
+        {"VTK image data .vti, appended raw, no compression", W::Appended, false, W::NONE,
+         W::UInt32},
+        {"VTK image data .vti, appended raw, zlib", W::Appended, false, W::ZLIB, W::UInt32},
+        {"VTK image data .vti, appended raw, LZ4", W::Appended, false, W::LZ4, W::UInt32},
+        {"VTK image data .vti, appended raw, LZMA", W::Appended, false, W::LZMA, W::UInt32},
+        {"VTK image data .vti, appended raw, UInt64 header", W::Appended, false, W::NONE,
+         W::UInt64},
+        {"VTK image data .vti, appended base64, UInt64 header, zlib", W::Appended, true, W::ZLIB,
+         W::UInt64},
+        {"VTK image data .vti, inline binary", W::Binary, true, W::ZLIB, W::UInt32},
+        {"VTK image data .vti, ASCII", W::Ascii, true, W::NONE, W::UInt32},
+    };
+    std::vector<FormatCase> cases;
+    for (const VtiMode& mode : modes)
+        cases.push_back({mode.name, 16, VolumeFormat::VtkImage,
+                         [mode](const PhantomVolume& p, const QString& dir) {
+                             EXPECT_TRUE(fx::writeVtkImageWith(
+                                 p.image(), dir + "/mode.vti", [&](vtkXMLImageDataWriter* w) {
+                                     w->SetDataMode(mode.dataMode);
+                                     w->SetEncodeAppendedData(mode.encodeAppended);
+                                     w->SetCompressorType(mode.compressor);
+                                     w->SetHeaderType(mode.headerType);
+                                 }));
+                             return dir + "/mode.vti";
+                         }});
+    return cases;
+}
+
 std::vector<FormatCase> formatCases()
 {
-    return {
+    std::vector<FormatCase> cases = vtiModeCases();
+    const std::vector<FormatCase> others = {
         {"MetaImage .mha, unsigned 16-bit", 16, VolumeFormat::MetaImage,
          [](const PhantomVolume& p, const QString& dir) {
              const QString path = dir + "/head.mha";
@@ -122,6 +167,17 @@ std::vector<FormatCase> formatCases()
              EXPECT_TRUE(fx::writeVtkImage(p.image(), path));
              return path;
          }},
+        {"VTK image data .vti whose point data names no scalars", 8, VolumeFormat::VtkImage,
+         [](const PhantomVolume& p, const QString& dir) {
+             auto image = vtkSmartPointer<vtkImageData>::New();
+             image->ShallowCopy(p.image());
+             vtkSmartPointer<vtkDataArray> samples = image->GetPointData()->GetScalars();
+             samples->SetName("density");
+             image->GetPointData()->SetScalars(nullptr);
+             image->GetPointData()->AddArray(samples);
+             EXPECT_TRUE(fx::writeVtkImage(image, dir + "/unnamed.vti"));
+             return dir + "/unnamed.vti";
+         }},
         {"NRRD detached header, float scaled linearly", 16, VolumeFormat::Nrrd,
          [](const PhantomVolume& p, const QString& dir) {
              const QString path = dir + "/head.nhdr";
@@ -136,6 +192,55 @@ std::vector<FormatCase> formatCases()
              const QString path = dir + "/head.NRRD";
              EXPECT_TRUE(fx::writeNrrd(p.image(), path, "head.samples", "ushort"));
              return path;
+         }},
+        {"NIfTI .nii, signed 16-bit stored as HU + 1024 with scl_inter -1024", 16,
+         VolumeFormat::Nifti,
+         [](const PhantomVolume& p, const QString& dir) {
+             const QString path = dir + "/scaled.nii";
+             auto writer = vtkSmartPointer<vtkNIFTIImageWriter>::New();
+             writer->SetInputData(
+                 fx::convertedImage<short, vtkShortArray>(p.image(), [](double v) { return v; }));
+             writer->SetRescaleSlope(1.0);
+             writer->SetRescaleIntercept(-1024.0);
+             writer->SetFileName(QFile::encodeName(path).constData());
+             writer->Write();
+             return path;
+         }},
+        {"NRRD, big-endian unsigned 16-bit", 16, VolumeFormat::Nrrd,
+         [](const PhantomVolume& p, const QString& dir) {
+             fx::NrrdOptions options;
+             options.bigEndian = true;
+             EXPECT_TRUE(fx::writeNrrdWith(p.image(), dir + "/big.nrrd", options));
+             return dir + "/big.nrrd";
+         }},
+        {"NRRD, spacing from space directions with spaces inside", 16, VolumeFormat::Nrrd,
+         [](const PhantomVolume& p, const QString& dir) {
+             fx::NrrdOptions options;
+             options.spaceDirections = true;
+             EXPECT_TRUE(fx::writeNrrdWith(p.image(), dir + "/lps.nrrd", options));
+             return dir + "/lps.nrrd";
+         }},
+        {"NRRD, dimension 4 with a trailing axis of one sample", 16, VolumeFormat::Nrrd,
+         [](const PhantomVolume& p, const QString& dir) {
+             fx::NrrdOptions options;
+             options.trailingUnitAxis = true;
+             EXPECT_TRUE(fx::writeNrrdWith(p.image(), dir + "/four.nrrd", options));
+             return dir + "/four.nrrd";
+         }},
+        {"NRRD, dimension 4 with space directions and none", 16, VolumeFormat::Nrrd,
+         [](const PhantomVolume& p, const QString& dir) {
+             fx::NrrdOptions options;
+             options.trailingUnitAxis = true;
+             options.spaceDirections = true;
+             EXPECT_TRUE(fx::writeNrrdWith(p.image(), dir + "/none.nrrd", options));
+             return dir + "/none.nrrd";
+         }},
+        {"NRRD, gzip in two concatenated members", 16, VolumeFormat::Nrrd,
+         [](const PhantomVolume& p, const QString& dir) {
+             fx::NrrdOptions options;
+             options.twoGzipMembers = true;
+             EXPECT_TRUE(fx::writeNrrdWith(p.image(), dir + "/members.nrrd", options));
+             return dir + "/members.nrrd";
          }},
         {"DICOM series, shuffled names without extension, opened by its folder", 16,
          VolumeFormat::DicomSeries,
@@ -171,6 +276,8 @@ std::vector<FormatCase> formatCases()
              return folder + "/IM0003.dcm";
          }},
     };
+    cases.insert(cases.end(), others.begin(), others.end());
+    return cases;
 }
 
 TEST(VolumeOpener, EveryFormatOpensToTheRawOriginalsSamplesSpacingAndHistogram)
@@ -188,6 +295,51 @@ TEST(VolumeOpener, EveryFormatOpensToTheRawOriginalsSamplesSpacingAndHistogram)
             << message.toStdString();
         EXPECT_EQ(opened.format, c.format);
         expectSameAsRaw(opened, *raw.reader);
+    }
+}
+
+// DICOM series as scanners and tools write them: positions rounded to
+// 0.01 mm or jittering by 4 micrometres at 0.625 mm spacing, a bare data set
+// without preamble and file meta information, a rescale intercept that
+// differs from slice to slice. Each opens to the raw original's samples,
+// with the mean spacing of its positions.
+TEST(VolumeOpener, DicomSeriesAsScannersWriteThemOpenToTheirSamples)
+{
+    struct Case {
+        const char* name;
+        fx::DicomSeriesOptions options;
+        const char* opened = "series"; // the folder or a file of it
+    };
+    std::vector<Case> cases(5);
+    cases[0].name = "positions rounded to 0.01 mm";
+    cases[0].options.positionDecimals = 2;
+    cases[1].name = "positions jittering by 0.004 mm";
+    cases[1].options.positionJitter = 0.004;
+    cases[2].name = "bare data sets in implicit VR little endian";
+    cases[2].options.bareDataSet = true;
+    cases[3].name = "a rescale intercept of its own per slice";
+    cases[3].options.interceptStep = 7;
+    cases[4].name = "bare data sets, opened by a file without extension";
+    cases[4].options.bareDataSet = true;
+    cases[4].opened = "series/IM0003";
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        ScratchDir dir;
+        PhantomVolume p(20, 18, 12, 16);
+        p.setSpacing(0.8, 0.9, 0.625);
+        const RawOriginal raw(p, dir.path(""));
+        const QString error =
+            fx::writeDicomSeries(fx::convertedImage<short, vtkShortArray>(p.image(), hounsfield),
+                                 dir.path("series"), c.options);
+        ASSERT_TRUE(error.isEmpty()) << error.toStdString();
+        OpenedVolume opened;
+        QString message;
+        ASSERT_EQ(VolumeOpener::open(dir.path(c.opened), &opened, &message), VolumeOpener::NoError)
+            << message.toStdString();
+        EXPECT_EQ(fx::samplesOf(opened.image), fx::samplesOf(raw.reader->getImage()));
+        EXPECT_TRUE(opened.holdsCtValues);
+        EXPECT_NEAR(opened.image->GetSpacing()[2], 0.625, 0.001);
+        EXPECT_EQ(opened.files.size(), 12);
     }
 }
 

@@ -274,7 +274,7 @@ TEST(SessionFile, BadSessionsAreRefusedWithTheirLine)
           "not a Velmora session"},
          1},
         {{"zoom out of range", [](QByteArray t) { return replaceLine(t, "zoom", "zoom 9"); },
-          "zoom expects a number, from 0 to 4, not \"9\""},
+          "zoom expects a number, from 0.01 to 4, not \"9\""},
          zoomLine},
         {{"zoom not a number", [](QByteArray t) { return replaceLine(t, "zoom", "zoom nan"); },
           "zoom expects a number"},
@@ -353,6 +353,62 @@ TEST(SessionFile, BadSessionsAreRefusedWithTheirLine)
         {{"text after the end", [](QByteArray t) { return t + "zoom 1\n"; },
           "text after the end line"},
          lines + 1},
+        // Values each a number that together or alone give no picture.
+        {{"zoom 0", [](QByteArray t) { return replaceLine(t, "zoom", "zoom 0"); },
+          "zoom expects a number, from 0.01 to 4, not \"0\""},
+         zoomLine},
+        {{"zoom -0", [](QByteArray t) { return replaceLine(t, "zoom", "zoom -0"); },
+          "zoom expects a number, from 0.01 to 4, not \"-0\""},
+         zoomLine},
+        {{"zoom 1e-300", [](QByteArray t) { return replaceLine(t, "zoom", "zoom 1e-300"); },
+          "zoom expects a number, from 0.01 to 4, not \"1e-300\""},
+         zoomLine},
+        {{"camera on its focal point",
+          [](QByteArray t) {
+              return replaceLine(t, "camera-position", "camera-position 0 -7.5 0");
+          },
+          "the camera stands on its focal point"},
+         lineOf(good, "camera-position")},
+        {{"view-up along the view direction",
+          [](QByteArray t) {
+              // From (1/3, 0, 512.125) towards (0, -7.5, 0).
+              return replaceLine(t, "camera-view-up",
+                                 "camera-view-up -0.6666666666666666 -15 -1024.25");
+          },
+          "the camera's view-up lies along its view direction"},
+         lineOf(good, "camera-view-up")},
+        {{"view-up 0",
+          [](QByteArray t) { return replaceLine(t, "camera-view-up", "camera-view-up 0 0 0"); },
+          "the camera's view-up lies along its view direction (or is 0)"},
+         lineOf(good, "camera-view-up")},
+        {{"view angle 1e30",
+          [](QByteArray t) {
+              return replaceLine(t, "camera-view-angle", "camera-view-angle 1e30");
+          },
+          "camera-view-angle expects a number, from 0.01 to 170, not \"1e30\""},
+         lineOf(good, "camera-view-angle")},
+        {{"view angle 179.99",
+          [](QByteArray t) {
+              return replaceLine(t, "camera-view-angle", "camera-view-angle 179.99");
+          },
+          "camera-view-angle expects a number, from 0.01 to 170"},
+         lineOf(good, "camera-view-angle")},
+        {{"sample step 1e-300",
+          [](QByteArray t) { return replaceLine(t, "sample-step", "sample-step 1e-300"); },
+          "sample-step 0 is below 0.001, a thousandth of the smallest spacing"},
+         lineOf(good, "sample-step")},
+        {{"spacing 1e30",
+          [](QByteArray t) { return replaceLine(t, "spacing", "spacing 1 1e30 1"); },
+          "spacing expects 3 numbers, from 0.001 to 1000, not \"1 1e30 1\""},
+         lineOf(good, "spacing")},
+        {{"gradient point y 3e38",
+          [](QByteArray t) { return replaceLine(t, "gradient-point", "gradient-point 0.5 3e38"); },
+          "gradient-point expects x from 0 to 1 and y from 0 to 1, not \"0.5 3e38\""},
+         lineOf(good, "gradient-point")},
+        {{"context point y 5",
+          [](QByteArray t) { return replaceLine(t, "context-point", "context-point 0.5 5"); },
+          "context-point expects x from 0 to 1 and y from 0 to 4, not \"0.5 5\""},
+         lineOf(good, "context-point")},
     };
     for (const auto& [bad, line] : cases) {
         const QString path = dir.path(QString::fromLatin1(bad.what) + ".vsession");
@@ -493,5 +549,65 @@ TEST(SessionFile, BadKeyPointListsAreRefusedAtTheirFirstLine)
             << c.what << ": " << message.toStdString();
         EXPECT_TRUE(message.contains(QLatin1String(c.message)))
             << c.what << ": " << message.toStdString();
+    }
+}
+
+// Editors add a byte-order mark, turn line ends into CRLF, put tabs between
+// key and value and leave blanks around a line: the session means the same.
+TEST(SessionFile, WhatEditorsDoToTheTextChangesNothing)
+{
+    ScratchDir dir;
+    touch(dir.path("v.raw"));
+    const Scene scene = unusualScene(dir.path("v.raw"));
+    const QByteArray good = writeSession(scene, dir.path("good.vsession")).text;
+    const struct {
+        const char* what;
+        QByteArray text;
+    } cases[] = {
+        {"a byte-order mark", "\xEF\xBB\xBF" + good},
+        {"CRLF line ends", QByteArray(good).replace("\n", "\r\n")},
+        {"tabs between key and value",
+         QByteArray(good).replace("\nzoom ", "\nzoom\t").replace("\nspacing ", "\nspacing \t ")},
+        {"leading blanks", QByteArray(good).replace("\nzoom ", "\n  \tzoom ")},
+        {"trailing blanks",
+         QByteArray(good)
+             .replace("\nend\n", " \nend\t\n")
+             .replace("\nvolume v.raw\n", "\nvolume v.raw  \n")},
+    };
+    for (const auto& c : cases) {
+        QByteArray text = c.text;
+        QBuffer buffer(&text);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        SessionReader reader(QString {});
+        ASSERT_TRUE(reader.read(buffer, dir.path("")))
+            << c.what << ": " << reader.errorMessage().toStdString();
+        expectScenesEqual(reader.scene(), scene);
+    }
+}
+
+// A line of binary bytes is named, not repeated: the message stays one
+// short line of printable text.
+TEST(SessionFile, BinaryLinesAreNotEchoed)
+{
+    ScratchDir dir;
+    touch(dir.path("v.raw"));
+    const QByteArray good = writeSession(unusualScene(dir.path("v.raw")), dir.path("g")).text;
+    QByteArray binary;
+    for (int n = 0; n < 3000; ++n)
+        binary += char((n * 37 + 11) % 256 == '\n' ? 1 : (n * 37 + 11) % 256);
+    for (const QByteArray& text0 :
+         {replaceLine(good, "zoom", "zoom " + binary),
+          QByteArray(good).replace("\nend\n", "\n" + binary + "\nend\n")}) {
+        QByteArray text = text0;
+        QBuffer buffer(&text);
+        ASSERT_TRUE(buffer.open(QIODevice::ReadOnly));
+        SessionReader reader(QString {});
+        EXPECT_FALSE(reader.read(buffer, dir.path("")));
+        const QString message = reader.errorMessage();
+        EXPECT_LT(message.size(), 400) << message.toStdString();
+        for (const QChar c : message)
+            EXPECT_TRUE(c.isPrint())
+                << "character " << c.unicode() << " in " << message.toStdString();
+        EXPECT_TRUE(message.contains(QStringLiteral("\\x"))) << message.toStdString();
     }
 }

@@ -24,9 +24,6 @@ struct CompositeCastSettings {
     const unsigned char* emptyRadius = nullptr;
     int blockCounts[3] = {0, 0, 0};
     int blockShift = EmptySpaceMap::kDefaultShift; // 2^blockShift cells per block and axis
-    // Per block (EmptySpaceMap::visibleParts): which of its eight parts may
-    // show anything; read only where emptyRadius is 0. Null: all of them.
-    const unsigned char* visibleParts = nullptr;
     // Per scalar index (EmptySpaceMap::showingBelow): how many indices below
     // it may show; a cell whose corner values span only indices that cannot
     // is passed without interpolating. Null: every sample is interpolated.

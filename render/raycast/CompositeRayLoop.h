@@ -12,7 +12,6 @@
 #include <cmath>
 #include <cstdint>
 #include <type_traits>
-#include <utility>
 
 #if defined(__SSE2__)
 #include <emmintrin.h>
@@ -301,36 +300,10 @@ inline RaySteps raySteps(const float increment[3])
 // 100,000 voxels along an axis (a float's step there is 1/128).
 constexpr float kJumpMargin = 1.0f / 64.0f;
 
-// The number of samples m = 1, 2, .. strictly below `left` (a ray's samples
-// to a box's far side in steps).
-inline int wholeSamplesBelow(float left)
-{
-    if (!(left > 1.0f))
-        return 0;
-    const int whole = static_cast<int>(left);
-    return static_cast<float>(whole) == left ? whole - 1 : whole;
-}
-
-// How many of the following samples certainly stay inside the box low..high
-// (in voxels per axis) that holds the sample at p: samples m = 1 .. M with
-// p + m * increment inside the box by the margin.
-inline int samplesLeftInBox(const float p[3], const RaySteps& ray, const float low[3],
-                            const float high[3])
-{
-    float left = 1e9f;
-    for (int a = 0; a < 3; ++a) {
-        const float inverse = ray.inverse[a];
-        if (inverse > 0.0f)
-            left = std::min(left, (high[a] - kJumpMargin - p[a]) * inverse);
-        else if (inverse < 0.0f)
-            left = std::min(left, (low[a] + kJumpMargin - p[a]) * inverse);
-    }
-    return wholeSamplesBelow(left);
-}
-
 // How many of the following samples certainly stay in the cube of empty
 // blocks around the sample at p (the blocks less than `radius` away from
-// its own), so the cube is crossed in one jump.
+// its own), so the cube is crossed in one jump: samples m = 1 .. M with
+// p + m * increment inside the cube by the margin.
 inline int samplesLeftInEmptySpace(const Cell& cell, const float p[3], const RaySteps& ray,
                                    int radius, int shift)
 {
@@ -347,69 +320,11 @@ inline int samplesLeftInEmptySpace(const Cell& cell, const float p[3], const Ray
         else if (inverse < 0.0f)
             left = std::min(left, (low - p[a]) * inverse);
     }
-    return wholeSamplesBelow(left);
-}
-
-// Per ray: the axes from the one it moves along most to the one it moves
-// along least.
-inline void axesByMotion(const float increment[3], int order[3])
-{
-    const float motion[3] = {std::fabs(increment[0]), std::fabs(increment[1]),
-                             std::fabs(increment[2])};
-    order[0] = 0;
-    order[1] = 1;
-    order[2] = 2;
-    auto sortPair = [&](int a, int b) {
-        if (motion[order[b]] > motion[order[a]])
-            std::swap(order[a], order[b]);
-    };
-    sortPair(0, 1);
-    sortPair(1, 2);
-    sortPair(0, 1);
-}
-
-// Parts of a block (bits x + 2y + 4z) mirrored across the block's middle
-// along axis a.
-inline unsigned mirroredParts(unsigned parts, int a)
-{
-    static constexpr unsigned kLowerHalf[3] = {0x55, 0x33, 0x0f};
-    const unsigned lower = kLowerHalf[a];
-    const int bit = 1 << a;
-    return ((parts & lower) << bit) | ((parts >> bit) & lower);
-}
-
-// When the sample's part of its (visible) block hides every sample, how
-// many of the following samples certainly stay in hidden parts: the box of
-// hidden parts around it, grown to the whole block along each axis where
-// the parts across stay hidden, the ray's main axes first; 0 when the
-// sample's part may show. Out of line, so the step stays small enough for
-// the compiler to inline the shading into it.
-__attribute__((noinline)) inline int samplesLeftInHiddenParts(const Cell& cell, const float p[3],
-                                                              const RaySteps& ray,
-                                                              unsigned visibleParts, int shift,
-                                                              const int axes[3])
-{
-    const unsigned own = 1u << EmptySpaceMap::partIndex(cell.i, cell.j, cell.k, shift);
-    if (visibleParts & own)
+    // The largest whole m below left (left itself when it is whole).
+    if (!(left > 1.0f))
         return 0;
-    // The axes along which the box takes the whole block, the ray's main
-    // axes first.
-    unsigned box = own, whole = 0;
-    for (int n = 0; n < 3; ++n) {
-        const unsigned grown = box | mirroredParts(box, axes[n]);
-        if (!(grown & visibleParts)) {
-            box = grown;
-            whole |= 1u << axes[n];
-        }
-    }
-    const int origin[3] = {cell.i, cell.j, cell.k};
-    float low[3], high[3];
-    for (int a = 0; a < 3; ++a) {
-        const int size = (whole >> a) & 1 ? shift : shift - 1; // the box's side, as a shift
-        low[a] = static_cast<float>((origin[a] >> size) << size);
-        high[a] = low[a] + static_cast<float>(1 << size);
-    }
-    return samplesLeftInBox(p, ray, low, high);
+    const int whole = static_cast<int>(left);
+    return static_cast<float>(whole) == left ? whole - 1 : whole;
 }
 
 // The eight corner values of one sample's cell, as floats.
@@ -754,16 +669,6 @@ inline bool fineSteps(const float increment[3])
     return cellsPerStep(increment) < kFineCellsPerStep;
 }
 
-// Rays entering fewer cells than this per step take about two samples or
-// more in each part of a block they cross: only then does jumping over the
-// hidden parts save more than it costs.
-constexpr float kPartCellsPerStep = 1.0f;
-
-inline bool partsWorthChecking(const float increment[3])
-{
-    return cellsPerStep(increment) < kPartCellsPerStep;
-}
-
 // One ray's walk, a sample (or a jump over empty space) per step. The state
 // lives in the walker, so a thread can keep several rays in flight and
 // advance them in turn: their chains of dependent steps overlap in the
@@ -778,18 +683,21 @@ public:
             VolumeRayCastDynamicInfo* ray)
         : c_(c), offsets_(offsets), data_(data), ray_(ray), start_(ray->TransformedStart),
           increment_(ray->TransformedIncrement), steps_(ray->NumberOfStepsToTake),
-          jumps_(raySteps(ray->TransformedIncrement)), checkCorners_(c.showingBelow != nullptr),
-          useParts_(c.visibleParts && partsWorthChecking(ray->TransformedIncrement))
+          jumps_(raySteps(ray->TransformedIncrement)), checkCorners_(c.showingBelow != nullptr)
     {
         if (AnyMethod)
             viewDirection(increment_, view_);
-        if (useParts_)
-            axesByMotion(increment_, axes_);
     }
 
     bool walking() const { return taken_ < steps_ && remaining_ > kOpacityTermination; }
 
-    void step() { flattenedStep(); }
+    void step()
+    {
+        if constexpr (FineSteps || AnyMethod)
+            flattenedStep();
+        else
+            takeStep();
+    }
 
     void finish()
     {
@@ -803,10 +711,9 @@ public:
     }
 
 private:
-    // The empty-space and hidden-cell bookkeeping make the step too large
+    // The hidden-cell bookkeeping, and the methods, make the step too large
     // for the compiler to inline the shading into it, which costs more than
-    // the bookkeeping saves; the whole step is inlined by request, all but
-    // the jump over hidden parts.
+    // the bookkeeping saves; the whole step is then inlined by request.
     __attribute__((flatten)) void flattenedStep() { takeStep(); }
 
     void takeStep()
@@ -832,13 +739,6 @@ private:
         if (checkCorners_ && transparentCell(c_, words)) {
             if (FineSteps)
                 hiddenCell_ = cell.offset;
-            // Transparent space often fills a whole part of the block or more.
-            if (useParts_ && block >= 0)
-                taken_ =
-                    std::min(steps_,
-                             taken_
-                                 + samplesLeftInHiddenParts(cell, p, jumps_, c_.visibleParts[block],
-                                                            c_.blockShift, axes_));
             return;
         }
         weigh(p, &cell);
@@ -880,7 +780,6 @@ private:
     const float* increment_;
     int steps_;
     RaySteps jumps_;
-    int axes_[3] = {0, 1, 2}; // axesByMotion, with useParts_
     float view_[3] = {0.0f, 0.0f, 0.0f};
     float r_ = 0.0f, g_ = 0.0f, b_ = 0.0f, remaining_ = 1.0f;
     int taken_ = 0;
@@ -889,9 +788,6 @@ private:
     // whose value cannot show, so material that shows (or that only its
     // gradients hide, which the corner values cannot tell) pays nothing.
     bool checkCorners_;
-    // Hidden parts of visible blocks are looked for only by rays that take
-    // several samples per part, and only in a cell whose corners hide it.
-    bool useParts_;
     // With FineSteps: the cell whose samples all add nothing (found by the corner check or
     // by its gradient magnitudes); -1: none.
     std::int64_t hiddenCell_ = -1;

@@ -43,58 +43,22 @@ bool EmptySpaceMap::buildRanges(const void* samples, int scalarType, const int d
 {
     minimum_.clear();
     maximum_.clear();
-    partMinimum_.clear();
-    partMaximum_.clear();
     flat_.clear();
     visible_.clear();
-    visibleParts_.clear();
     radius_.clear();
     std::fill(dims_, dims_ + 3, 0);
     const bool supported = scalarType == VTK_UNSIGNED_CHAR || scalarType == VTK_UNSIGNED_SHORT;
     if (!samples || !supported || dims[0] < 2 || dims[1] < 2 || dims[2] < 2)
         return false;
-    const int part = 1 << (shift_ - 1);
     for (int a = 0; a < 3; ++a) {
         dims_[a] = dims[a];
         blocks_[a] = (dims[a] - 1 + block_ - 1) / block_; // blocks of cells, not voxels
-        partCounts_[a] = (dims[a] - 1 + part - 1) / part;
     }
     if (scalarType == VTK_UNSIGNED_CHAR)
-        fill(static_cast<const unsigned char*>(samples), shift_ - 1, partCounts_, &partMinimum_,
-             &partMaximum_);
+        fill(static_cast<const unsigned char*>(samples), &minimum_, &maximum_);
     else
-        fill(static_cast<const unsigned short*>(samples), shift_ - 1, partCounts_, &partMinimum_,
-             &partMaximum_);
-    rangesFromParts();
+        fill(static_cast<const unsigned short*>(samples), &minimum_, &maximum_);
     return true;
-}
-
-// A block's voxels are those of its two parts per axis (the second one
-// missing where the volume ends within the first), so its range is theirs.
-void EmptySpaceMap::rangesFromParts()
-{
-    const int bx = blocks_[0], by = blocks_[1], bz = blocks_[2];
-    const int px = partCounts_[0], py = partCounts_[1], pz = partCounts_[2];
-    minimum_.resize(static_cast<std::size_t>(bx) * by * bz);
-    maximum_.resize(minimum_.size());
-    vtkSMPTools::For(0, bz, [&](vtkIdType first, vtkIdType last) {
-        for (int z = static_cast<int>(first); z < last; ++z)
-            for (int y = 0; y < by; ++y)
-                for (int x = 0; x < bx; ++x) {
-                    std::uint16_t low = std::numeric_limits<std::uint16_t>::max(), high = 0;
-                    for (int sz = 2 * z; sz < std::min(2 * z + 2, pz); ++sz)
-                        for (int sy = 2 * y; sy < std::min(2 * y + 2, py); ++sy)
-                            for (int sx = 2 * x; sx < std::min(2 * x + 2, px); ++sx) {
-                                const std::size_t p = sx
-                                    + static_cast<std::size_t>(px)
-                                        * (sy + static_cast<std::size_t>(py) * sz);
-                                low = std::min(low, partMinimum_[p]);
-                                high = std::max(high, partMaximum_[p]);
-                            }
-                    minimum_[block(x, y, z)] = low;
-                    maximum_[block(x, y, z)] = high;
-                }
-    });
 }
 
 // A block's cells read the gradients of voxels 4b .. 4b + 4 per axis (for
@@ -142,7 +106,7 @@ void EmptySpaceMap::updateGradientRanges(const unsigned char* magnitudes,
     magnitudes_ = magnitudes;
     gradientVersion_ = version;
     if (!same) {
-        fill(magnitudes, shift_, blocks_, &gradientMinimum_, &gradientMaximum_);
+        fill(magnitudes, &gradientMinimum_, &gradientMaximum_);
         ++rangesGeneration_;
     }
 }
@@ -196,20 +160,20 @@ bool EmptySpaceMap::Classified::operator==(const Classified& o) const
         && gradientBlocksReady == o.gradientBlocksReady;
 }
 
-// Each block's range (blocks of 2^shift cells per axis) covers the voxels
-// its cells read: one more than its cells per axis, the last one shared
-// with the next block. Per slab of blocks: the slab's slices are folded into one slice of lows and
-// highs, then its rows into one row per row of blocks, then each row's runs into blocks; every fold
-// runs along whole rows, so it is vectorised. A slab per task, so tasks never write the same block.
+// Each block's range covers the voxels its cells read: 5 (block + 1) per
+// axis, the last one shared with the next block. Per slab of blocks: the
+// slab's slices are folded into one slice of lows and highs, then its rows
+// into one row per row of blocks, then each row's runs into blocks; every
+// fold runs along whole rows, so it is vectorised. A slab per task, so
+// tasks never write the same block.
 template <typename T, typename R>
-void EmptySpaceMap::fill(const T* samples, int shift, const int counts[3], std::vector<R>* lowest,
-                         std::vector<R>* highest) const
+void EmptySpaceMap::fill(const T* samples, std::vector<R>* lowest, std::vector<R>* highest) const
 {
     // Locals: stores of 8-bit samples may alias any member, which would
     // otherwise be read again after every one of them.
     const int nx = dims_[0], ny = dims_[1];
-    const int bx = counts[0], by = counts[1], bz = counts[2];
-    const int block = 1 << shift;
+    const int bx = blocks_[0], by = blocks_[1], bz = blocks_[2];
+    const int block = block_;
     const int lastVoxel[3] = {dims_[0] - 1, dims_[1] - 1, dims_[2] - 1};
     lowest->resize(static_cast<std::size_t>(bx) * by * bz);
     highest->resize(lowest->size());
@@ -293,7 +257,6 @@ void EmptySpaceMap::classify(const Visibility& v)
         classifiedValid_ = false;
         showing_.clear();
         visible_.assign(minimum_.size(), 1);
-        visibleParts_.assign(minimum_.size(), kAllParts);
         radius_.assign(minimum_.size(), 0);
         return;
     }
@@ -319,18 +282,17 @@ void EmptySpaceMap::classify(const Visibility& v)
     std::vector<unsigned char> before;
     before.swap(visible_);
     visible_.assign(minimum_.size(), 1);
-    visibleParts_.assign(minimum_.size(), 0);
-    const int bx = blocks_[0], by = blocks_[1], bz = blocks_[2];
-    vtkSMPTools::For(0, bz, [&](vtkIdType first, vtkIdType last) {
-        for (int z = static_cast<int>(first); z < last; ++z)
-            for (int y = 0; y < by; ++y)
-                for (int x = 0; x < bx; ++x) {
-                    const std::size_t b = block(x, y, z);
-                    visible_[b] = shows(now, b, minimum_[b], maximum_[b]) ? 1 : 0;
-                    if (visible_[b])
-                        visibleParts_[b] = classifyParts(now, x, y, z);
-                }
-    });
+    for (std::size_t b = 0; b < visible_.size(); ++b) {
+        bool shows = now.focusPossible && anyInRange(now.focus, minimum_[b], maximum_[b]);
+        int low = 0, high = 0;
+        if (shows && !now.gradient.empty() && gradientRange(b, &low, &high))
+            shows = anyInRange(now.gradient, low, high);
+        if (!shows && !now.context.empty())
+            shows = anyInRange(now.context, minimum_[b], maximum_[b]);
+        if (!shows && now.lines)
+            shows = (*now.lines)[b] != 0;
+        visible_[b] = shows ? 1 : 0;
+    }
     if (visible_ != before || radius_.size() != visible_.size())
         measureEmptyRadius();
     // Index by index, the same rule as a block's scalar range above.
@@ -342,39 +304,6 @@ void EmptySpaceMap::classify(const Visibility& v)
     }
     classified_ = std::move(now);
     classifiedValid_ = true;
-}
-
-// Whether a sample of block b whose scalar index lies in lowest..highest
-// may show anything: a focus opacity (where the block's gradient magnitudes
-// allow one), a context opacity or a dithering line voxel of the block.
-bool EmptySpaceMap::shows(const Classified& now, std::size_t b, int lowest, int highest) const
-{
-    bool focus = now.focusPossible && anyInRange(now.focus, lowest, highest);
-    int low = 0, high = 0;
-    if (focus && !now.gradient.empty() && gradientRange(b, &low, &high))
-        focus = anyInRange(now.gradient, low, high);
-    return focus || (!now.context.empty() && anyInRange(now.context, lowest, highest))
-        || (now.lines && (*now.lines)[b] != 0);
-}
-
-// The parts of visible block (x, y, z) that may show, by their own scalar
-// ranges and the block's gradient range and lines. A part past the end of
-// the volume holds no cell and is never sampled.
-unsigned char EmptySpaceMap::classifyParts(const Classified& now, int x, int y, int z) const
-{
-    const std::size_t b = block(x, y, z);
-    unsigned char parts = 0;
-    for (int n = 0; n < 8; ++n) {
-        const int px = 2 * x + (n & 1), py = 2 * y + ((n >> 1) & 1), pz = 2 * z + (n >> 2);
-        if (px >= partCounts_[0] || py >= partCounts_[1] || pz >= partCounts_[2])
-            continue;
-        const std::size_t p = px
-            + static_cast<std::size_t>(partCounts_[0])
-                * (py + static_cast<std::size_t>(partCounts_[1]) * pz);
-        if (shows(now, b, partMinimum_[p], partMaximum_[p]))
-            parts |= static_cast<unsigned char>(1 << n);
-    }
-    return parts;
 }
 
 // Chessboard distance transform of the visible blocks: one sweep forwards

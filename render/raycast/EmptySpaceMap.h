@@ -15,10 +15,6 @@
 // Each hidden block also knows how far the nearest visible block is (in
 // blocks, largest of the three axis distances), so a ray crosses a whole
 // cube of hidden blocks in one jump instead of stopping at every block.
-//
-// A visible block is split once more into 2 x 2 x 2 parts (half a block per
-// axis), each classified by the same rule from the samples its own cells
-// read, so a ray crosses the hidden parts of a visible block in jumps too.
 #pragma once
 
 #include <algorithm>
@@ -72,20 +68,6 @@ public:
     void classify(const Visibility& v);
 
     const unsigned char* visible() const { return visible_.empty() ? nullptr : visible_.data(); }
-    // Per block: bit x + 2y + 4z set when its part (x, y, z) (the cells
-    // 2^(blockShift - 1) x .. of the block, and so on) may show something.
-    // Meaningful for visible blocks only. Null before classify().
-    const unsigned char* visibleParts() const
-    {
-        return visibleParts_.empty() ? nullptr : visibleParts_.data();
-    }
-    static constexpr unsigned char kAllParts = 0xff;
-    // The part of a block that cell (i, j, k) lies in, as its bit's index.
-    static int partIndex(int i, int j, int k, int shift)
-    {
-        const int part = shift - 1;
-        return ((i >> part) & 1) | (((j >> part) & 1) << 1) | (((k >> part) & 1) << 2);
-    }
     // Per block: 0 when visible, otherwise the distance r >= 1 to the
     // nearest visible block (capped at kMaxRadius): every block less than r
     // away along each axis is hidden. Null before classify().
@@ -127,12 +109,7 @@ public:
 private:
     bool buildRanges(const void* samples, int scalarType, const int dims[3]);
     template <typename T, typename R>
-    void fill(const T* samples, int shift, const int counts[3], std::vector<R>* lowest,
-              std::vector<R>* highest) const;
-    void rangesFromParts();
-    struct Classified;
-    bool shows(const Classified& now, std::size_t b, int lowest, int highest) const;
-    unsigned char classifyParts(const Classified& now, int x, int y, int z) const;
+    void fill(const T* samples, std::vector<R>* lowest, std::vector<R>* highest) const;
     template <typename T>
     static void foldRow(const T* lowIn, const T* highIn, std::size_t count, T* low, T* high);
     bool gradientRange(std::size_t b, int* lowest, int* highest) const;
@@ -158,10 +135,6 @@ private:
     int blocks_[3] = {0, 0, 0};
     std::vector<std::uint16_t> minimum_;
     std::vector<std::uint16_t> maximum_;
-    // The same ranges per part, parts of all blocks in one grid (partCounts_).
-    int partCounts_[3] = {0, 0, 0};
-    std::vector<std::uint16_t> partMinimum_;
-    std::vector<std::uint16_t> partMaximum_;
     std::vector<std::uint8_t> gradientMinimum_;
     std::vector<std::uint8_t> gradientMaximum_;
     const GradientBlocks* gradientBlocks_ = nullptr;
@@ -188,7 +161,6 @@ private:
     bool classifiedValid_ = false;
 
     std::vector<unsigned char> visible_;
-    std::vector<unsigned char> visibleParts_;
     std::vector<unsigned char> radius_;
     std::vector<int> showing_;
 };

@@ -259,7 +259,6 @@ void VolumeRayCastCompositeFunction::PrepareEmptySpace(vtkVolume* volume,
     v.linesVersion = this->LineBlocksMask;
     this->Space.classify(v);
     c->emptyRadius = this->Space.emptyRadius();
-    c->visibleParts = this->Space.visibleParts();
     c->showingBelow = this->Space.showingBelow();
     c->blockShift = this->Space.blockShift();
     std::copy(this->Space.blockCounts(), this->Space.blockCounts() + 3, c->blockCounts);

@@ -183,10 +183,10 @@ TEST(EmptySpaceJumps, LongJumpsLeaveEveryRayUnchanged)
     EXPECT_GE(shown, 100);
 }
 
-// Single voxels scattered so that nearly every block is visible while most
-// of its parts are not, some of them on the border between two parts; rays
-// cross the hidden parts of visible blocks in jumps.
-TEST(EmptySpaceJumps, JumpsAcrossHiddenPartsLeaveEveryRayUnchanged)
+// Single voxels scattered so that most blocks are visible but hold mostly
+// transparent cells, some of the voxels on block borders; rays alternate
+// between jumps, cells passed on their corners and samples.
+TEST(EmptySpaceJumps, ScatteredVoxelsLeaveEveryRayUnchanged)
 {
     const int n = 41;
     KernelTestVolume<unsigned char> volume(n, n, n, 256);

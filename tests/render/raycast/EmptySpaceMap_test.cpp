@@ -8,7 +8,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <map>
 #include <random>
 #include <set>
 
@@ -56,58 +55,6 @@ TEST(EmptySpaceMap, BlocksShowWhatTheirCellsRead)
     EXPECT_EQ(visibleBlocksAround(3, 3, 12), (std::set<int> {4}));
     EXPECT_EQ(visibleBlocksAround(8, 3, 12), (std::set<int> {4, 5}));
     EXPECT_EQ(visibleBlocksAround(16, 16, 16), (std::set<int> {7}));
-}
-
-// Parts of blocks of 8 cells hold 4 cells per axis: voxel 4 is the upper
-// corner of part 0 and the lower corner of part 1 along its axis. Per block
-// (x + 2y + 4z of the 2x2x2 map): its visible parts as bits x + 2y + 4z.
-TEST(EmptySpaceMap, PartsShowWhatTheirCellsRead)
-{
-    const struct {
-        int voxel[3];
-        std::map<int, int> parts; // visible blocks only
-    } cases[] = {
-        {{3, 3, 3}, {{0, 0x01}}},
-        {{4, 4, 4}, {{0, 0xff}}},
-        {{4, 2, 6}, {{0, 0x30}}},
-        {{13, 3, 3}, {{1, 0x02}}},
-        {{8, 3, 3}, {{0, 0x02}, {1, 0x01}}},
-        {{16, 16, 16}, {{7, 0x80}}},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(testing::Message()
-                     << "voxel " << c.voxel[0] << " " << c.voxel[1] << " " << c.voxel[2]);
-        KernelTestVolume<unsigned char> volume(17, 17, 17, 256);
-        volume.samples[volume.index(c.voxel[0], c.voxel[1], c.voxel[2])] = 200;
-        volume.opacity[200] = 0.5f;
-        EmptySpaceMap map;
-        ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
-        map.classify(visibility(volume.opacity));
-        std::map<int, int> parts;
-        for (int b = 0; b < 8; ++b)
-            if (map.visible()[b])
-                parts[b] = map.visibleParts()[b];
-        EXPECT_EQ(parts, c.parts);
-    }
-}
-
-// The whole block shows where its lines are (its parts are not told apart),
-// and a context opacity shows the parts whose values it covers.
-TEST(EmptySpaceMap, LinesShowEveryPartOfTheirBlock)
-{
-    KernelTestVolume<unsigned char> volume(17, 17, 17, 256);
-    volume.samples[volume.index(2, 2, 2)] = 90;
-    std::vector<unsigned char> mask(volume.samples.size(), 0);
-    mask[volume.index(1, 1, 1)] = 2;
-    EmptySpaceMap map;
-    ASSERT_TRUE(map.updateRanges(volume.samples.data(), VTK_UNSIGNED_CHAR, volume.dims, 0));
-    const std::vector<unsigned char> lines = map.lineBlocks(mask.data());
-    std::vector<float> context(256, 0.0f);
-    context[90] = 0.3f;
-    map.classify(visibility(volume.opacity, nullptr, &lines));
-    EXPECT_EQ(map.visibleParts()[0], EmptySpaceMap::kAllParts);
-    map.classify(visibility(volume.opacity, &context));
-    EXPECT_EQ(map.visibleParts()[0], 0x01);
 }
 
 TEST(EmptySpaceMap, ContextOpacityAndLinesMakeBlocksVisible)

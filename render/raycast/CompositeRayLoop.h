@@ -694,7 +694,7 @@ public:
 
     void step()
     {
-        if constexpr (FineSteps)
+        if constexpr (FineSteps || AnyMethod)
             flattenedStep();
         else
             takeStep();
@@ -712,9 +712,9 @@ public:
     }
 
 private:
-    // The hidden-cell bookkeeping makes the step too large for the compiler
-    // to inline the shading into it, which costs more than the bookkeeping
-    // saves; the whole step is then inlined by request.
+    // The hidden-cell bookkeeping, and the methods, make the step too large
+    // for the compiler to inline the shading into it, which costs more than
+    // the bookkeeping saves; the whole step is then inlined by request.
     __attribute__((flatten)) void flattenedStep() { takeStep(); }
 
     void takeStep()

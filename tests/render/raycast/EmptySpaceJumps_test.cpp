@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <random>
 #include <vector>
 
 namespace {
@@ -102,20 +103,13 @@ TEST(EmptySpaceJumps, EverythingVisibleWithoutAnOpacityTable)
     EXPECT_EQ(std::count(map.emptyRadius(), map.emptyRadius() + 8, 0), 8);
 }
 
-// Small objects far apart in an 80^3 volume, one of them starting right
-// after a block boundary; rays in many directions, forwards and backwards,
-// cross several empty blocks before and between them.
-TEST(EmptySpaceJumps, LongJumpsLeaveEveryRayUnchanged)
+// Rays in many directions and at several step lengths, forwards and
+// backwards, over the whole n^3 volume, each cast with the kernel prepared
+// for the image (skipping) and without (every sample evaluated); *shown
+// counts the rays that meet something.
+void expectEveryRayUnchanged(const KernelTestVolume<unsigned char>& volume, int* shown)
 {
-    const int n = 80;
-    KernelTestVolume<unsigned char> volume(n, n, n, 256);
-    volume.fill([](int x, int y, int z) {
-        const bool cube = x >= 57 && x <= 60 && y >= 38 && y <= 44 && z >= 33 && z <= 46;
-        const bool rod = x >= 10 && x <= 12 && y >= 12 && y <= 14;
-        return cube ? 220 : (rod ? 150 : 0);
-    });
-    for (int i = 40; i < 256; ++i)
-        volume.opacity[i] = 0.15f;
+    const int n = volume.dims[0];
     VolumeRayCastStaticInfo info = volume.info();
     const VolumeRayCastStaticInfo unprepared = info;
     vtkNew<VolumeRayCastCompositeFunction> kernel;
@@ -125,7 +119,7 @@ TEST(EmptySpaceJumps, LongJumpsLeaveEveryRayUnchanged)
                                    {0.9f, 0.3f, 0.2f}, {-0.5f, -0.5f, -0.7f},
                                    {0.6f, 0.6f, 0.6f}, {0.05f, -0.02f, 1.0f},
                                    {-0.8f, 0.1f, 0.4f}};
-    int shown = 0;
+    *shown = 0;
     for (const auto& direction : directions)
         for (const float step : {0.3f, 0.9f, 2.5f})
             for (int a = 0; a < 12; ++a)
@@ -134,8 +128,9 @@ TEST(EmptySpaceJumps, LongJumpsLeaveEveryRayUnchanged)
                     for (VolumeRayCastDynamicInfo& ray : rays) {
                         // Starts spread over the face the ray enters through
                         // (the one across its largest component).
-                        const float across[3] = {2.0f + 6.4f * a, 2.0f + 6.4f * b,
-                                                 1.0f + 6.4f * ((a + b) % 12)};
+                        const float spacing = 6.4f * static_cast<float>(n) / 80.0f;
+                        const float across[3] = {2.0f + spacing * a, 2.0f + spacing * b,
+                                                 1.0f + spacing * ((a + b) % 12)};
                         int main = 0;
                         for (int c = 1; c < 3; ++c)
                             if (std::abs(direction[c]) > std::abs(direction[main]))
@@ -165,8 +160,43 @@ TEST(EmptySpaceJumps, LongJumpsLeaveEveryRayUnchanged)
                     ASSERT_EQ(rays[0].NumberOfStepsTaken, rays[1].NumberOfStepsTaken);
                     for (int ch = 0; ch < 4; ++ch)
                         ASSERT_EQ(rays[0].Color[ch], rays[1].Color[ch]) << "channel " << ch;
-                    shown += rays[0].Color[3] > 0.05f;
+                    *shown += rays[0].Color[3] > 0.05f;
                 }
+}
+
+// Small objects far apart in an 80^3 volume, one of them starting right
+// after a block boundary; rays cross several empty blocks before and between
+// them.
+TEST(EmptySpaceJumps, LongJumpsLeaveEveryRayUnchanged)
+{
+    KernelTestVolume<unsigned char> volume(80, 80, 80, 256);
+    volume.fill([](int x, int y, int z) {
+        const bool cube = x >= 57 && x <= 60 && y >= 38 && y <= 44 && z >= 33 && z <= 46;
+        const bool rod = x >= 10 && x <= 12 && y >= 12 && y <= 14;
+        return cube ? 220 : (rod ? 150 : 0);
+    });
+    for (int i = 40; i < 256; ++i)
+        volume.opacity[i] = 0.15f;
+    int shown = 0;
+    expectEveryRayUnchanged(volume, &shown);
     // Enough rays meet an object that a jump too far would have shown.
     EXPECT_GE(shown, 100);
+}
+
+// Single voxels scattered so that most blocks are visible but hold mostly
+// transparent cells, some of the voxels on block borders; rays alternate
+// between jumps, cells passed on their corners and samples.
+TEST(EmptySpaceJumps, ScatteredVoxelsLeaveEveryRayUnchanged)
+{
+    const int n = 41;
+    KernelTestVolume<unsigned char> volume(n, n, n, 256);
+    std::mt19937 random(7);
+    std::uniform_int_distribution<int> place(0, n - 1);
+    for (int v = 0; v < 600; ++v)
+        volume.samples[volume.index(place(random), place(random), place(random))] = 230;
+    for (int i = 120; i < 256; ++i)
+        volume.opacity[i] = 0.4f;
+    int shown = 0;
+    expectEveryRayUnchanged(volume, &shown);
+    EXPECT_GE(shown, 200);
 }

@@ -8,8 +8,7 @@ namespace velmora::slices {
 GreyMapping::GreyMapping(double window, double level)
     : window_(std::isfinite(window) && window > 0.0 ? window : 1.0),
       level_(std::isfinite(level) ? level : 0.0)
-{
-}
+{ }
 
 unsigned char GreyMapping::grey(double sample) const
 {

@@ -21,8 +21,7 @@ struct SampleOffsets {
 
 SampleOffsets offsetsOf(const SliceGeometry& geometry, const int dimensions[3], int index)
 {
-    const std::int64_t strides[3] = {1, dimensions[0],
-                                     std::int64_t(dimensions[0]) * dimensions[1]};
+    const std::int64_t strides[3] = {1, dimensions[0], std::int64_t(dimensions[0]) * dimensions[1]};
     const SliceAxes& axes = geometry.axes();
     SampleOffsets offsets;
     offsets.columns.resize(static_cast<std::size_t>(geometry.width()));

@@ -20,9 +20,8 @@ inline int distinctSample(int x, int y, int z, int step)
 
 // A volume of unsigned 8-bit (eightBit) or 16-bit samples holding
 // distinctSample, with the given spacing and origin 0.
-inline vtkSmartPointer<vtkImageData> distinctVolume(const int dimensions[3],
-                                                    const double spacing[3], bool eightBit,
-                                                    int step = 1)
+inline vtkSmartPointer<vtkImageData>
+distinctVolume(const int dimensions[3], const double spacing[3], bool eightBit, int step = 1)
 {
     auto volume = vtkSmartPointer<vtkImageData>::New();
     volume->SetDimensions(dimensions[0], dimensions[1], dimensions[2]);
@@ -31,8 +30,8 @@ inline vtkSmartPointer<vtkImageData> distinctVolume(const int dimensions[3],
     for (int z = 0; z < dimensions[2]; ++z)
         for (int y = 0; y < dimensions[1]; ++y)
             for (int x = 0; x < dimensions[0]; ++x)
-                volume->SetScalarComponentFromDouble(x, y, z, 0,
-                                                     distinctSample(x, y, z, step) % (eightBit ? 256 : 65536));
+                volume->SetScalarComponentFromDouble(
+                    x, y, z, 0, distinctSample(x, y, z, step) % (eightBit ? 256 : 65536));
     return volume;
 }
 

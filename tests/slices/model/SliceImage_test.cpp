@@ -53,8 +53,8 @@ void expectEveryPixelIsItsSample(vtkImageData* volume, double window, double lev
                     voxel[layout.vertical] = row;
                     ASSERT_EQ(pixelAt(picture, column, row),
                               expectedGrey(sampleAt(volume, voxel), window, level))
-                        << slices::nameOf(layout.orientation).toStdString() << " slice "
-                        << index << " at " << column << ", " << row;
+                        << slices::nameOf(layout.orientation).toStdString() << " slice " << index
+                        << " at " << column << ", " << row;
                 }
         }
     }
@@ -64,8 +64,7 @@ TEST(SliceImage, EqualSpacingShowsEverySampleThroughWindowAndLevel)
 {
     const int dimensions[3] = {5, 4, 3};
     const double spacing[3] = {0.8, 0.8, 0.8};
-    expectEveryPixelIsItsSample(velmora::test::distinctVolume(dimensions, spacing, true), 256,
-                                128);
+    expectEveryPixelIsItsSample(velmora::test::distinctVolume(dimensions, spacing, true), 256, 128);
     expectEveryPixelIsItsSample(velmora::test::distinctVolume(dimensions, spacing, true), 60, 40);
     // 16-bit samples beyond 4096, a narrow window: black, a ramp and white.
     const auto sixteen = velmora::test::distinctVolume(dimensions, spacing, false, 97);

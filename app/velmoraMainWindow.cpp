@@ -2,8 +2,11 @@
 
 #include "panel/viewWidgetImpl.h"
 #include "render/view/VTKBox.h"
+#include "slices/view/SliceViews.h"
+#include "volume/VolumeOpener.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
@@ -12,6 +15,8 @@
 #include <QIcon>
 #include <QMenu>
 #include <QMenuBar>
+
+#include <vtkImageData.h>
 
 namespace {
 
@@ -41,6 +46,12 @@ velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::Wind
     frame->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
     frame->setLineWidth(2);
     viewWidget_ = new viewWidgetImpl(frame, "viewWidget");
+    sliceViews_ = new SliceViews(viewWidget_);
+    viewWidget_->placeBesideView(sliceViews_);
+    connect(viewWidget_, &viewWidgetImpl::volumeShown, sliceViews_,
+            [this](const OpenedVolume& volume) {
+                sliceViews_->setVolume(volume.image, volume.maxValue, volume.scalarScale);
+            });
 
     auto* flayout = new QHBoxLayout(frame);
     flayout->setObjectName(QStringLiteral("flayout"));
@@ -142,6 +153,7 @@ void velmoraMainWindow::buildMenu()
 
     auto* menuBar = new QMenuBar(this);
     menuBar->addMenu(menu);
+    menuBar->addMenu(buildViewMenu());
     layout()->setMenuBar(menuBar);
     // Shortcuts work wherever the focus is in the window, menu open or not.
     addActions({open, save, openSession, saveSession, exit});
@@ -152,4 +164,28 @@ void velmoraMainWindow::buildMenu()
     connect(save, &QAction::triggered, viewWidget_, &viewWidgetImpl::saveImage);
     connect(exit, &QAction::triggered, this, &velmoraMainWindow::exitProgram);
     waitingActions_ = {open, save, openSession, saveSession};
+}
+
+QMenu* velmoraMainWindow::buildViewMenu()
+{
+    auto* menu = new QMenu(QStringLiteral("&View"), this);
+    menu->setObjectName(QStringLiteral("viewMenu"));
+    auto* layouts = new QActionGroup(menu);
+    const auto addLayout = [&](const QString& text, const char* name, ViewLayout layout) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        action->setChecked(sliceViews_->settings().layout == layout);
+        layouts->addAction(action);
+        connect(action, &QAction::triggered, sliceViews_,
+                [this, layout] { sliceViews_->setViewLayout(layout); });
+        // A session may choose the layout too: the menu follows.
+        connect(sliceViews_, &SliceViews::settingsChanged, action,
+                [action, layout](const SliceSettings& settings) {
+                    action->setChecked(settings.layout == layout);
+                });
+    };
+    addLayout(QStringLiteral("3D only"), "threeDOnly", ViewLayout::ThreeDOnly);
+    addLayout(QStringLiteral("3D and slices"), "threeDAndSlices", ViewLayout::ThreeDAndSlices);
+    return menu;
 }

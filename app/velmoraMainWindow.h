@@ -1,5 +1,7 @@
-// The program's one top-level window: the "&File" menu above a frame that
-// holds the main panel. The menu's "&Open..." and "&Save Image..." reach the
+// The program's one top-level window: the "&File" and "&View" menus above a
+// frame that holds the main panel. The View menu chooses the layout: "3D
+// only" (the 3D view alone, the start) or "3D and slices" (the axial,
+// coronal and sagittal slice views beside it). The menu's "&Open..." and "&Save Image..." reach the
 // panel; "Exit" ends the program. The caption names the open volume.
 #pragma once
 
@@ -9,6 +11,8 @@
 class QAction;
 class QCloseEvent;
 
+class QMenu;
+class SliceViews;
 class viewWidgetImpl;
 
 class velmoraMainWindow : public QWidget {
@@ -20,6 +24,7 @@ public:
     ~velmoraMainWindow() override;
 
     viewWidgetImpl* panel() const { return viewWidget_; }
+    SliceViews* sliceViews() const { return sliceViews_; }
 
     // Ends the program; while a film or a depth-of-field render runs, it is
     // cancelled first and the program ends once it has stopped.
@@ -35,12 +40,14 @@ protected:
 
 private:
     void buildMenu();
+    QMenu* buildViewMenu();
     // While long work runs, the File menu's opens and saves wait: an open
     // would change the view under the work, a save would keep a pose or a
     // picture the work is passing through.
     void setWorking(bool working);
 
     viewWidgetImpl* viewWidget_ = nullptr;
+    SliceViews* sliceViews_ = nullptr;
     QList<QAction*> waitingActions_; // all but Exit
     // Exit or close was asked for while work ran: end once it has stopped.
     bool exitWhenIdle_ = false;

@@ -293,6 +293,21 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
     return true;
 }
 
+void viewWidgetImpl::placeBesideView(QWidget* widget)
+{
+    QBoxLayout* column = ui->layout10;
+    const int at = column->indexOf(ui->volumeView);
+    const int stretch = column->stretch(at);
+    auto* row = new QHBoxLayout;
+    row->setObjectName(QStringLiteral("volumeViewRow"));
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(column->spacing());
+    column->removeWidget(ui->volumeView);
+    row->addWidget(ui->volumeView, 2);
+    row->addWidget(widget, 1);
+    column->insertLayout(at, row, stretch);
+}
+
 bool viewWidgetImpl::askDimensions(int result[3])
 {
     auto dialog = std::make_unique<DimDialog>(this, "set File-Dimension", true);
@@ -340,6 +355,7 @@ void viewWidgetImpl::takeVolume(const LoadedVolume& loaded)
     c.focusContextFile = volume.focusContextFile();
     // Save Image must never replace the volume or a companion.
     view()->setInputFiles(loaded.inputFiles);
+    emit volumeShown(volume);
 
     setControlsEnabled(true);
     resetControls();

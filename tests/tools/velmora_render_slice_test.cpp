@@ -43,9 +43,9 @@ protected:
     {
         int dimensions[3];
         volume->GetDimensions(dimensions);
-        const QString path = VolumeFileName::compose(
-            scratch.path(QStringLiteral("slab")), dimensions, volume->GetSpacing(),
-            eightBit ? 8 : 16);
+        const QString path =
+            VolumeFileName::compose(scratch.path(QStringLiteral("slab")), dimensions,
+                                    volume->GetSpacing(), eightBit ? 8 : 16);
         QFile file(path);
         EXPECT_TRUE(file.open(QIODevice::WriteOnly));
         const qint64 bytes = qint64(volume->GetNumberOfPoints()) * (eightBit ? 1 : 2);
@@ -71,11 +71,12 @@ TEST_F(SliceTool, EqualSpacingWritesEverySampleThroughWindowAndLevelUpright)
     for (const Layout& layout : layouts) {
         const int index = dimensions[layout.normal] / 2;
         const QString png = scratch.path(QLatin1String(layout.name) + QStringLiteral(".png"));
-        const ToolRun run = slice(raw, QStringLiteral("--slice %1 %2 --window 1500 --level 1200 "
-                                                      "--output %3")
-                                           .arg(QLatin1String(layout.name))
-                                           .arg(index)
-                                           .arg(png));
+        const ToolRun run = slice(raw,
+                                  QStringLiteral("--slice %1 %2 --window 1500 --level 1200 "
+                                                 "--output %3")
+                                      .arg(QLatin1String(layout.name))
+                                      .arg(index)
+                                      .arg(png));
         ASSERT_EQ(run.exitCode, 0) << run.err.toStdString();
         const QImage picture(png);
         ASSERT_EQ(picture.format(), QImage::Format_Grayscale8) << layout.name;
@@ -161,7 +162,8 @@ TEST_F(SliceTool, WrongSlicesAndOptionsAreNamedAndWriteNothing)
         {"--window 10", 2, "--window and --level are for --slice"},
     };
     for (const Case& c : cases) {
-        const ToolRun run = slice(raw, QLatin1String(c.arguments) + QStringLiteral(" --output ") + out);
+        const ToolRun run =
+            slice(raw, QLatin1String(c.arguments) + QStringLiteral(" --output ") + out);
         EXPECT_EQ(run.exitCode, c.exitCode) << c.arguments;
         EXPECT_TRUE(run.err.contains(QLatin1String(c.message)))
             << c.arguments << ": " << run.err.toStdString();

@@ -1,0 +1,88 @@
+// The View menu's layouts: "3D only" is today's window; "3D and slices" puts
+// the three slice views of the open volume beside the 3D view, and going
+// back gives the 3D view its size again.
+#include "app/velmoraMainWindow.h"
+#include "panel/viewWidgetImpl.h"
+#include "render/view/VTKBox.h"
+#include "slices/view/SliceView.h"
+#include "slices/view/SliceViews.h"
+
+#include "tests/panel/PanelTestSupport.h"
+
+#include <QAction>
+#include <QMenu>
+#include <QMenuBar>
+
+using namespace velmora::test;
+
+namespace {
+
+class ViewLayoutTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        window = std::make_unique<velmoraMainWindow>();
+        window->resize(1400, 900);
+        window->show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get()));
+        processEvents();
+    }
+
+    QAction* action(const char* name) const
+    {
+        auto* menu = window->findChild<QMenu*>(QStringLiteral("viewMenu"));
+        return menu ? menu->findChild<QAction*>(QLatin1String(name), Qt::FindDirectChildrenOnly)
+                    : nullptr;
+    }
+
+    QSize viewSize() const { return window->panel()->view()->size(); }
+
+    ScratchDir dir;
+    ScriptedDialogService dialogs;
+    std::unique_ptr<velmoraMainWindow> window;
+};
+
+TEST_F(ViewLayoutTest, ViewMenuSwitchesBetweenTheLayouts)
+{
+    auto* bar = window->findChild<QMenuBar*>();
+    ASSERT_NE(bar, nullptr);
+    QStringList menus;
+    for (QAction* a : bar->actions())
+        menus << a->text();
+    EXPECT_TRUE(menus.contains(QStringLiteral("&View"))) << menus.join(",").toStdString();
+    QAction* only = action("threeDOnly");
+    QAction* slices = action("threeDAndSlices");
+    ASSERT_TRUE(only && slices);
+    EXPECT_EQ(only->text(), QStringLiteral("3D only"));
+    EXPECT_EQ(slices->text(), QStringLiteral("3D and slices"));
+    EXPECT_TRUE(only->isChecked());
+    EXPECT_FALSE(window->sliceViews()->isVisible());
+
+    const QString volume = writePhantom(dir, 48, 40, 32, 16, 2.0);
+    ASSERT_TRUE(window->panel()->openVolume(volume));
+    processEvents();
+    const QSize alone = viewSize();
+
+    slices->trigger();
+    processEvents();
+    EXPECT_TRUE(slices->isChecked());
+    EXPECT_FALSE(only->isChecked());
+    EXPECT_EQ(window->sliceViews()->settings().layout, ViewLayout::ThreeDAndSlices);
+    EXPECT_TRUE(window->sliceViews()->isVisible());
+    EXPECT_LT(viewSize().width(), alone.width());
+    // The open volume's slices, at its proportions (z at twice the spacing).
+    SliceView* coronal = window->sliceViews()->view(SliceOrientation::Coronal);
+    EXPECT_EQ(coronal->picture().size(), QSize(48, 64));
+    EXPECT_EQ(coronal->sliceIndex(), 20);
+    const QRect slicesPlace(window->sliceViews()->mapTo(window.get(), QPoint()),
+                            window->sliceViews()->size());
+    const QRect viewPlace(window->panel()->view()->mapTo(window.get(), QPoint()), viewSize());
+    EXPECT_GE(slicesPlace.left(), viewPlace.right()) << "beside the 3D view, to its right";
+
+    only->trigger();
+    processEvents();
+    EXPECT_FALSE(window->sliceViews()->isVisible());
+    EXPECT_EQ(viewSize(), alone);
+}
+
+} // namespace

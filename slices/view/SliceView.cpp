@@ -112,8 +112,7 @@ QRectF SliceView::pictureRect() const
     const double scale =
         std::min(double(width()) / picture_.width(), double(height()) / picture_.height());
     const QSizeF size(picture_.width() * scale, picture_.height() * scale);
-    return QRectF(QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0),
-                  size);
+    return QRectF(QPointF((width() - size.width()) / 2.0, (height() - size.height()) / 2.0), size);
 }
 
 QSize SliceView::sizeHint() const
@@ -143,7 +142,8 @@ void SliceView::paintCrosshair(QPainter& painter, const QRectF& target) const
 {
     const SliceAxes& axes = geometry_->axes();
     const double scale = target.width() / picture_.width();
-    const double x = target.left() + geometry_->columnOfSample(settings_.crosshair[axes.horizontal]) * scale;
+    const double x =
+        target.left() + geometry_->columnOfSample(settings_.crosshair[axes.horizontal]) * scale;
     const double y =
         target.bottom() - geometry_->rowOfSample(settings_.crosshair[axes.vertical]) * scale;
     painter.setPen(QPen(kCrosshairColor, 1));

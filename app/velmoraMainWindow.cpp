@@ -52,6 +52,9 @@ velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::Wind
             [this](const OpenedVolume& volume) {
                 sliceViews_->setVolume(volume.image, volume.maxValue, volume.scalarScale);
             });
+    connect(
+        sliceViews_, &SliceViews::focusRequested, viewWidget_,
+        [this](const SliceSettings& settings) { viewWidget_->setFocusCentre(settings.crosshair); });
 
     auto* flayout = new QHBoxLayout(frame);
     flayout->setObjectName(QStringLiteral("flayout"));

@@ -308,6 +308,12 @@ void viewWidgetImpl::placeBesideView(QWidget* widget)
     column->insertLayout(at, row, stretch);
 }
 
+void viewWidgetImpl::setFocusCentre(const int voxel[3])
+{
+    if (isVolumeLoaded())
+        focusContext_->setFocusCentre(voxel);
+}
+
 bool viewWidgetImpl::askDimensions(int result[3])
 {
     auto dialog = std::make_unique<DimDialog>(this, "set File-Dimension", true);

@@ -60,6 +60,9 @@ public:
     // Puts a widget (the slice views) to the right of the 3D view, sharing
     // its row; hidden, it takes no room and the 3D view keeps its size.
     void placeBesideView(QWidget* widget);
+    // The F+C focus region centred on a voxel (the slice views' crosshair);
+    // nothing without a volume.
+    void setFocusCentre(const int voxel[3]);
 
 signals:
     // A volume was opened and is shown; the name is the path's last part

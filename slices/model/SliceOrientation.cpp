@@ -15,6 +15,21 @@ SliceAxes axesOf(SliceOrientation orientation)
     return {2, 0, 1};
 }
 
+char directionLetter(int axis, bool towardsHigher)
+{
+    static const char higher[3] = {'L', 'P', 'S'};
+    static const char lower[3] = {'R', 'A', 'I'};
+    const int index = axis < 0 || axis > 2 ? 0 : axis;
+    return towardsHigher ? higher[index] : lower[index];
+}
+
+EdgeLabels edgeLabelsOf(SliceOrientation orientation)
+{
+    const SliceAxes axes = axesOf(orientation);
+    return {directionLetter(axes.horizontal, false), directionLetter(axes.horizontal, true),
+            directionLetter(axes.vertical, false), directionLetter(axes.vertical, true)};
+}
+
 const std::array<SliceOrientation, 3>& orientations()
 {
     static const std::array<SliceOrientation, 3> all = {

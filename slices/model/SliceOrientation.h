@@ -29,9 +29,24 @@ struct SliceAxes {
     int vertical;
 };
 
+// The anatomical directions at a slice's edges, one letter each (R/L
+// right/left, A/P front/back, S/I head/feet), for a volume whose axes run
+// towards the patient's left, back and head (x, y, z: the scanners' order).
+struct EdgeLabels {
+    char left;
+    char right;
+    char bottom;
+    char top;
+};
+
 namespace velmora::slices {
 
 SliceAxes axesOf(SliceOrientation orientation);
+
+// The patient's direction towards which an axis grows (`towardsHigher`) or
+// shrinks, in the scanners' order: x towards L, y towards P, z towards S.
+char directionLetter(int axis, bool towardsHigher);
+EdgeLabels edgeLabelsOf(SliceOrientation orientation);
 
 // The three orientations, axial first.
 const std::array<SliceOrientation, 3>& orientations();

@@ -134,6 +134,7 @@ void SliceView::paintEvent(QPaintEvent*)
         // Nearest neighbour: every sample stays a sharp block when enlarged.
         painter.drawImage(target, picture_);
         paintCrosshair(painter, target);
+        paintEdgeLabels(painter, target);
     }
     paintTexts(painter);
 }
@@ -149,6 +150,18 @@ void SliceView::paintCrosshair(QPainter& painter, const QRectF& target) const
     painter.setPen(QPen(kCrosshairColor, 1));
     painter.drawLine(QPointF(target.left(), y), QPointF(target.right(), y));
     painter.drawLine(QPointF(x, target.top()), QPointF(x, target.bottom()));
+}
+
+void SliceView::paintEdgeLabels(QPainter& painter, const QRectF& target) const
+{
+    const EdgeLabels labels = slices::edgeLabelsOf(orientation_);
+    // Inside the picture's edges, or the widget's where the picture fills it.
+    const QRectF area = target.intersected(QRectF(rect())).adjusted(3, 16, -3, -16);
+    painter.setPen(kTextColor);
+    painter.drawText(area, Qt::AlignLeft | Qt::AlignVCenter, QString(QLatin1Char(labels.left)));
+    painter.drawText(area, Qt::AlignRight | Qt::AlignVCenter, QString(QLatin1Char(labels.right)));
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignTop, QString(QLatin1Char(labels.top)));
+    painter.drawText(area, Qt::AlignHCenter | Qt::AlignBottom, QString(QLatin1Char(labels.bottom)));
 }
 
 void SliceView::paintTexts(QPainter& painter) const

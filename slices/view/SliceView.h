@@ -1,6 +1,7 @@
 // One slice view: the slice through the crosshair across its orientation,
 // fitted into the widget at its true proportions, with the crosshair, the
-// slice's number and position in mm and the window and level written on it.
+// slice's number and position in mm, the window and level and the
+// anatomical direction at each edge written on it.
 //
 // The view holds no settings of its own: it draws the SliceSettings it is
 // given and reports what the mouse asks for, so three views stay linked
@@ -73,6 +74,8 @@ private:
     void cutPicture();
     void pick(const QPoint& point);
     void paintCrosshair(QPainter& painter, const QRectF& target) const;
+    // The anatomical direction at each edge of the picture (edgeLabelsOf).
+    void paintEdgeLabels(QPainter& painter, const QRectF& target) const;
     void paintTexts(QPainter& painter) const;
 
     SliceOrientation orientation_;

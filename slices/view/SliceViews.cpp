@@ -7,6 +7,8 @@
 #include "slices/view/SliceView.h"
 
 #include <QComboBox>
+#include <QHBoxLayout>
+#include <QPushButton>
 #include <QVBoxLayout>
 
 #include <vtkImageData.h>
@@ -38,8 +40,16 @@ SliceViews::SliceViews(QWidget* parent) : QWidget(parent)
     // Shown while the window is one a drag or a session made; choosing it
     // changes nothing.
     presets_->addItem(QStringLiteral("Window: custom"));
-    column->addWidget(presets_);
     connect(presets_, QOverload<int>::of(&QComboBox::activated), this, &SliceViews::choosePreset);
+    auto* focus = new QPushButton(QStringLiteral("Set as F+C focus"), this);
+    focus->setObjectName(QStringLiteral("crosshairAsFocus"));
+    focus->setToolTip(QStringLiteral("Centre the Focus+Context focus region on the crosshair"));
+    connect(focus, &QPushButton::clicked, this, [this] { emit focusRequested(settings_); });
+    auto* controls = new QHBoxLayout;
+    controls->setContentsMargins(0, 0, 0, 0);
+    controls->addWidget(presets_, 1);
+    controls->addWidget(focus);
+    column->addLayout(controls);
 
     const auto& orientations = slices::orientations();
     for (std::size_t i = 0; i < orientations.size(); ++i) {

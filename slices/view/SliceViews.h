@@ -3,7 +3,8 @@
 // the crosshair and the other two follow to its slices, the wheel pages one
 // view through its slices (moving the crosshair with it), a right drag sets
 // window (horizontal) and level (vertical) for all three, and the window
-// presets above them set both at once. Nothing here waits for the 3D view:
+// presets above them set both at once; the button beside them asks for the
+// crosshair as the Focus+Context focus. Nothing here waits for the 3D view:
 // a slice is cut and drawn in the time of a repaint.
 #pragma once
 
@@ -44,6 +45,8 @@ public:
 
 signals:
     void settingsChanged(const SliceSettings& settings);
+    // "Set as F+C focus": the crosshair's voxel is to be the focus centre.
+    void focusRequested(const SliceSettings& settings);
 
 private:
     void stepSlice(SliceOrientation orientation, int steps);

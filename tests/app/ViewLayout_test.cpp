@@ -4,6 +4,7 @@
 #include "app/velmoraMainWindow.h"
 #include "panel/viewWidgetImpl.h"
 #include "render/view/VTKBox.h"
+#include "scene/model/Scene.h"
 #include "slices/view/SliceView.h"
 #include "slices/view/SliceViews.h"
 
@@ -12,6 +13,7 @@
 #include <QAction>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPushButton>
 
 using namespace velmora::test;
 
@@ -78,6 +80,19 @@ TEST_F(ViewLayoutTest, ViewMenuSwitchesBetweenTheLayouts)
                             window->sliceViews()->size());
     const QRect viewPlace(window->panel()->view()->mapTo(window.get(), QPoint()), viewSize());
     EXPECT_GE(slicesPlace.left(), viewPlace.right()) << "beside the 3D view, to its right";
+
+    // The crosshair as the F+C focus centre, the radius kept.
+    const float radius = window->panel()->scene().methods.focusContext.region.radius;
+    QTest::mouseClick(window->sliceViews()->view(SliceOrientation::Axial), Qt::LeftButton,
+                      Qt::NoModifier, QPoint(3, 3)); // the top left corner: x 0, y 39
+    auto* focus = window->sliceViews()->findChild<QPushButton*>(QStringLiteral("crosshairAsFocus"));
+    ASSERT_NE(focus, nullptr);
+    QTest::mouseClick(focus, Qt::LeftButton);
+    const FocusRegion region = window->panel()->scene().methods.focusContext.region;
+    EXPECT_EQ(region.center[0], 0.0f);
+    EXPECT_EQ(region.center[1], 39.0f);
+    EXPECT_EQ(region.center[2], 16.0f);
+    EXPECT_EQ(region.radius, radius);
 
     only->trigger();
     processEvents();

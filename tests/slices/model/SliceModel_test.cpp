@@ -101,6 +101,22 @@ TEST(Crosshair, StartsAtTheCentreAndStaysInsideTheVolume)
     EXPECT_EQ(slices::sliceIndex(settings, SliceOrientation::Axial), 0);
 }
 
+TEST(SliceOrientation, EdgesAreLabelledInTheScannersOrder)
+{
+    // x towards the patient's left, y towards the back, z towards the head.
+    struct Case {
+        SliceOrientation orientation;
+        const char* leftRightBottomTop;
+    };
+    for (const Case& c :
+         {Case {SliceOrientation::Axial, "RLAP"}, Case {SliceOrientation::Coronal, "RLIS"},
+          Case {SliceOrientation::Sagittal, "APIS"}}) {
+        const EdgeLabels labels = slices::edgeLabelsOf(c.orientation);
+        const std::string got {labels.left, labels.right, labels.bottom, labels.top};
+        EXPECT_EQ(got, c.leftRightBottomTop) << slices::nameOf(c.orientation).toStdString();
+    }
+}
+
 TEST(SliceOrientation, CommandLineNamesInAnyCase)
 {
     EXPECT_EQ(slices::orientationNamed(QStringLiteral("Axial")), SliceOrientation::Axial);

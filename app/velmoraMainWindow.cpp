@@ -2,6 +2,7 @@
 
 #include "panel/viewWidgetImpl.h"
 #include "render/view/VTKBox.h"
+#include "slices/view/OrientationMarker.h"
 #include "slices/view/SliceViews.h"
 #include "volume/VolumeOpener.h"
 
@@ -55,6 +56,7 @@ velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::Wind
     connect(
         sliceViews_, &SliceViews::focusRequested, viewWidget_,
         [this](const SliceSettings& settings) { viewWidget_->setFocusCentre(settings.crosshair); });
+    addOrientationMarker();
 
     auto* flayout = new QHBoxLayout(frame);
     flayout->setObjectName(QStringLiteral("flayout"));
@@ -191,4 +193,20 @@ QMenu* velmoraMainWindow::buildViewMenu()
     addLayout(QStringLiteral("3D only"), "threeDOnly", ViewLayout::ThreeDOnly);
     addLayout(QStringLiteral("3D and slices"), "threeDAndSlices", ViewLayout::ThreeDAndSlices);
     return menu;
+}
+
+void velmoraMainWindow::addOrientationMarker()
+{
+    VTKBox* view = viewWidget_->view();
+    auto* marker = new OrientationMarker(view);
+    const auto follow = [marker, view] { marker->setRotation(view->pose().rotation); };
+    // The pose changes with the mouse and with each render of new settings.
+    connect(view, &VTKBox::poseChanged, marker, follow);
+    connect(view, &VTKBox::setRenderStatus, marker, follow);
+    // Part of the slices layout: "3D only" stays the window it was.
+    const auto showWithSlices = [marker](const SliceSettings& settings) {
+        marker->setVisible(settings.layout == ViewLayout::ThreeDAndSlices);
+    };
+    connect(sliceViews_, &SliceViews::settingsChanged, marker, showWithSlices);
+    showWithSlices(sliceViews_->settings());
 }

@@ -1,7 +1,8 @@
 // The program's one top-level window: the "&File" and "&View" menus above a
 // frame that holds the main panel. The View menu chooses the layout: "3D
 // only" (the 3D view alone, the start) or "3D and slices" (the axial,
-// coronal and sagittal slice views beside it). The menu's "&Open..." and "&Save Image..." reach the
+// coronal and sagittal slice views beside it, and an orientation marker in
+// the 3D view). The menu's "&Open..." and "&Save Image..." reach the
 // panel; "Exit" ends the program. The caption names the open volume.
 #pragma once
 
@@ -41,6 +42,8 @@ protected:
 private:
     void buildMenu();
     QMenu* buildViewMenu();
+    // The orientation marker in the 3D view's corner, shown with the slices.
+    void addOrientationMarker();
     // While long work runs, the File menu's opens and saves wait: an open
     // would change the view under the work, a save would keep a pose or a
     // picture the work is passing through.

@@ -59,6 +59,10 @@ TEST_F(ViewLayoutTest, ViewMenuSwitchesBetweenTheLayouts)
     EXPECT_EQ(slices->text(), QStringLiteral("3D and slices"));
     EXPECT_TRUE(only->isChecked());
     EXPECT_FALSE(window->sliceViews()->isVisible());
+    EXPECT_FALSE(window->panel()
+                     ->view()
+                     ->findChild<QWidget*>(QStringLiteral("orientationMarker"))
+                     ->isVisible());
 
     const QString volume = writePhantom(dir, 48, 40, 32, 16, 2.0);
     ASSERT_TRUE(window->panel()->openVolume(volume));
@@ -72,6 +76,13 @@ TEST_F(ViewLayoutTest, ViewMenuSwitchesBetweenTheLayouts)
     EXPECT_EQ(window->sliceViews()->settings().layout, ViewLayout::ThreeDAndSlices);
     EXPECT_TRUE(window->sliceViews()->isVisible());
     EXPECT_LT(viewSize().width(), alone.width());
+    auto* marker =
+        window->panel()->view()->findChild<QWidget*>(QStringLiteral("orientationMarker"));
+    ASSERT_NE(marker, nullptr);
+    EXPECT_TRUE(marker->isVisible());
+    // In the 3D view's bottom left corner, whatever size the layout gave it.
+    EXPECT_EQ(marker->geometry().bottom(), viewSize().height() - 1 - 6);
+    EXPECT_EQ(marker->geometry().left(), 6);
     // The open volume's slices, at its proportions (z at twice the spacing).
     SliceView* coronal = window->sliceViews()->view(SliceOrientation::Coronal);
     EXPECT_EQ(coronal->picture().size(), QSize(48, 64));
@@ -97,6 +108,7 @@ TEST_F(ViewLayoutTest, ViewMenuSwitchesBetweenTheLayouts)
     only->trigger();
     processEvents();
     EXPECT_FALSE(window->sliceViews()->isVisible());
+    EXPECT_FALSE(marker->isVisible());
     EXPECT_EQ(viewSize(), alone);
 }
 

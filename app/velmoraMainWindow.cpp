@@ -8,8 +8,12 @@
 #include "platform/DialogService.h"
 #include "render/view/VTKBox.h"
 #include "scene/files/SessionFormat.h"
+#include "slices/view/OrientationMarker.h"
+#include "slices/view/SliceViews.h"
+#include "volume/VolumeOpener.h"
 
 #include <QAction>
+#include <QActionGroup>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDragEnterEvent>
@@ -27,6 +31,8 @@
 #include <QWindow>
 
 #include <memory>
+
+#include <vtkImageData.h>
 
 namespace {
 
@@ -62,6 +68,16 @@ velmoraMainWindow::velmoraMainWindow(QWidget* parent, const char* name, Qt::Wind
     frame->setFrameStyle(QFrame::NoFrame | QFrame::Plain);
     frame->setLineWidth(2);
     viewWidget_ = new viewWidgetImpl(frame, "viewWidget");
+    sliceViews_ = new SliceViews(viewWidget_);
+    viewWidget_->placeBesideView(sliceViews_);
+    connect(viewWidget_, &viewWidgetImpl::volumeShown, sliceViews_,
+            [this](const OpenedVolume& volume) {
+                sliceViews_->setVolume(volume.image, volume.maxValue, volume.scalarScale);
+            });
+    connect(
+        sliceViews_, &SliceViews::focusRequested, viewWidget_,
+        [this](const SliceSettings& settings) { viewWidget_->setFocusCentre(settings.crosshair); });
+    addOrientationMarker();
 
     auto* flayout = new QHBoxLayout(frame);
     flayout->setObjectName(QStringLiteral("flayout"));
@@ -252,6 +268,7 @@ void velmoraMainWindow::buildMenu()
 
     auto* menuBar = new QMenuBar(this);
     menuBar->addMenu(menu);
+    menuBar->addMenu(buildViewMenu());
     layout()->setMenuBar(menuBar);
     buildHelpMenu();
     // Shortcuts work wherever the focus is in the window, menu open or not.
@@ -276,4 +293,44 @@ void velmoraMainWindow::buildHelpMenu()
     auto* help = new QMenu(QStringLiteral("&Help"), this);
     help->addAction(about);
     qobject_cast<QMenuBar*>(layout()->menuBar())->addMenu(help);
+}
+
+QMenu* velmoraMainWindow::buildViewMenu()
+{
+    auto* menu = new QMenu(QStringLiteral("&View"), this);
+    menu->setObjectName(QStringLiteral("viewMenu"));
+    auto* layouts = new QActionGroup(menu);
+    const auto addLayout = [&](const QString& text, const char* name, ViewLayout layout) {
+        QAction* action = menu->addAction(text);
+        action->setObjectName(QLatin1String(name));
+        action->setCheckable(true);
+        action->setChecked(sliceViews_->settings().layout == layout);
+        layouts->addAction(action);
+        connect(action, &QAction::triggered, sliceViews_,
+                [this, layout] { sliceViews_->setViewLayout(layout); });
+        // A session may choose the layout too: the menu follows.
+        connect(sliceViews_, &SliceViews::settingsChanged, action,
+                [action, layout](const SliceSettings& settings) {
+                    action->setChecked(settings.layout == layout);
+                });
+    };
+    addLayout(QStringLiteral("3D only"), "threeDOnly", ViewLayout::ThreeDOnly);
+    addLayout(QStringLiteral("3D and slices"), "threeDAndSlices", ViewLayout::ThreeDAndSlices);
+    return menu;
+}
+
+void velmoraMainWindow::addOrientationMarker()
+{
+    VTKBox* view = viewWidget_->view();
+    auto* marker = new OrientationMarker(view);
+    const auto follow = [marker, view] { marker->setRotation(view->pose().rotation); };
+    // The pose changes with the mouse and with each render of new settings.
+    connect(view, &VTKBox::poseChanged, marker, follow);
+    connect(view, &VTKBox::setRenderStatus, marker, follow);
+    // Part of the slices layout: "3D only" stays the window it was.
+    const auto showWithSlices = [marker](const SliceSettings& settings) {
+        marker->setVisible(settings.layout == ViewLayout::ThreeDAndSlices);
+    };
+    connect(sliceViews_, &SliceViews::settingsChanged, marker, showWithSlices);
+    showWithSlices(sliceViews_->settings());
 }

@@ -1,9 +1,12 @@
-// The program's one top-level window: the "&File" and "&Help" menus above a
-// frame that holds the main panel. The menu's "&Open..." and "&Save Image..."
-// reach the panel; "Exit" ends the program. The caption names the open volume.
-// What was opened lately is offered under File > Open Recent, a file or folder
-// dropped onto the window is opened, and the window's place and size are kept
-// for the next run (in the user's settings, QSettings).
+// The program's one top-level window: the "&File", "&View" and "&Help" menus
+// above a frame that holds the main panel. The View menu chooses the layout:
+// "3D only" (the 3D view alone, the start) or "3D and slices" (the axial,
+// coronal and sagittal slice views beside it, and an orientation marker in
+// the 3D view). The menu's "&Open..." and "&Save Image..." reach the panel;
+// "Exit" ends the program. The caption names the open volume. What was
+// opened lately is offered under File > Open Recent, a file or folder dropped
+// onto the window is opened, and the window's place and size are kept for the
+// next run (in the user's settings, QSettings).
 #pragma once
 
 #include <QList>
@@ -14,6 +17,8 @@ class QCloseEvent;
 class QDragEnterEvent;
 class QDropEvent;
 
+class QMenu;
+class SliceViews;
 class viewWidgetImpl;
 
 class velmoraMainWindow : public QWidget {
@@ -25,6 +30,7 @@ public:
     ~velmoraMainWindow() override;
 
     viewWidgetImpl* panel() const { return viewWidget_; }
+    SliceViews* sliceViews() const { return sliceViews_; }
 
     // Opens a volume or a session (.vsession) given at start once the
     // window has settled on screen: a window manager maximizes a little
@@ -66,12 +72,16 @@ private:
     void buildHelpMenu();
     // Ends the event loop, keeping the window's place first.
     void quit();
+    QMenu* buildViewMenu();
+    // The orientation marker in the 3D view's corner, shown with the slices.
+    void addOrientationMarker();
     // While long work runs, the File menu's opens and saves wait: an open
     // would change the view under the work, a save would keep a pose or a
     // picture the work is passing through.
     void setWorking(bool working);
 
     viewWidgetImpl* viewWidget_ = nullptr;
+    SliceViews* sliceViews_ = nullptr;
     QList<QAction*> waitingActions_; // all but Exit and About
     // Long work runs (the view said so): opens, saves and drops wait.
     bool working_ = false;

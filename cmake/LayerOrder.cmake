@@ -30,6 +30,9 @@ set(VELMORA_LAYER_ORDER
   render/capture
   render/video
   render/view
+  # slices beside the 3D view
+  slices/model
+  slices/view
   # editors and the window
   editors
   animation/editors

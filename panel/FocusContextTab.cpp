@@ -122,6 +122,16 @@ void FocusContextTab::setFocusContextButtonClicked()
         view.render();
 }
 
+void FocusContextTab::setFocusCentre(const int voxel[3])
+{
+    FocusRegion& region = parameters_.region;
+    for (int axis = 0; axis < 3; ++axis)
+        region.center[axis] = static_cast<float>(voxel[axis]);
+    context_.view.setFocusRegion(region.center, region.radius);
+    if (parameters_.on)
+        context_.view.render();
+}
+
 void FocusContextTab::contextColorButtonClicked()
 {
     const QColor chosen = DialogService::instance().getColor(context_.dialogParent, contextColor(),

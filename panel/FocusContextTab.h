@@ -33,6 +33,9 @@ public:
     bool isOn() const { return parameters_.on; }
 
     void setFocusContextButtonClicked();
+    // Moves the focus region's centre to a voxel (the slice views'
+    // crosshair), keeping its radius; the view gets it at once.
+    void setFocusCentre(const int voxel[3]);
     void contextColorButtonClicked();
     void loadFile();
     void saveFile();

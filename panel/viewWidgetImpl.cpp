@@ -307,6 +307,27 @@ bool viewWidgetImpl::openVolume(const QString& fileName)
     return true;
 }
 
+void viewWidgetImpl::placeBesideView(QWidget* widget)
+{
+    QBoxLayout* column = ui->layout10;
+    const int at = column->indexOf(ui->volumeView);
+    const int stretch = column->stretch(at);
+    auto* row = new QHBoxLayout;
+    row->setObjectName(QStringLiteral("volumeViewRow"));
+    row->setContentsMargins(0, 0, 0, 0);
+    row->setSpacing(column->spacing());
+    column->removeWidget(ui->volumeView);
+    row->addWidget(ui->volumeView, 2);
+    row->addWidget(widget, 1);
+    column->insertLayout(at, row, stretch);
+}
+
+void viewWidgetImpl::setFocusCentre(const int voxel[3])
+{
+    if (isVolumeLoaded())
+        focusContext_->setFocusCentre(voxel);
+}
+
 bool viewWidgetImpl::askDimensions(int result[3])
 {
     auto dialog = std::make_unique<DimDialog>(this, "set File-Dimension", true);
@@ -355,6 +376,7 @@ void viewWidgetImpl::takeVolume(const LoadedVolume& loaded)
     // No output may replace the volume or a companion (nor, until a session
     // is opened, a session).
     velmora::VolumeLoader::protectInputs(loaded);
+    emit volumeShown(volume);
 
     setControlsEnabled(true);
     resetControls();

@@ -28,6 +28,7 @@ class CutAwayTab;
 class SliderValueBox;
 class VTKBox;
 struct LoadedVolume;
+struct OpenedVolume;
 struct PanelContext;
 struct Scene;
 
@@ -59,6 +60,13 @@ public:
     // and the view exactly as they were; true when the session is shown.
     bool openSession(const QString& fileName);
 
+    // Puts a widget (the slice views) to the right of the 3D view, sharing
+    // its row; hidden, it takes no room and the 3D view keeps its size.
+    void placeBesideView(QWidget* widget);
+    // The F+C focus region centred on a voxel (the slice views' crosshair);
+    // nothing without a volume.
+    void setFocusCentre(const int voxel[3]);
+
 signals:
     // A volume or session was opened and is shown; the path is the one asked
     // for (the volume's file or folder, or the session file).
@@ -66,6 +74,9 @@ signals:
     // A volume was opened and is shown; the name is the path's last part
     // (for a DICOM series, the folder's name).
     void volumeOpened(const QString& name);
+    // The volume the 3D view now shows, for views beside it; its image is
+    // the 3D view's and is never changed.
+    void volumeShown(const OpenedVolume& volume);
 
 public slots:
     void openFile();

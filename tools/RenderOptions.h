@@ -492,6 +492,26 @@ inline const OptionSpec* findOption(const QString& name)
     return nullptr;
 }
 
+// The first of `arguments` that is not among the `allowed` options (their
+// values skipped); a volume file counts as allowed only with `volumeAllowed`.
+// Empty when every argument is allowed.
+inline QString firstArgumentBeyond(const QStringList& arguments, const QStringList& allowed,
+                                   bool volumeAllowed)
+{
+    for (int i = 0; i < arguments.size(); ++i) {
+        const QString& argument = arguments.at(i);
+        const bool option = argument.startsWith(QLatin1Char('-')) && argument != QLatin1String("-");
+        if (!allowed.contains(argument)) {
+            if (option || !volumeAllowed)
+                return argument;
+            continue;
+        }
+        if (const OptionSpec* spec = findOption(argument))
+            i += argumentCount(spec->arguments);
+    }
+    return QString();
+}
+
 } // namespace detail
 
 // Parses the arguments after the program name. On failure returns false and

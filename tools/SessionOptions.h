@@ -35,18 +35,14 @@ inline bool takeSessionOption(QStringList* arguments, QString* sessionFile, QStr
     }
     *sessionFile = arguments->at(at + 1);
     arguments->erase(arguments->begin() + at, arguments->begin() + at + 2);
-    for (int i = 0; i < arguments->size(); ++i) {
-        const QString& argument = arguments->at(i);
-        const detail::OptionSpec* spec = detail::findOption(argument);
-        const bool allowed = argument == QLatin1String("--size")
-            || argument == QLatin1String("--scale") || argument == QLatin1String("--output");
-        if (!allowed) {
-            *error = QStringLiteral("--session takes only --size, --scale and --output besides, "
-                                    "not \"%1\" (the session holds the volume and its settings)")
-                         .arg(argument);
-            return false;
-        }
-        i += detail::argumentCount(spec->arguments);
+    const QString beyond = detail::firstArgumentBeyond(
+        *arguments,
+        {QStringLiteral("--size"), QStringLiteral("--scale"), QStringLiteral("--output")}, false);
+    if (!beyond.isEmpty()) {
+        *error = QStringLiteral("--session takes only --size, --scale and --output besides, "
+                                "not \"%1\" (the session holds the volume and its settings)")
+                     .arg(beyond);
+        return false;
     }
     return true;
 }

@@ -23,6 +23,8 @@
 #include "render/video/FilmVideo.h"
 #include "scene/files/SessionReader.h"
 #include "scene/loader/VolumeLoader.h"
+#include "slices/model/Crosshair.h"
+#include "slices/model/SliceImage.h"
 #include "tools/DepthOfFieldOptions.h"
 #include "tools/FilmOptions.h"
 #include "tools/FilmProcesses.h"
@@ -30,6 +32,7 @@
 #include "tools/RenderOptions.h"
 #include "tools/SessionOptions.h"
 #include "tools/SessionRendering.h"
+#include "tools/SliceOptions.h"
 #include "transfer/model/CurveRules.h"
 #include "transfer/model/FocusContextSettings.h"
 #include "transfer/model/TransferFunctionConversion.h"
@@ -58,6 +61,7 @@
 using velmora::cli::DepthOfFieldOptions;
 using velmora::cli::FilmOptions;
 using velmora::cli::RenderOptions;
+using velmora::cli::SliceOptions;
 
 namespace {
 
@@ -325,6 +329,51 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     return true;
 }
 
+// --slice: reads the volume, cuts the slice and writes it. On failure
+// returns false with a one-line message.
+bool writeSlice(const RenderOptions& options, const SliceOptions& slice, QString* error)
+{
+    protectInputs(options, QString(), QString());
+    if (!outputUsable(options.output, error))
+        return false;
+    LoadedVolume loaded;
+    if (!loadVolume(options, &loaded, error))
+        return false;
+    protectInputs(options, QString(), QString(), &loaded);
+    if (!outputUsable(options.output, error))
+        return false;
+    const SliceOrientation orientation = *slice.orientation;
+    const int count = loaded.scene.dimensions[velmora::slices::axesOf(orientation).normal];
+    if (slice.index >= count) {
+        *error = QStringLiteral("--slice %1 expects an index from 0 to %2 for this volume (%3 "
+                                "slices), not %4")
+                     .arg(velmora::slices::nameOf(orientation))
+                     .arg(count - 1)
+                     .arg(count)
+                     .arg(slice.index);
+        return false;
+    }
+    SliceSettings start;
+    velmora::slices::startAt(&start, loaded.scene.dimensions, loaded.volume.maxValue);
+    const velmora::slices::GreyMapping mapping(slice.window.value_or(start.window),
+                                               slice.level.value_or(start.level));
+    const vtkSmartPointer<vtkImageData> image =
+        velmora::slices::sliceImage(loaded.volume.image, orientation, slice.index, mapping);
+    if (!image) {
+        *error = QStringLiteral("the volume's samples cannot be cut into slices");
+        return false;
+    }
+    WindowImageWriter writer(WindowImageWriter::formatForName(options.output));
+    if (!writer.writeImage(image, options.output, error))
+        return false;
+    int size[3];
+    image->GetDimensions(size);
+    printLine(writesToStandardOutput(options.output) ? stderr : stdout,
+              QStringLiteral("wrote ") + options.output
+                  + QStringLiteral(" (%1x%2)").arg(size[0]).arg(size[1]));
+    return true;
+}
+
 // The film's frames are written as the program's view writes what it shows:
 // the picture cast in memory, as JPEG.
 FilmStage::FrameWriter pictureWriter(const RenderPipeline& view, const RenderOptions& options)
@@ -575,6 +624,7 @@ int main(int argc, char** argv)
     RenderOptions options;
     DepthOfFieldOptions dof;
     FilmOptions film;
+    SliceOptions slice;
     QString error;
     QString sessionFile;
     if (!velmora::cli::takeSessionOption(&arguments, &sessionFile, &error)) {
@@ -589,7 +639,8 @@ int main(int argc, char** argv)
         }
         arguments = velmora::cli::sessionArguments(session.scene(), arguments);
     }
-    const bool filmOptionsRead = velmora::cli::takeDepthOfFieldOptions(&arguments, &dof, &error)
+    const bool filmOptionsRead = velmora::cli::takeSliceOptions(&arguments, &slice, &error)
+        && velmora::cli::takeDepthOfFieldOptions(&arguments, &dof, &error)
         && velmora::cli::takeFilmOptions(&arguments, &film, &error);
     if (filmOptionsRead && !film.videoFrom.isEmpty())
         return videoFromFrames(film, arguments);
@@ -611,7 +662,7 @@ int main(int argc, char** argv)
     }
     if (options.help) {
         const QString usage = velmora::cli::renderUsage() + velmora::cli::depthOfFieldUsage()
-            + velmora::cli::filmUsage() + velmora::cli::sessionUsage();
+            + velmora::cli::filmUsage() + velmora::cli::sessionUsage() + velmora::cli::sliceUsage();
         std::fputs(usage.toLocal8Bit().constData(), stdout);
         return EXIT_SUCCESS;
     }
@@ -628,9 +679,10 @@ int main(int argc, char** argv)
     }
     const FilmProcesses processes(&argc, &argv);
     try {
-        const bool done = film.enabled() ? renderFilm(options, dof, film, processes, &error)
-                                         : renderVolume(options, dof, &error, sessionFile,
-                                                        sessionFile.isEmpty() ? nullptr : &session);
+        const SessionReader* kept = sessionFile.isEmpty() ? nullptr : &session;
+        const bool done = slice.enabled() ? writeSlice(options, slice, &error)
+            : film.enabled()              ? renderFilm(options, dof, film, processes, &error)
+                                          : renderVolume(options, dof, &error, sessionFile, kept);
         if (!done) {
             if (!error.isEmpty())
                 printLine(stderr, error);

@@ -50,6 +50,8 @@ const std::vector<Entry>& entries()
 // Samples per axis unit of the CT presets' axis, and the maximum value the
 // gradient files are written with.
 constexpr double kCtSamplesPerAxisUnit = 16.0;
+// 12-bit CT samples are Hounsfield units + 1024 (air 24, water 1024).
+constexpr double kCtHounsfieldOffset = 1024.0;
 constexpr float kPresetGradientMaxValue = 256.0f;
 
 const Entry* find(const QString& nameOrShortName)
@@ -86,12 +88,16 @@ bool readFiles(const Entry& entry, TransferPreset* preset, QString* error)
     return true;
 }
 
+bool usableScale(const PresetVolume& volume)
+{
+    return std::isfinite(volume.scalarScale) && volume.scalarScale > 0;
+}
+
 // How much larger the volume's axis positions are than the CT presets' own.
 double ctAxisFactor(const PresetVolume& volume)
 {
     const bool sixteenBit = volume.maxValue > 256;
-    const bool usable = std::isfinite(volume.scalarScale) && volume.scalarScale > 0;
-    return sixteenBit && usable ? kCtSamplesPerAxisUnit * volume.scalarScale : 1.0;
+    return sixteenBit && usableScale(volume) ? kCtSamplesPerAxisUnit * volume.scalarScale : 1.0;
 }
 
 } // namespace
@@ -129,6 +135,14 @@ TransferFunction scaledAlongAxis(TransferFunction element, double factor)
     element.slopeLeft = scaledAngle(element.slopeLeft);
     element.slopeRight = scaledAngle(element.slopeRight);
     return element;
+}
+
+double ctSampleValue(double hounsfield, const PresetVolume& volume)
+{
+    // The presets' axis position, moved onto the volume's axis, in samples.
+    const double presetPosition = (hounsfield + kCtHounsfieldOffset) / kCtSamplesPerAxisUnit;
+    const double samplesPerAxisUnit = usableScale(volume) ? 1.0 / volume.scalarScale : 1.0;
+    return presetPosition * ctAxisFactor(volume) * samplesPerAxisUnit;
 }
 
 bool usesHistogram(const QString& nameOrShortName)

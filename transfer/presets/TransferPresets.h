@@ -51,6 +51,11 @@ bool usesHistogram(const QString& nameOrShortName);
 std::optional<TransferPreset> build(const QString& name, const PresetVolume& volume,
                                     QString* error);
 
+// The sample value a Hounsfield value has on the volume, by the rule the CT
+// presets are placed with: HU + 1024 on a 16-bit volume (12-bit CT samples),
+// (HU + 1024) / 16 on an 8-bit one, where the presets stand as written.
+double ctSampleValue(double hounsfield, const PresetVolume& volume);
+
 // A transfer function drawn for a volume of one axis moved onto another
 // whose positions are `factor` times as large: begin and width scale, the
 // flank angles change so the flanks do too.

@@ -56,7 +56,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+
 #include <new>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using velmora::cli::DepthOfFieldOptions;
 using velmora::cli::FilmOptions;
@@ -214,6 +217,18 @@ void protectInputs(const RenderOptions& options, const QString& sessionFile,
     ProtectedInputs::set(velmora::CompanionInput, companions << keyPointFile);
 }
 
+// Whether the image goes to this process's standard output (`--output
+// /dev/stdout`, piped or redirected): the "wrote" line then goes to the
+// standard error, so standard output holds the image alone.
+bool writesToStandardOutput(const QString& output)
+{
+    struct stat target;
+    struct stat standardOutput;
+    return ::stat(QFile::encodeName(output).constData(), &target) == 0
+        && ::fstat(STDOUT_FILENO, &standardOutput) == 0 && target.st_dev == standardOutput.st_dev
+        && target.st_ino == standardOutput.st_ino;
+}
+
 // Whether `fileName` may be written: checked before anything is rendered,
 // once before the volume is read and again with all of its files.
 bool outputUsable(const QString& fileName, QString* error)
@@ -323,7 +338,7 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     WindowImageWriter writer(WindowImageWriter::formatForName(output));
     if (!writer.writeImage(image, output, error))
         return false;
-    printLine(stdout,
+    printLine(writesToStandardOutput(output) ? stderr : stdout,
               QStringLiteral("wrote ") + output
                   + QStringLiteral(" (%1x%2)").arg(options.size[0]).arg(options.size[1]));
     return true;

@@ -6,6 +6,8 @@
 // Other colour and opacity functions may replace the CT-like ones.
 #pragma once
 
+#include "scene/records/MethodSettings.h"
+#include "scene/records/Pose.h"
 #include "tests/reference/ReferenceComparison.h"
 #include "transfer/model/CurveRules.h"
 #include "transfer/model/FocusContextSettings.h"
@@ -13,11 +15,48 @@
 
 #include <QColor>
 
+#include <algorithm>
+
 #include <vtkImageData.h>
 #include <vtkNew.h>
 #include <vtkPiecewiseFunction.h>
 #include <vtkSmartPointer.h>
 #include <vtkVolumeProperty.h>
+
+// Settings for each method that leave something of every part of the
+// phantom in the picture, with the methods switched as given.
+inline MethodSettings phantomMethods(int phantomSide, bool focusContext = false,
+                                     bool dithering = false, bool magicLamp = false)
+{
+    MethodSettings settings;
+    const float scale = phantomSide / 64.0f;
+    settings.focusContext.region =
+        FocusRegion {{36.0f * scale, 30.0f * scale, 34.0f * scale}, 16.0f * scale};
+    settings.focusContext.coefficients = FocusContextSettings().coefficients;
+    settings.focusContext.on = focusContext;
+    settings.dithering = {dithering, 1.0f, 1.0f, true, true, true, false};
+    const float lamp[3] = {0.0f, 0.6f, 0.8f};
+    std::copy(lamp, lamp + 3, settings.magicLamp.direction);
+    settings.magicLamp.angleDifference = 25.0f;
+    settings.magicLamp.transferFactor = 0.2f;
+    settings.magicLamp.on = magicLamp;
+    settings.depthOfField.lensThickness = 12.0;
+    settings.depthOfField.samplePoints = 4;
+    return settings;
+}
+
+// The pose of the scene: turned by (20, 30, 0) degrees, the given projection.
+inline Pose phantomPose(bool parallel)
+{
+    Pose pose;
+    pose.rotation[0] = 20.0;
+    pose.rotation[1] = 30.0;
+    pose.parallel = parallel;
+    pose.background[0] = 0.1f;
+    pose.background[1] = 0.2f;
+    pose.background[2] = 0.3f;
+    return pose;
+}
 
 template <typename View>
 void setUpPhantomScene(View& view, int phantomSide, bool parallel,
@@ -27,7 +66,6 @@ void setUpPhantomScene(View& view, int phantomSide, bool parallel,
     const PhantomVolume phantom(phantomSide, phantomSide, phantomSide, 8);
     const float maxValue = 256.0f;
     vtkSmartPointer<vtkVolumeProperty> look = ReferenceComparison::MakeCtProperty(maxValue);
-    view.setBackground(0.1f, 0.2f, 0.3f);
     view.setVolume(phantom.image(), color ? color : look->GetRGBTransferFunction(0),
                    opacity ? opacity : look->GetScalarOpacity(0));
 
@@ -35,22 +73,11 @@ void setUpPhantomScene(View& view, int phantomSide, bool parallel,
     velmora::curverules::fillGradientFunction(velmora::curverules::defaultGradientCurve(), gradient,
                                               maxValue);
     view.setGradientOpacity(gradient);
-    view.setView(20, 30, 0, 1.0, 1.0f, parallel);
+    view.setPose(phantomPose(parallel));
 
     vtkNew<vtkPiecewiseFunction> context;
     velmora::curverules::fillContextFunction(velmora::curverules::defaultContextCurve(), context,
                                              maxValue);
-    const FocusContextSettings fc;
-    view.setFocusContextSettings(buildContextColorFunction(QColor(255, 200, 120), maxValue),
-                                 context, fc.coefficients.transferCoefficient, fc.coefficients.ksc,
-                                 fc.coefficients.kss, fc.coefficients.kse,
-                                 fc.coefficients.reductionOffset, fc.coefficients.reductionFactor);
-    const float center[3] = {36.0f * phantomSide / 64, 30.0f * phantomSide / 64,
-                             34.0f * phantomSide / 64};
-    view.setFocusRegion(center, 16.0f * phantomSide / 64);
-    view.setDitheringSettings(1.0f, 1.0f, true, true, true, false);
-    const float lamp[3] = {0.0f, 0.6f, 0.8f};
-    view.setMagicLampSettings(lamp, 25.0f, 0.2f, false);
-    view.setLenseThickness(12.0);
-    view.setSamplePoints(4);
+    view.setContextFunctions(buildContextColorFunction(QColor(255, 200, 120), maxValue), context);
+    view.setMethods(phantomMethods(phantomSide));
 }

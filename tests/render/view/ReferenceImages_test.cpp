@@ -89,59 +89,11 @@ Difference compare(const std::vector<unsigned char>& a, const std::vector<unsign
     return d;
 }
 
-// Settings for each method that leave something of every part of the
-// phantom in the picture, with the methods switched as given.
-MethodSettings referenceMethods(const Methods& methods)
-{
-    MethodSettings settings;
-    settings.focusContext.region = FocusRegion {{36.0f, 30.0f, 34.0f}, 16.0f};
-    settings.focusContext.coefficients = FocusContextSettings().coefficients;
-    settings.focusContext.on = methods.focusContext;
-    settings.dithering = {methods.dithering, 1.0f, 1.0f, true, true, true, false};
-    const float lamp[3] = {0.0f, 0.6f, 0.8f};
-    std::copy(lamp, lamp + 3, settings.magicLamp.direction);
-    settings.magicLamp.angleDifference = 25.0f;
-    settings.magicLamp.transferFactor = 0.2f;
-    settings.magicLamp.on = methods.magicLamp;
-    settings.depthOfField.lensThickness = 12.0;
-    settings.depthOfField.samplePoints = 4;
-    return settings;
-}
-
-// Sets up the view or the windowless pipeline alike: both take the same
-// records.
-template <typename View>
-void setUp(View& view, bool parallel)
-{
-    const PhantomVolume phantom(PhantomSide, PhantomSide, PhantomSide, 8);
-    const float maxValue = 256.0f;
-    vtkSmartPointer<vtkVolumeProperty> look = ReferenceComparison::MakeCtProperty(maxValue);
-    view.setVolume(phantom.image(), look->GetRGBTransferFunction(0), look->GetScalarOpacity(0));
-
-    vtkNew<vtkPiecewiseFunction> gradient;
-    velmora::curverules::fillGradientFunction(velmora::curverules::defaultGradientCurve(), gradient,
-                                              maxValue);
-    view.setGradientOpacity(gradient);
-    Pose pose;
-    pose.rotation[0] = 20.0;
-    pose.rotation[1] = 30.0;
-    pose.parallel = parallel;
-    pose.background[0] = 0.1f;
-    pose.background[1] = 0.2f;
-    pose.background[2] = 0.3f;
-    view.setPose(pose);
-
-    vtkNew<vtkPiecewiseFunction> context;
-    velmora::curverules::fillContextFunction(velmora::curverules::defaultContextCurve(), context,
-                                             maxValue);
-    view.setContextFunctions(buildContextColorFunction(QColor(255, 200, 120), maxValue), context);
-    view.setMethods(referenceMethods({}));
-}
-
 template <typename View>
 void switchMethods(View& view, const Methods& methods)
 {
-    view.setMethods(referenceMethods(methods));
+    view.setMethods(
+        phantomMethods(PhantomSide, methods.focusContext, methods.dithering, methods.magicLamp));
 }
 
 std::vector<unsigned char> compositedImage(const VolumeRayCastMapper* mapper)

@@ -113,7 +113,11 @@ double meanLevel(const std::vector<unsigned char>& rgb)
 
 std::vector<unsigned char> castAtStep(RenderPipeline& pipeline, float step)
 {
-    pipeline.setView(0, 0, 0, Zoom, step, false);
+    Pose pose = pipeline.pose();
+    pose.zoom = Zoom;
+    pose.sampleStep = step;
+    pose.parallel = false;
+    pipeline.setPose(pose);
     pipeline.turnLampWithVolume();
     pipeline.renderFrame();
     const unsigned char* rgb = pipeline.getMapper()->GetLastCompositedImage();
@@ -131,9 +135,7 @@ TEST(StepOpacity, PicturesAtFinerStepsAreAsOpaque)
         pipeline.setImageSize(ImageSide, ImageSide);
         pipeline.setFrameDrawer([&pipeline] { pipeline.castInMemory(); });
         setUpLook(pipeline, c.look);
-        pipeline.setFocusContext(c.focusContext);
-        pipeline.setDithering(c.dithering);
-        pipeline.setMagicLamp(c.magicLamp);
+        pipeline.setMethods(phantomMethods(PhantomSide, c.focusContext, c.dithering, c.magicLamp));
         const std::vector<unsigned char> whole = castAtStep(pipeline, 1.0f);
         const std::vector<unsigned char> half = castAtStep(pipeline, 0.5f);
         const std::vector<unsigned char> quarter = castAtStep(pipeline, 0.25f);

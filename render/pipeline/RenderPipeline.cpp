@@ -400,6 +400,9 @@ ClipPlane RenderPipeline::planeFacingViewer() const
     for (int i = 0; i < 3; ++i) {
         plane.point[i] = (dimensions[i] - 1) * double(spacing[i]) / 2.0;
         plane.normal[i] = length > 0.0 ? inData[i] / length : (i == 2 ? 1.0 : 0.0);
+        // Rounding of the turn leaves traces like 1e-21 where an axis is meant.
+        if (std::abs(plane.normal[i]) < 1e-12)
+            plane.normal[i] = 0.0;
     }
     return plane;
 }

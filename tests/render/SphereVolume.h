@@ -1,12 +1,18 @@
-// A small test volume: a dense sphere in a fainter shell, and a dense knob
-// off to one side, so turned, cropped or mirrored pictures differ clearly.
+// A small test volume and a way to cast it off screen: a dense sphere in a fainter shell, and a
+// dense knob off to one side, so turned, cropped or mirrored pictures differ clearly.
 #pragma once
+
+#include "render/raycast/VolumeRayCastMapper.h"
 
 #include <vtkDataArray.h>
 #include <vtkImageData.h>
+#include <vtkNew.h>
 #include <vtkPointData.h>
+#include <vtkRenderWindow.h>
+#include <vtkRenderer.h>
 #include <vtkSmartPointer.h>
 #include <vtkType.h>
+#include <vtkVolume.h>
 
 #include <cmath>
 #include <vector>
@@ -49,4 +55,22 @@ inline std::vector<unsigned char> Mirrored(const std::vector<unsigned char>& rgb
         }
     }
     return out;
+}
+
+// The cast image of the volume (its mapper one of ours), framed whole in a
+// 96 x 80 off-screen window: premultiplied RGBA, rows bottom-up.
+inline std::vector<unsigned char> CastOffScreen(vtkVolume* volume)
+{
+    vtkNew<vtkRenderer> renderer;
+    renderer->AddVolume(volume);
+    vtkNew<vtkRenderWindow> window;
+    window->SetOffScreenRendering(1);
+    window->SetSize(96, 80);
+    window->AddRenderer(renderer);
+    renderer->ResetCamera();
+    window->Render();
+    auto* mapper = static_cast<VolumeRayCastMapper*>(volume->GetMapper());
+    int size[2];
+    mapper->GetLastImageSize(size);
+    return {mapper->GetLastImage(), mapper->GetLastImage() + size_t(size[0]) * size[1] * 4};
 }

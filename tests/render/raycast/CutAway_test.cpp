@@ -227,17 +227,7 @@ std::vector<unsigned char> CastTurnedSpheres(const Plane& plane, bool inDataFram
     }
     volume->SetMapper(mapper);
     volume->SetProperty(ReferenceComparison::MakeCtProperty(256.0));
-    vtkNew<vtkRenderer> renderer;
-    renderer->AddVolume(volume);
-    vtkNew<vtkRenderWindow> window;
-    window->SetOffScreenRendering(1);
-    window->SetSize(96, 80);
-    window->AddRenderer(renderer);
-    renderer->ResetCamera();
-    window->Render();
-    int size[2];
-    mapper->GetLastImageSize(size);
-    return {mapper->GetLastImage(), mapper->GetLastImage() + size_t(size[0]) * size[1] * 4};
+    return CastOffScreen(volume);
 }
 
 } // namespace

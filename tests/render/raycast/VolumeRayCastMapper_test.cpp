@@ -779,17 +779,7 @@ static std::vector<unsigned char> CastSpheres(VolumeRayCastFunction* kernel, int
     volume->SetMapper(mapper);
     volume->SetProperty(property);
     volume->SetOrientation(elevation, azimuth, 10.0);
-    vtkNew<vtkRenderer> renderer;
-    renderer->AddVolume(volume);
-    vtkNew<vtkRenderWindow> window;
-    window->SetOffScreenRendering(1);
-    window->SetSize(96, 80);
-    window->AddRenderer(renderer);
-    renderer->ResetCamera();
-    window->Render();
-    int size[2];
-    mapper->GetLastImageSize(size);
-    return {mapper->GetLastImage(), mapper->GetLastImage() + size_t(size[0]) * size[1] * 4};
+    return CastOffScreen(volume);
 }
 
 // Gradients computed on demand into bricks are read at every cell, those

@@ -153,6 +153,9 @@ void CutAwayTab::resetControls()
     CutAway whole;
     whole.crop = CutAway::wholeBox(context_.dimensions);
     showParameters(whole);
+    // The view holds what the controls show, so Render finds nothing pending.
+    if (context_.dimensions[0] > 0)
+        context_.view.setCutAway(whole, nullptr);
 }
 
 void CutAwayTab::showParameters(const CutAway& cutAway)

@@ -187,6 +187,14 @@ bool CutAwayTab::apply()
     return true;
 }
 
+bool CutAwayTab::moveLastPlane(int millimetres)
+{
+    if (planes_.empty())
+        return false;
+    planeDepth_->setValue(planeDepth_->value() + millimetres);
+    return true;
+}
+
 void CutAwayTab::clipFromViewer()
 {
     if (planes_.size() >= static_cast<size_t>(CutAway::MostPlanes)) {

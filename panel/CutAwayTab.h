@@ -34,6 +34,9 @@ public:
     // The view gets the controls' cut when it differs from its own; true
     // then. A refused cut is reported and the controls show the view's.
     bool apply();
+    // Moves the last clip plane by whole millimetres along its normal, as
+    // its slider does; false when there is no plane.
+    bool moveLastPlane(int millimetres);
 
     QWidget* page() const { return page_; }
 

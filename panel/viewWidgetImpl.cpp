@@ -41,6 +41,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <memory>
 
 using namespace velmora::panel;
@@ -121,6 +122,12 @@ viewWidgetImpl::viewWidgetImpl(QWidget* parent, const char* name, Qt::WindowFlag
 {
     connect(cutAway_.get(), &CutAwayTab::renderRequested, this,
             &viewWidgetImpl::renderButtonClicked);
+    // Shift and the wheel move the last clip plane at once, as the wheel
+    // zooms: the cut in the tab (and whatever else it holds) is applied.
+    connect(ui->VTKview, &VTKBox::clipPlaneWheeled, this, [this](double notches) {
+        if (cutAway_->moveLastPlane(static_cast<int>(std::lround(notches))) && cutAway_->apply())
+            view()->render();
+    });
     ui->openEditorButton->setEnabled(false);
     bindValueBoxes();
     renewValues();

@@ -568,6 +568,10 @@ void VTKBox::wheelEvent(QWheelEvent* event)
     const double notches = event->angleDelta().y() / 120.0;
     if (notches == 0.0)
         return;
+    if (event->modifiers() & Qt::ShiftModifier) {
+        emit clipPlaneWheeled(notches);
+        return;
+    }
     std::array<int, 3> angles;
     for (int axis = 0; axis < 3; ++axis)
         angles[axis] = static_cast<int>(std::lround(pose().rotation[axis]));

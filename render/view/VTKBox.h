@@ -244,6 +244,9 @@ signals:
     void setRenderProgress(int done, int total);
     // The mouse or the keys changed the pose (the panel's controls follow).
     void poseChanged(const Pose& pose);
+    // The wheel turned with Shift held: the cut's last clip plane moves by
+    // this many notches along its normal (the view itself does not zoom).
+    void clipPlaneWheeled(double notches);
     // A film or a depth-of-field render starts (true) or has ended (false).
     void workingChanged(bool working);
 

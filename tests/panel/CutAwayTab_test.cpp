@@ -7,8 +7,10 @@
 #include "scene/files/SessionReader.h"
 #include "scene/model/Scene.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QSpinBox>
+#include <QWheelEvent>
 
 using namespace velmora::test;
 
@@ -97,4 +99,41 @@ TEST_F(CutAwayTabTest, ANewVolumeStartsUncut)
     EXPECT_EQ(applied().projection, Projection::Composite);
     EXPECT_EQ(bound("Cut_x1")->value(), 39);
     EXPECT_FALSE(box("Cut_cropBox")->isChecked());
+}
+
+namespace {
+
+// The wheel turned over the 3D view by `notches`, with the modifiers held.
+void wheel(QWidget* view, int notches, Qt::KeyboardModifiers modifiers)
+{
+    const QPointF at(view->width() / 2.0, view->height() / 2.0);
+    QWheelEvent event(at, view->mapToGlobal(at.toPoint()), QPoint(), QPoint(0, 120 * notches),
+                      Qt::NoButton, modifiers, Qt::NoScrollPhase, false);
+    QApplication::sendEvent(view, &event);
+}
+
+} // namespace
+
+// Shift and the wheel move the last clip plane along its normal at once, a
+// millimetre a notch, and leave the zoom; without a plane they do nothing.
+TEST_F(CutAwayTabTest, ShiftAndTheWheelMoveTheLastPlane)
+{
+    setUpCut();
+    renderCut();
+    renders();
+    const double zoom = panel->view()->pipeline().pose().zoom;
+    const ClipPlane placed = applied().planes.at(0);
+    wheel(panel->view(), 2, Qt::ShiftModifier);
+    EXPECT_EQ(renders(), 1);
+    ASSERT_EQ(applied().planes.size(), 1u);
+    EXPECT_DOUBLE_EQ(applied().planes[0].point[2], placed.point[2] - 2.0); // normal (0, 0, -1)
+    EXPECT_EQ(panel->view()->pipeline().pose().zoom, zoom);
+
+    w<QPushButton>("Cut_removePlanes")->click();
+    renderCut();
+    renders();
+    wheel(panel->view(), 3, Qt::ShiftModifier);
+    EXPECT_EQ(renders(), 0);
+    EXPECT_TRUE(applied().planes.empty());
+    EXPECT_EQ(panel->view()->pipeline().pose().zoom, zoom);
 }

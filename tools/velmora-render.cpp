@@ -56,8 +56,8 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-
 #include <new>
+
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -217,18 +217,6 @@ void protectInputs(const RenderOptions& options, const QString& sessionFile,
     ProtectedInputs::set(velmora::CompanionInput, companions << keyPointFile);
 }
 
-// Whether the image goes to this process's standard output (`--output
-// /dev/stdout`, piped or redirected): the "wrote" line then goes to the
-// standard error, so standard output holds the image alone.
-bool writesToStandardOutput(const QString& output)
-{
-    struct stat target;
-    struct stat standardOutput;
-    return ::stat(QFile::encodeName(output).constData(), &target) == 0
-        && ::fstat(STDOUT_FILENO, &standardOutput) == 0 && target.st_dev == standardOutput.st_dev
-        && target.st_ino == standardOutput.st_ino;
-}
-
 // Whether `fileName` may be written: checked before anything is rendered,
 // once before the volume is read and again with all of its files.
 bool outputUsable(const QString& fileName, QString* error)
@@ -338,7 +326,7 @@ bool renderVolume(const RenderOptions& options, const DepthOfFieldOptions& dof, 
     WindowImageWriter writer(WindowImageWriter::formatForName(output));
     if (!writer.writeImage(image, output, error))
         return false;
-    printLine(writesToStandardOutput(output) ? stderr : stdout,
+    printLine(OutputFile::isStandardOutput(output) ? stderr : stdout,
               QStringLiteral("wrote ") + output
                   + QStringLiteral(" (%1x%2)").arg(options.size[0]).arg(options.size[1]));
     return true;
@@ -383,7 +371,7 @@ bool writeSlice(const RenderOptions& options, const SliceOptions& slice, QString
         return false;
     int size[3];
     image->GetDimensions(size);
-    printLine(writesToStandardOutput(options.output) ? stderr : stdout,
+    printLine(OutputFile::isStandardOutput(options.output) ? stderr : stdout,
               QStringLiteral("wrote ") + options.output
                   + QStringLiteral(" (%1x%2)").arg(size[0]).arg(size[1]));
     return true;

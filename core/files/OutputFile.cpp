@@ -47,7 +47,7 @@ mode_t modeForNewFile()
 
 // Whether the file is this process's own standard output: a pipe there is
 // read by whoever started us (`velmora-render --output /dev/stdout | ...`).
-bool isStandardOutput(const struct stat& status)
+bool holdsStandardOutput(const struct stat& status)
 {
     struct stat out;
     return ::fstat(STDOUT_FILENO, &out) == 0 && out.st_dev == status.st_dev
@@ -83,6 +83,13 @@ OutputFile::OutputFile(const QString& fileName, unsigned replaceable)
 OutputFile::~OutputFile()
 {
     removeScratch();
+}
+
+bool OutputFile::isStandardOutput(const QString& fileName)
+{
+    struct stat target;
+    return ::stat(QFile::encodeName(fileName).constData(), &target) == 0
+        && holdsStandardOutput(target);
 }
 
 QString OutputFile::reasonFor(int error)
@@ -153,7 +160,7 @@ bool OutputFile::checkExistingTarget(const QStringList& alsoProtected, QString* 
         *reason = QStringLiteral("that is the input file \"") + input + QStringLiteral("\"");
         return false;
     }
-    if (S_ISFIFO(status_.st_mode) && isStandardOutput(status_)) {
+    if (S_ISFIFO(status_.st_mode) && holdsStandardOutput(status_)) {
         toStandardOutput_ = true;
         return true;
     }

@@ -58,6 +58,9 @@ public:
 
     // The reason for a failed system call's error number.
     static QString reasonFor(int error);
+    // Whether the file is this process's own standard output (`--output
+    // /dev/stdout`, piped or redirected to a file).
+    static bool isStandardOutput(const QString& fileName);
 
 private:
     bool checkExistingTarget(const QStringList& alsoProtected, QString* reason);

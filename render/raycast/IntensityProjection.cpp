@@ -8,8 +8,7 @@
 #include <cstdint>
 #include <limits>
 
-IntensityProjection::IntensityProjection(ProjectionMode mode,
-                                         const VolumeRayCastStaticInfo& staticInfo,
+IntensityProjection::IntensityProjection(Projection mode, const VolumeRayCastStaticInfo& staticInfo,
                                          const float* scalarOpacity)
     : mode_(mode), info_(staticInfo), scalarOpacity_(scalarOpacity)
 { }
@@ -50,18 +49,19 @@ template <typename Sample>
 float IntensityProjection::project(const Sample* data, const VolumeRayCastDynamicInfo& ray) const
 {
     float position[3] = {ray.TransformedStart[0], ray.TransformedStart[1], ray.TransformedStart[2]};
-    float extreme = mode_ == ProjectionMode::Minimum ? std::numeric_limits<float>::max() : -1.0f;
+    float extreme = mode_ == Projection::Minimum ? std::numeric_limits<float>::max() : -1.0f;
     double sum = 0.0;
     for (int k = 0; k < ray.NumberOfStepsToTake; ++k) {
         const float value = sampleAt(data, position);
         switch (mode_) {
-        case ProjectionMode::Maximum:
+        case Projection::Composite: // never cast here
+        case Projection::Maximum:
             extreme = std::max(extreme, value);
             break;
-        case ProjectionMode::Minimum:
+        case Projection::Minimum:
             extreme = std::min(extreme, value);
             break;
-        case ProjectionMode::Average:
+        case Projection::Average:
             sum += value;
             break;
         }
@@ -69,7 +69,7 @@ float IntensityProjection::project(const Sample* data, const VolumeRayCastDynami
             position[i] += ray.TransformedIncrement[i];
         }
     }
-    if (mode_ == ProjectionMode::Average) {
+    if (mode_ == Projection::Average) {
         return static_cast<float>(sum / ray.NumberOfStepsToTake);
     }
     return extreme;

@@ -7,14 +7,14 @@
 #pragma once
 
 #include "render/raycast/VolumeRayCastRecords.h"
-
-enum class ProjectionMode { Maximum, Minimum, Average };
+#include "scene/records/CutAway.h"
 
 class IntensityProjection {
 public:
+    // mode: Maximum, Minimum or Average (Composite is the kernel's).
     // staticInfo and scalarOpacity (ArraySize entries) must outlive the
     // projection; nothing else is read.
-    IntensityProjection(ProjectionMode mode, const VolumeRayCastStaticInfo& staticInfo,
+    IntensityProjection(Projection mode, const VolumeRayCastStaticInfo& staticInfo,
                         const float* scalarOpacity);
 
     // Sets the ray's premultiplied colour; re-entrant.
@@ -26,7 +26,7 @@ private:
     template <typename Sample>
     float sampleAt(const Sample* data, const float position[3]) const;
 
-    ProjectionMode mode_;
+    Projection mode_;
     const VolumeRayCastStaticInfo& info_;
     const float* scalarOpacity_;
 };

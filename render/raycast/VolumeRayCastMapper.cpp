@@ -55,15 +55,15 @@ double SmallestSpacing(const double spacing[3])
 }
 
 // The projection a blend mode asks for; none for compositing.
-std::optional<ProjectionMode> ProjectionOf(int blendMode)
+std::optional<Projection> ProjectionOf(int blendMode)
 {
     switch (blendMode) {
     case vtkVolumeMapper::MAXIMUM_INTENSITY_BLEND:
-        return ProjectionMode::Maximum;
+        return Projection::Maximum;
     case vtkVolumeMapper::MINIMUM_INTENSITY_BLEND:
-        return ProjectionMode::Minimum;
+        return Projection::Minimum;
     case vtkVolumeMapper::AVERAGE_INTENSITY_BLEND:
-        return ProjectionMode::Average;
+        return Projection::Average;
     default:
         return std::nullopt;
     }
@@ -534,7 +534,7 @@ void VolumeRayCastMapper::CastImage(const VolumeRayCastStaticInfo& info, const i
     const VolumeRayCastFunction* function = d.Function;
     const RayCastGeometry& geometry = d.Geometry;
     std::optional<IntensityProjection> projection;
-    if (const std::optional<ProjectionMode> mode = ProjectionOf(GetBlendMode())) {
+    if (const std::optional<Projection> mode = ProjectionOf(GetBlendMode())) {
         projection.emplace(*mode, info, info.ScalarOpacityArray);
     }
     float* floats = d.CastImage.data();
